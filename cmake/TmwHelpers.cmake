@@ -1,0 +1,50 @@
+# Small helpers that keep every library and test program built the same way.
+
+function(tmw_apply_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(TMW_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+if(TMW_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# tmw_add_library(Name LINKS deps...)
+# Sources: every .cpp/.h below SubProjects/Name/Name; resources: every .qrc in
+# SubProjects/Name/Resources; translations: every .ts there, compiled into the library.
+function(tmw_add_library name)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  set(root ${CMAKE_SOURCE_DIR}/SubProjects/${name})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${root}/${name}/*.cpp ${root}/${name}/*.h)
+  file(GLOB_RECURSE qrcs CONFIGURE_DEPENDS ${root}/Resources/*.qrc)
+  add_library(${name} SHARED ${sources} ${qrcs})
+  target_include_directories(${name} PUBLIC ${root})
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  tmw_apply_warnings(${name})
+  file(GLOB_RECURSE ts_files CONFIGURE_DEPENDS ${root}/Resources/*.ts)
+  if(ts_files)
+    qt_add_translations(${name} TS_FILES ${ts_files} RESOURCE_PREFIX /${name}/i18n
+                        LRELEASE_OPTIONS -idbased -silent)
+  endif()
+  if(TMW_BUILD_TESTS AND EXISTS ${root}/tests)
+    tmw_add_test(${name}Tests DIR ${root}/tests LINKS ${name})
+  endif()
+endfunction()
+
+# tmw_add_test(Name DIR dir LINKS deps...): one GoogleTest program from every .cpp in dir.
+function(tmw_add_test name)
+  cmake_parse_arguments(ARG "" "DIR" "LINKS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h ${ARG_DIR}/*.qrc)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE ${ARG_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} TmwTestSupport GTest::gtest GTest::gmock)
+  tmw_apply_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

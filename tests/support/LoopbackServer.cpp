@@ -1,0 +1,115 @@
+#include "support/LoopbackServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+
+namespace TmwTest {
+
+LoopbackServer::LoopbackServer()
+    : m_server(std::make_unique<httplib::Server>())
+{
+    m_server->Get(".*", [this](const httplib::Request &req, httplib::Response &res) {
+        LoggedRequest logged;
+        logged.method = QString::fromStdString(req.method);
+        logged.path = QString::fromStdString(req.path);
+        logged.target = QString::fromStdString(req.target);
+        for (const auto &[name, value] : req.headers)
+            logged.headers.insert(QString::fromStdString(name).toLower(),
+                                  QString::fromStdString(value));
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_requests.push_back(logged);
+        }
+        const std::optional<Reply> reply = replyFor(logged);
+        if (!reply) {
+            res.status = 404;
+            res.set_content("{\"ok\":false}", "application/json");
+            return;
+        }
+        const auto waitUntil = std::chrono::steady_clock::now()
+            + std::chrono::milliseconds(reply->stall ? 3600 * 1000 : reply->delayMs);
+        while (!m_stopping && std::chrono::steady_clock::now() < waitUntil)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (reply->stall)
+            return; // the client has given up or the server is stopping
+        res.status = reply->status;
+        for (const auto &[name, value] : reply->headers)
+            res.set_header(name.toStdString(), value.toStdString());
+        res.set_content(reply->body.toStdString(), reply->contentType.toStdString());
+    });
+    m_port = static_cast<quint16>(m_server->bind_to_any_port("127.0.0.1"));
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    // Bound already: early connections wait in the backlog until the loop runs.
+}
+
+LoopbackServer::~LoopbackServer()
+{
+    m_stopping = true;
+    m_server->stop();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+QString LoopbackServer::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+void LoopbackServer::setReply(const QString &path, const Reply &reply)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_replies.insert(path, reply);
+}
+
+void LoopbackServer::setHandler(Handler handler)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_handler = std::move(handler);
+}
+
+std::optional<Reply> LoopbackServer::replyFor(const LoggedRequest &request) const
+{
+    Handler handler;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_replies.constFind(request.path);
+        if (it != m_replies.constEnd())
+            return *it;
+        handler = m_handler;
+    }
+    if (handler)
+        return handler(request);
+    return std::nullopt;
+}
+
+std::vector<LoggedRequest> LoopbackServer::requests() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_requests;
+}
+
+int LoopbackServer::requestCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return static_cast<int>(m_requests.size());
+}
+
+int LoopbackServer::requestCount(const QString &path) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    int n = 0;
+    for (const LoggedRequest &r : m_requests) {
+        if (r.path == path)
+            ++n;
+    }
+    return n;
+}
+
+void LoopbackServer::clearRequests()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_requests.clear();
+}
+
+} // namespace TmwTest

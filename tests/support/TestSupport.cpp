@@ -1,0 +1,70 @@
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QSettings>
+#include <QThread>
+
+namespace TmwTest {
+
+bool waitUntil(const std::function<bool()> &predicate, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!predicate()) {
+        if (deadline.hasExpired())
+            return predicate();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents();
+        QThread::usleep(200);
+    }
+    return true;
+}
+
+void spinFor(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::usleep(200);
+    }
+}
+
+TempHomes::TempHomes()
+{
+    m_hadData = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    m_hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    m_oldData = qgetenv("XDG_DATA_HOME");
+    m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+    QDir(m_root.path()).mkpath(QStringLiteral("data"));
+    QDir(m_root.path()).mkpath(QStringLiteral("config"));
+    qputenv("XDG_DATA_HOME", dataHome().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", configHome().toLocal8Bit());
+    // QSettings caches its user path: point it at the new home explicitly.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configHome());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configHome());
+}
+
+TempHomes::~TempHomes()
+{
+    if (m_hadData)
+        qputenv("XDG_DATA_HOME", m_oldData);
+    else
+        qunsetenv("XDG_DATA_HOME");
+    if (m_hadConfig)
+        qputenv("XDG_CONFIG_HOME", m_oldConfig);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+}
+
+QString TempHomes::dataHome() const
+{
+    return m_root.path() + QStringLiteral("/data");
+}
+
+QString TempHomes::configHome() const
+{
+    return m_root.path() + QStringLiteral("/config");
+}
+
+} // namespace TmwTest
