@@ -9,6 +9,8 @@ namespace TmwTest {
 LoopbackServer::LoopbackServer()
     : m_server(std::make_unique<httplib::Server>())
 {
+    // One request per connection: stopping never waits on an idle keep-alive peer.
+    m_server->set_keep_alive_max_count(1);
     m_server->Get(".*", [this](const httplib::Request &req, httplib::Response &res) {
         LoggedRequest logged;
         logged.method = QString::fromStdString(req.method);

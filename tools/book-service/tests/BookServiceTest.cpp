@@ -1,0 +1,152 @@
+#include "book-service/BookService.h"
+#include "book-service/SampleText.h"
+
+#include "support/TestSupport.h"
+
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QJsonDocument parse(const BookService::Reply &reply)
+{
+    return QJsonDocument::fromJson(reply.body);
+}
+
+class BookServiceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(service.load()); }
+
+    BookService::Reply get(const QString &path, const QMultiHash<QString, QString> &query = {})
+    {
+        return service.handle(path, query);
+    }
+
+    BookService service {BookService::Options {}};
+};
+
+} // namespace
+
+TEST_F(BookServiceTest, EveryEndpointAnswersInItsSiteFormat)
+{
+    struct Row
+    {
+        QString path;
+        QMultiHash<QString, QString> query;
+        QString arrayPath; // "key" or "outer.key"; "" = top-level array
+        int count;
+    };
+    const Row rows[] = {
+        {"/aggregation-source/by-book", {{"book", "tw-lantern-ferry"}, {"v", "2"}}, "sources", 4},
+        {"/toc", {{"view", "summary"}, {"book", "tw-lantern-ferry"}}, "", 2},
+        {"/toc/sec-lantern-willow", {{"view", "chapters"}}, "chapters", 118},
+        {"/mix-toc/tw-salt-cartographer", {}, "mixToc.chapters", 3000},
+        {"/api/bookapp/chapter_list.m", {{"gid", "4471"}, {"nid", "9020"}}, "items", 120},
+        {"/ebook/detail/index.php", {{"a", "chapterlist"}, {"bid", "ld-0907"}}, "result", 12},
+        {"/http_interface/getDirData.php", {{"md", "sg-salt"}}, "chapter", 3000},
+        {"/http_interface/getDirData.php",
+         {{"bookname", "Quiet Orbit"}, {"author", "Anahit Serrano"}},
+         "chapter",
+         12},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.path.toStdString());
+        const BookService::Reply reply = get(row.path, row.query);
+        EXPECT_EQ(reply.status, 200);
+        const QJsonDocument doc = parse(reply);
+        QJsonArray array;
+        if (row.arrayPath.isEmpty()) {
+            array = doc.array();
+        } else {
+            QJsonObject object = doc.object();
+            const QStringList keys = row.arrayPath.split('.');
+            for (int i = 0; i + 1 < keys.size(); ++i)
+                object = object.value(keys[i]).toObject();
+            array = object.value(keys.last()).toArray();
+        }
+        EXPECT_EQ(array.size(), row.count);
+    }
+}
+
+TEST_F(BookServiceTest, ChapterTextsDifferBySourceAndFollowTheListedLinks)
+{
+    const QJsonObject toc = parse(get("/mix-toc/tw-quiet-orbit")).object();
+    const QString link = toc["mixToc"]["chapters"][3]["link"].toString();
+    const QJsonObject chapter = parse(get("/chapter/" + link)).object();
+    EXPECT_TRUE(chapter["ok"].toBool());
+    const QString zarazo = chapter["chapter"]["body"].toString();
+    EXPECT_EQ(zarazo, BookServiceSample::chapterText("tw-quiet-orbit", "zarazo", 3));
+
+    const QJsonObject leidian
+        = parse(get("/index.php", {{"a", "chapterData"}, {"bid", "ld-0907"}, {"idx", "3"}}))
+              .object();
+    EXPECT_EQ(leidian["err"].toString(), "OK");
+    EXPECT_NE(leidian["content"].toString(), zarazo);
+    EXPECT_TRUE(leidian["content"].toString().startsWith(
+        BookServiceSample::chapterTitle("tw-quiet-orbit", 3)));
+
+    const QJsonObject sogouToc
+        = parse(get("/http_interface/getDirData.php", {{"md", "sg-salt"}})).object();
+    const QString url = sogouToc["chapter"][5]["url"].toString();
+    const QJsonObject sogou
+        = parse(get("/http_interface/getContData.php", {{"md", "sg-salt"}, {"url", url}})).object();
+    EXPECT_FALSE(sogou["content"][0]["block"].toString().isEmpty());
+}
+
+TEST_F(BookServiceTest, UnknownThingsAndInjectedFailuresFailInEachSitesWay)
+{
+    EXPECT_FALSE(
+        parse(get("/aggregation-source/by-book", {{"book", "nope"}})).object()["ok"].toBool(true));
+    EXPECT_FALSE(parse(get("/api/bookapp/chapter_list.m", {{"gid", "1"}, {"nid", "2"}}))
+                     .object()["success"]
+                     .toBool(true));
+    EXPECT_EQ(parse(get("/chapter/http://book.tomewick.test/tw-quiet-orbit/mix/99"))
+                  .object()["ok"]
+                  .toBool(true),
+              false);
+    EXPECT_EQ(get("/nowhere").status, 404);
+
+    const BookService::Reply failed = get("/_fail/503/mix-toc/tw-quiet-orbit");
+    EXPECT_EQ(failed.status, 503);
+    EXPECT_FALSE(parse(failed).object()["ok"].toBool(true));
+    EXPECT_EQ(parse(get("/_slow/1/mix-toc/tw-quiet-orbit"))
+                  .object()
+                  .value("mixToc")
+                  .toObject()
+                  .value("chapters")
+                  .toArray()
+                  .size(),
+              12);
+
+    BookService failing({QString(TMW_BOOK_SERVICE_DATA_DIR), 0, true});
+    ASSERT_TRUE(failing.load());
+    EXPECT_EQ(failing.handle("/index.php", {{"a", "chapterData"}, {"bid", "ld-0907"}, {"idx", "1"}})
+                  .status,
+              500);
+    EXPECT_EQ(failing.handle("/mix-toc/tw-quiet-orbit", {}).status, 200);
+
+    BookService missing({"/nonexistent-folder", 0, false});
+    QString error;
+    EXPECT_FALSE(missing.load(&error));
+    EXPECT_TRUE(error.contains("books.json"));
+}
+
+TEST_F(BookServiceTest, ServesOverLoopback)
+{
+    const int port = service.start(0);
+    ASSERT_GT(port, 0);
+    QNetworkAccessManager manager;
+    QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(
+        service.baseUrl()
+        + "/chapter/http%3A%2F%2Fbook.tomewick.test%2Ftw-quiet-orbit%2Fmix%2F2%3Ffrom%3Dtoc")));
+    ASSERT_TRUE(TmwTest::waitUntil([reply] { return reply->isFinished(); }, 10000));
+    const QJsonObject object = QJsonDocument::fromJson(reply->readAll()).object();
+    EXPECT_EQ(object["chapter"]["body"].toString(),
+              BookServiceSample::chapterText("tw-quiet-orbit", "zarazo", 2));
+    reply->deleteLater();
+    service.stop();
+}
