@@ -1,0 +1,94 @@
+#include <TmwDatabase/BookReadRecordTable.h>
+
+#include <TmwCore/Utils/Logger.h>
+
+namespace {
+
+const QString kTableName = QStringLiteral("book_read_records");
+
+} // namespace
+
+BookReadRecordTable::BookReadRecordTable(std::shared_ptr<SqlConnection> db)
+    : DBTable(std::move(db))
+    , m_table(kTableName)
+{ }
+
+QString BookReadRecordTable::tableName() const
+{
+    return kTableName;
+}
+
+QList<DBTable::ColumnDefinition> BookReadRecordTable::columnDefinitions() const
+{
+    return {
+        {m_id.name(), ColumnType::Text},         {m_chapter.name(), ColumnType::Text},
+        {m_url.name(), ColumnType::Text},        {m_chapterIndex.name(), ColumnType::Integer},
+        {m_source.name(), ColumnType::Text},     {m_sourceId.name(), ColumnType::Text},
+        {m_sourceInfo.name(), ColumnType::Text}, {m_readTime.name(), ColumnType::Text},
+    };
+}
+
+void BookReadRecordTable::save(const BookReadRecord &record)
+{
+    const QString key = record.id();
+    const SaveOutcome outcome = upsert(m_id, key,
+                                       {
+                                           m_chapter.set(record.chapter()),
+                                           m_url.set(record.url()),
+                                           m_chapterIndex.set(record.chapterIndex()),
+                                           m_source.set(record.source()),
+                                           m_sourceId.set(record.sourceId()),
+                                           m_sourceInfo.set(record.sourceInfo()),
+                                           m_readTime.set(record.readTime()),
+                                       });
+    TMW_LOG_VERBOSE((outcome.updated ? QStringLiteral("update read record:")
+                                     : QStringLiteral("insert read record:"))
+                    + key + QStringLiteral(" count:") + printed(outcome.result));
+}
+
+std::optional<BookReadRecord> BookReadRecordTable::query(const QString &id) const
+{
+    // One read of the first row: no gap between "is there one" and "read it".
+    const std::optional<SqlRow> row = db()->first(m_table.filter(m_id.eq(id)));
+    if (!row)
+        return std::nullopt;
+    return query(*row);
+}
+
+std::optional<BookReadRecord> BookReadRecordTable::query(const SqlRow &row) const
+{
+    const auto id = row.get(m_id);
+    const auto chapter = row.get(m_chapter);
+    const auto url = row.get(m_url);
+    const auto chapterIndex = row.get(m_chapterIndex);
+    const auto source = row.get(m_source);
+    const auto sourceId = row.get(m_sourceId);
+    const auto sourceInfo = row.get(m_sourceInfo);
+    const auto readTime = row.get(m_readTime);
+    if (!id || !chapter || !url || !chapterIndex || !source || !sourceId || !sourceInfo
+        || !readTime) {
+        TMW_LOG_WARNING(QStringLiteral("unreadable read record row for id %1")
+                            .arg(id.value_or(QStringLiteral("(null)"))));
+        return std::nullopt;
+    }
+    BookReadRecord record;
+    record.setId(*id);
+    record.setChapter(*chapter);
+    record.setUrl(*url);
+    record.setChapterIndex(*chapterIndex);
+    record.setSource(*source);
+    record.setSourceId(*sourceId);
+    record.setSourceInfo(*sourceInfo);
+    record.setReadTime(*readTime);
+    return record;
+}
+
+QList<BookReadRecord> BookReadRecordTable::queryAll() const
+{
+    QList<BookReadRecord> records;
+    for (const SqlRow &row : db()->rows(m_table).value_or(QList<SqlRow>())) {
+        if (auto record = query(row))
+            records.append(*record);
+    }
+    return records;
+}

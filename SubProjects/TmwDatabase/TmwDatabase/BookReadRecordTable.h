@@ -1,0 +1,43 @@
+#pragma once
+
+#include <TmwDatabase/DBTable.h>
+
+#include <TmwCore/Models/BookReadRecord.h>
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Where the user stopped reading each book: one row per book id in
+// "book_read_records". Saved on the GUI thread after every loaded chapter, looked
+// up from a background thread when a book opens.
+class BookReadRecordTable final : public DBTable
+{
+public:
+    explicit BookReadRecordTable(std::shared_ptr<SqlConnection> db);
+
+    QString tableName() const override;
+    SqlQuery table() const override { return m_table; }
+    QList<ColumnDefinition> columnDefinitions() const override;
+
+    // Stores the record under its id, replacing the book's earlier position.
+    void save(const BookReadRecord &record);
+    // The position stored under the book id, or absent.
+    std::optional<BookReadRecord> query(const QString &id) const;
+    // A record built from one row; absent when a cell is NULL or of another type.
+    std::optional<BookReadRecord> query(const SqlRow &row) const;
+    // Every readable row, in SQLite's order.
+    QList<BookReadRecord> queryAll() const;
+
+private:
+    SqlQuery m_table;
+    const SqlColumn<QString> m_id {QStringLiteral("id")};
+    const SqlColumn<QString> m_chapter {QStringLiteral("chapter")};
+    const SqlColumn<QString> m_url {QStringLiteral("url")};
+    const SqlColumn<qint64> m_chapterIndex {QStringLiteral("chapter_index")};
+    const SqlColumn<QString> m_source {QStringLiteral("source")};
+    const SqlColumn<QString> m_sourceId {QStringLiteral("source_id")};
+    const SqlColumn<QString> m_sourceInfo {QStringLiteral("source_info")};
+    const SqlColumn<QString> m_readTime {QStringLiteral("read_time")};
+};

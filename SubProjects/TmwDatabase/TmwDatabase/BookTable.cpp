@@ -1,0 +1,109 @@
+#include <TmwDatabase/BookTable.h>
+
+#include <TmwCore/Models/ModelSerializable.h>
+#include <TmwCore/Utils/Logger.h>
+
+#include <QStringDecoder>
+
+#include <optional>
+
+namespace {
+
+std::optional<QString> strictUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+BookTable::BookTable(std::shared_ptr<SqlConnection> db)
+    : DBTable(std::move(db))
+    , m_tableName(QStringLiteral("books"))
+    , m_table(m_tableName)
+{ }
+
+void BookTable::setTableName(const QString &tableName)
+{
+    if (!SqlQuery::isPlainIdentifier(tableName)) {
+        TMW_LOG_WARNING(QStringLiteral("ignoring book table name %1").arg(tableName));
+        return;
+    }
+    m_tableName = tableName;
+    m_table = SqlQuery(tableName);
+}
+
+QList<DBTable::ColumnDefinition> BookTable::columnDefinitions() const
+{
+    return {{m_id.name(), ColumnType::Text}, {m_content.name(), ColumnType::Text}};
+}
+
+void BookTable::save(const BookPtr &book)
+{
+    if (!book) {
+        TMW_LOG_WARNING(QStringLiteral("not saving a null book"));
+        return;
+    }
+    const QString key = book->id();
+    const QByteArray bytes = ModelSerializable::converter()->serializeBook(book);
+    const std::optional<QString> content = strictUtf8(bytes);
+    if (bytes.isEmpty() || !content) {
+        TMW_LOG_WARNING(QStringLiteral("not saving book %1 (%2): the converter gave %3")
+                            .arg(key, book->title(),
+                                 bytes.isEmpty() ? QStringLiteral("no bytes")
+                                                 : QStringLiteral("bytes that are not UTF-8")));
+        return;
+    }
+    const SaveOutcome outcome = upsert(m_id, key, {m_content.set(*content)});
+    if (outcome.result)
+        book->setInShelf(true);
+    TMW_LOG_VERBOSE(
+        (outcome.updated ? QStringLiteral("update book:") : QStringLiteral("insert book:"))
+        + book->title() + QStringLiteral(" count:") + printed(outcome.result));
+}
+
+void BookTable::remove(const BookPtr &book)
+{
+    if (!book)
+        return;
+    if (db()->remove(m_table.filter(m_id.eq(book->id()))))
+        book->setInShelf(false);
+}
+
+BookPtr BookTable::query(const QString &id) const
+{
+    const std::optional<SqlRow> row = db()->first(m_table.filter(m_id.eq(id)));
+    if (!row)
+        return nullptr;
+    return query(*row);
+}
+
+BookPtr BookTable::query(const SqlRow &row) const
+{
+    const std::optional<QString> content = row.get(m_content);
+    const QString rowId = row.get(m_id).value_or(QString());
+    if (!content) {
+        TMW_LOG_WARNING(QStringLiteral("book row %1 has no content").arg(rowId));
+        return nullptr;
+    }
+    BookPtr book = ModelSerializable::converter()->deserializeBook(content->toUtf8());
+    if (!book || book->id().isEmpty()) {
+        TMW_LOG_WARNING(QStringLiteral("book row %1 does not rebuild into a book").arg(rowId));
+        return nullptr;
+    }
+    book->setInShelf(true);
+    return book;
+}
+
+QList<BookPtr> BookTable::queryAll() const
+{
+    QList<BookPtr> books;
+    for (const SqlRow &row : db()->rows(m_table).value_or(QList<SqlRow>())) {
+        if (BookPtr book = query(row))
+            books.append(book);
+    }
+    return books;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <TmwDatabase/SqlColumn.h>
+#include <TmwDatabase/SqlConnection.h>
+#include <TmwDatabase/SqlQuery.h>
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// What every table object shares: one SQL table on the service's connection, keyed
+// by a text column "id", created and dropped by fixed statements, saved by
+// count-then-update-or-insert. Tables report no errors to callers; failures show in
+// the log. Each table adds its own save and queries for its model.
+class DBTable
+{
+public:
+    enum class ColumnType { Text, Integer };
+    struct ColumnDefinition
+    {
+        QString name;
+        ColumnType type;
+    };
+
+    virtual ~DBTable() = default;
+    DBTable(const DBTable &) = delete;
+    DBTable &operator=(const DBTable &) = delete;
+
+    virtual QString tableName() const = 0;
+    // The query over all rows.
+    virtual SqlQuery table() const = 0;
+    // The columns in order; the first is the text key.
+    virtual QList<ColumnDefinition> columnDefinitions() const = 0;
+
+    // CREATE TABLE IF NOT EXISTS with the columns above; existing rows stay.
+    virtual void createTable();
+    // DROP TABLE IF EXISTS.
+    virtual void dropTable();
+
+    const std::shared_ptr<SqlConnection> &db() const { return m_db; }
+
+    // How a write's result reads in a log line: "some(<n>)" or "none" for a failure.
+    static QString printed(std::optional<qint64> result);
+
+protected:
+    explicit DBTable(std::shared_ptr<SqlConnection> db);
+
+    struct SaveOutcome
+    {
+        bool updated = false; // false: inserted (or tried to)
+        std::optional<qint64> result;
+    };
+    // Updates the row under the key with the assignments, or inserts key +
+    // assignments when there is none. Holds the connection throughout, so a save
+    // from another thread cannot slip between the count and the write.
+    SaveOutcome upsert(const SqlColumn<QString> &keyColumn, const QString &key,
+                       const QList<SqlAssignment> &assignments);
+
+private:
+    std::shared_ptr<SqlConnection> m_db;
+};

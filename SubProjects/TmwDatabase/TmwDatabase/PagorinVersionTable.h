@@ -1,0 +1,31 @@
+#pragma once
+
+#include <TmwDatabase/DBTable.h>
+#include <TmwDatabase/PagorinVersion.h>
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The schema-version table "pagorin_version"; only the database service uses it.
+// Created as soon as the object is made, and never dropped.
+class PagorinVersionTable final : public DBTable
+{
+public:
+    explicit PagorinVersionTable(std::shared_ptr<SqlConnection> db);
+
+    QString tableName() const override;
+    SqlQuery table() const override { return m_table; }
+    QList<ColumnDefinition> columnDefinitions() const override;
+
+    void save(const PagorinVersion &version);
+    std::optional<PagorinVersion> query(const SqlRow &row) const;
+    QList<PagorinVersion> queryAll() const;
+    std::optional<PagorinVersion> query(const QString &id) const;
+
+private:
+    SqlQuery m_table;
+    const SqlColumn<QString> m_id {QStringLiteral("id")};
+    const SqlColumn<QString> m_version {QStringLiteral("version")};
+};

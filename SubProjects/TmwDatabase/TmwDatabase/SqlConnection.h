@@ -1,0 +1,78 @@
+#pragma once
+
+#include <TmwDatabase/SqlQuery.h>
+#include <TmwDatabase/SqlRow.h>
+#include <TmwDatabase/SqlValue.h>
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace SQLite {
+class Database;
+}
+
+// The one connection to an SQLite file, shared by the GUI thread and background
+// lookups. Every operation takes the connection's lock, and a caller that needs
+// several statements to stay together (count, then write) holds lock() around
+// them. No SQLite error escapes: a failed statement is logged and answers "no
+// result" (an absent value, false or an empty list).
+class SqlConnection final
+{
+public:
+    enum class OpenResult {
+        Opened,
+        NotADatabase, // the file exists but is garbage or damaged
+        Failed, // could not be opened for another reason (permissions, locks, ...)
+    };
+
+    // Opens (creating when missing) the file for reading and writing and checks
+    // that it is a sound database. On failure the answer is a closed connection
+    // whose every operation fails with a log line; *result tells why.
+    static std::shared_ptr<SqlConnection> open(const QString &path, OpenResult *result = nullptr);
+    // A connection that is not open; every operation fails.
+    static std::shared_ptr<SqlConnection> closed(const QString &path);
+
+    ~SqlConnection();
+    SqlConnection(const SqlConnection &) = delete;
+    SqlConnection &operator=(const SqlConnection &) = delete;
+
+    bool isOpen() const { return m_db != nullptr; }
+    const QString &path() const { return m_path; }
+
+    // Holds the connection for a group of statements (the lock is recursive).
+    std::unique_lock<std::recursive_mutex> lock() const;
+
+    // Runs SQL text with no parameters (schema statements only).
+    bool execute(const QString &sql);
+    // The query over all rows of the table.
+    SqlQuery table(const QString &tableName) const { return SqlQuery(tableName); }
+
+    std::optional<qint64> count(const SqlQuery &query);
+    // True also when the query failed (logged).
+    bool isEmpty(const SqlQuery &query);
+    std::optional<SqlRow> first(const SqlQuery &query);
+    // Every row, in SQLite's order; absent when the query failed.
+    std::optional<QList<SqlRow>> rows(const SqlQuery &query);
+
+    // Adds one row; answers the new row id.
+    std::optional<qint64> insert(const SqlQuery &query, const SqlAssignment &first,
+                                 const QList<SqlAssignment> &rest = {});
+    // Changes the matching rows; answers how many changed.
+    std::optional<qint64> update(const SqlQuery &query, const QList<SqlAssignment> &assignments);
+    // Removes the matching rows; answers how many went.
+    std::optional<qint64> remove(const SqlQuery &query);
+
+private:
+    explicit SqlConnection(QString path);
+    QString whereClause(const SqlQuery &query) const;
+    std::optional<QList<SqlRow>> select(const SqlQuery &query, const QString &what,
+                                        const QString &tail, const char *operation);
+
+    QString m_path;
+    std::unique_ptr<SQLite::Database> m_db;
+    mutable std::recursive_mutex m_mutex;
+};
