@@ -34,7 +34,8 @@ function(tmw_add_library name)
   endif()
 endfunction()
 
-# tmw_add_test(Name DIR dir LINKS deps...): one GoogleTest program from every .cpp in dir.
+# tmw_add_test(Name DIR dir LINKS deps...): one GoogleTest program from every .cpp in dir;
+# .ts files there are compiled into it under /Name/i18n.
 function(tmw_add_test name)
   cmake_parse_arguments(ARG "" "DIR" "LINKS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h ${ARG_DIR}/*.qrc)
@@ -45,6 +46,12 @@ function(tmw_add_test name)
   target_include_directories(${name} PRIVATE ${ARG_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} TmwTestSupport GTest::gtest GTest::gmock)
   tmw_apply_warnings(${name})
+  # A test program may bring its own translations (e.g. a second language).
+  file(GLOB_RECURSE ts_files CONFIGURE_DEPENDS ${ARG_DIR}/*.ts)
+  if(ts_files)
+    qt_add_translations(${name} TS_FILES ${ts_files} RESOURCE_PREFIX /${name}/i18n
+                        LRELEASE_OPTIONS -idbased -silent)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
