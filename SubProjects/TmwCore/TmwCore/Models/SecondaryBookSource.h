@@ -3,7 +3,9 @@
 #include <TmwCore/Models/BookSource.h>
 
 // A source on another web site carrying the same book (smart mode).
-class SecondaryBookSource : public BookSource
+// BookSource is a virtual base so that one class can implement both interfaces
+// through a shared BookSource implementation.
+class SecondaryBookSource : public virtual BookSource
 {
 public:
     virtual QString host() const = 0;

@@ -1,0 +1,38 @@
+#include <TmwApi/Models/APIBookChapter.h>
+
+#include <TmwCore/Utils/Logger.h>
+
+std::shared_ptr<APIBookChapter> APIBookChapter::create()
+{
+    return std::make_shared<APIBookChapter>();
+}
+
+std::shared_ptr<APIBookChapter> APIBookChapter::create(const JSON &json)
+{
+    auto chapter = create();
+    chapter->setJson(json);
+    return chapter;
+}
+
+void APIBookChapter::fromJSONObject(bool)
+{
+    const QString key = contentKey();
+    if (key.isEmpty())
+        return;
+    const JSON value = json();
+    if (value.hasKey(key))
+        readContent(value);
+    else
+        readEntry(value);
+}
+
+bool APIBookChapter::applyReply(const JSON &reply)
+{
+    const QString key = contentKey();
+    if (!key.isEmpty() && reply.hasKey(key) && readContent(reply))
+        return true;
+    TMW_LOG_WARNING(QStringLiteral("Chapter reply without content for \"%1\" (%2); chapter left "
+                                   "as it was")
+                        .arg(title(), url()));
+    return false;
+}

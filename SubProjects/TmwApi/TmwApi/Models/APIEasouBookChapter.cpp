@@ -1,0 +1,40 @@
+#include <TmwApi/Models/APIEasouBookChapter.h>
+
+#include <TmwApi/Models/ModelCast_p.h>
+
+std::shared_ptr<APIEasouBookChapter> APIEasouBookChapter::create()
+{
+    return std::make_shared<APIEasouBookChapter>();
+}
+
+std::shared_ptr<APIEasouBookChapter> APIEasouBookChapter::create(const JSON &json)
+{
+    auto chapter = create();
+    chapter->setJson(json);
+    return chapter;
+}
+
+std::shared_ptr<APIEasouBookChapter> APIEasouBookChapter::chapter(const BookChapterPtr &chapter)
+{
+    return ModelCast::checked<APIEasouBookChapter>(chapter, "APIEasouBookChapter");
+}
+
+QString APIEasouBookChapter::contentKey() const
+{
+    return QStringLiteral("content");
+}
+
+bool APIEasouBookChapter::readContent(const JSON &reply)
+{
+    setContentLoaded(true);
+    setContent(reply[QStringLiteral("content")].stringValue());
+    return true;
+}
+
+void APIEasouBookChapter::readEntry(const JSON &entry)
+{
+    setSort(entry[QStringLiteral("sort")].intValue());
+    setSite(entry[QStringLiteral("site")].stringValue());
+    setTitle(entry[QStringLiteral("chapter_name")].stringValue());
+    setUrl(entry[QStringLiteral("curl")].stringValue());
+}

@@ -1,0 +1,39 @@
+#include <TmwApi/Models/APIZarazoBookChapter.h>
+
+#include <TmwApi/Models/ModelCast_p.h>
+
+std::shared_ptr<APIZarazoBookChapter> APIZarazoBookChapter::create()
+{
+    return std::make_shared<APIZarazoBookChapter>();
+}
+
+std::shared_ptr<APIZarazoBookChapter> APIZarazoBookChapter::create(const JSON &json)
+{
+    auto chapter = create();
+    chapter->setJson(json);
+    return chapter;
+}
+
+std::shared_ptr<APIZarazoBookChapter> APIZarazoBookChapter::chapter(const BookChapterPtr &chapter)
+{
+    return ModelCast::checked<APIZarazoBookChapter>(chapter, "APIZarazoBookChapter");
+}
+
+QString APIZarazoBookChapter::contentKey() const
+{
+    return QStringLiteral("chapter");
+}
+
+bool APIZarazoBookChapter::readContent(const JSON &reply)
+{
+    setContentLoaded(true);
+    setContent(reply[QStringLiteral("chapter")][QStringLiteral("body")].stringValue());
+    return true;
+}
+
+void APIZarazoBookChapter::readEntry(const JSON &entry)
+{
+    setTitle(entry[QStringLiteral("title")].stringValue());
+    setUrl(entry[QStringLiteral("link")].stringValue());
+    setUnreadble(entry[QStringLiteral("unreadble")].boolValue());
+}

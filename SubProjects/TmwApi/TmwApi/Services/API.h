@@ -1,0 +1,44 @@
+#pragma once
+
+#include <TmwCore/Models/Book.h>
+#include <TmwCore/Models/BookChapter.h>
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class APIBook;
+class APIBookChapter;
+
+// Entry point of the book service client: the base URLs of the six hosts (read
+// once from the environment, see README), the URL builders and the checked
+// conversions of core models back to this library's classes. Static only.
+class API final
+{
+public:
+    API() = delete;
+
+    // host + path, with nothing added, removed or escaped (callers escape what
+    // they take from outside); "" for an empty or absent path, never the bare host.
+    static QString apiHost(const QString &path);
+    static QString easouHost(const QString &path);
+    static QString leidianHost(const QString &path);
+    static QString sogouHost(const QString &path);
+    static QString chapterHost(const std::optional<QString> &path);
+    static QString imageURL(const std::optional<QString> &path);
+    static QString staticURL(const std::optional<QString> &path);
+
+    // The same object as this library's class; null (and a warning) for a null
+    // pointer or an object of another class.
+    static std::shared_ptr<APIBook> book(const BookPtr &book);
+    static std::shared_ptr<APIBookChapter> apiBookChapter(const BookChapterPtr &chapter);
+
+private:
+    static const QString &HOST();
+    static const QString &CHAPTER_HOST();
+    static const QString &STATIC_HOST();
+    static const QString &EASOU_HOST();
+    static const QString &LEIDIAN_HOST();
+    static const QString &SOGOU_HOST();
+};
