@@ -10,6 +10,7 @@
 
 class APIBook;
 class APIBookChapter;
+class APIService;
 
 // Entry point of the book service client: the base URLs of the six hosts (read
 // once from the environment, see README), the URL builders and the checked
@@ -33,6 +34,13 @@ public:
     // pointer or an object of another class.
     static std::shared_ptr<APIBook> book(const BookPtr &book);
     static std::shared_ptr<APIBookChapter> apiBookChapter(const BookChapterPtr &chapter);
+
+    // The process's one service, chosen at first use from API_X_LOCAL: the fixture
+    // service for exactly "1", the HTTP service otherwise.
+    static APIService &instance();
+    // Puts a service in place of the chosen one (tests drive readers with a service
+    // whose answers they control); null gives the chosen one back.
+    static void setInstanceForTesting(std::shared_ptr<APIService> service);
 
 private:
     static const QString &HOST();
