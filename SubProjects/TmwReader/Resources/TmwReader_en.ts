@@ -1,0 +1,58 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="en">
+<context>
+    <name></name>
+    <!-- Source names shown in the chooser, one per source kind. -->
+    <message id="BookSource_none">
+        <extracomment>none</extracomment>
+        <source>Source</source>
+        <translation>Source</translation>
+    </message>
+    <message id="BookSource_easou">
+        <extracomment>easou</extracomment>
+        <source>Easou</source>
+        <translation>Easou</translation>
+    </message>
+    <message id="BookSource_leidian">
+        <extracomment>leidian</extracomment>
+        <source>Leidian</source>
+        <translation>Leidian</translation>
+    </message>
+    <message id="BookSource_sogou">
+        <extracomment>sogou</extracomment>
+        <source>Sogou</source>
+        <translation>Sogou</translation>
+    </message>
+    <message id="BookSource_zarazo">
+        <extracomment>zarazo</extracomment>
+        <source>Aggregated chapters</source>
+        <translation>Aggregated chapters</translation>
+    </message>
+    <message id="BookSource_zhineng">
+        <extracomment>zhineng</extracomment>
+        <source>Smart mode</source>
+        <translation>Smart mode</translation>
+    </message>
+    <message id="BookSource_shenma">
+        <extracomment>shenma</extracomment>
+        <source>Shenma</source>
+        <translation>Shenma</translation>
+    </message>
+    <message id="BookSource_soso">
+        <extracomment>soso</extracomment>
+        <source>Soso</source>
+        <translation>Soso</translation>
+    </message>
+    <message id="BookSource_baidu">
+        <extracomment>baidu</extracomment>
+        <source>Baidu web search</source>
+        <translation>Baidu web search</translation>
+    </message>
+    <message id="BookSource_tieba">
+        <extracomment>tieba</extracomment>
+        <source>Baidu Tieba</source>
+        <translation>Baidu Tieba</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,528 @@
+#include <TmwReader/Source/AbstractBookSourceReader.h>
+
+#include <TmwCore/Platform/NotificationCenter.h>
+#include <TmwCore/Utils/Logger.h>
+#include <TmwReader/Manager/ReaderNotifications.h>
+#include <TmwReader/Source/ReaderImages_p.h>
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+std::atomic<qint64> &readerDeinitIndex()
+{
+    static std::atomic<qint64> counter {0};
+    return counter;
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+} // namespace
+
+AbstractBookSourceReader::AbstractBookSourceReader(ConstructionKey, BookSourcePtr source,
+                                                   BookPtr book, const char *className)
+    : m_source(std::move(source))
+    , m_book(std::move(book))
+    , m_image(ReaderImages::applicationIcon())
+    , m_className(className)
+{
+    Q_ASSERT(m_source);
+    Q_ASSERT(m_book);
+}
+
+AbstractBookSourceReader::~AbstractBookSourceReader()
+{
+    const qint64 index = readerDeinitIndex().fetch_add(1);
+    TMW_LOG_VERBOSE(QStringLiteral("%1.deinit=%2").arg(className()).arg(index));
+}
+
+std::shared_ptr<AbstractBookSourceReader>
+AbstractBookSourceReader::create(const BookSourcePtr &source, const BookPtr &book)
+{
+    return std::make_shared<AbstractBookSourceReader>(ConstructionKey(), source, book);
+}
+
+qint64 AbstractBookSourceReader::deinitIndex()
+{
+    return readerDeinitIndex().load();
+}
+
+bool AbstractBookSourceReader::isSecondary() const
+{
+    return false;
+}
+
+bool AbstractBookSourceReader::hasSecondarySources() const
+{
+    return false;
+}
+
+bool AbstractBookSourceReader::isHtml() const
+{
+    return false;
+}
+
+BookSourcePtr AbstractBookSourceReader::source() const
+{
+    return m_source;
+}
+
+void AbstractBookSourceReader::setSource(const BookSourcePtr &source)
+{
+    m_source = source;
+}
+
+BookPtr AbstractBookSourceReader::book() const
+{
+    return m_book;
+}
+
+void AbstractBookSourceReader::setBook(const BookPtr &book)
+{
+    m_book = book;
+}
+
+bool AbstractBookSourceReader::noticeEnabled() const
+{
+    return m_noticeEnabled;
+}
+
+void AbstractBookSourceReader::setNoticeEnabled(bool noticeEnabled)
+{
+    m_noticeEnabled = noticeEnabled;
+}
+
+QImage AbstractBookSourceReader::image() const
+{
+    return m_image;
+}
+
+void AbstractBookSourceReader::setImage(const QImage &image)
+{
+    m_image = image;
+}
+
+PagorinSourceType AbstractBookSourceReader::sourceType() const
+{
+    return m_sourceType;
+}
+
+void AbstractBookSourceReader::setSourceType(PagorinSourceType sourceType)
+{
+    m_sourceType = sourceType;
+}
+
+QString AbstractBookSourceReader::name() const
+{
+    const QByteArray key
+        = QByteArrayLiteral("BookSource_") + pagorinSourceTypeRawValue(sourceType()).toUtf8();
+    return qtTrId(key.constData());
+}
+
+bool AbstractBookSourceReader::isChapterListLoading() const
+{
+    return m_isChapterListLoading;
+}
+
+void AbstractBookSourceReader::setIsChapterListLoading(bool isChapterListLoading)
+{
+    m_isChapterListLoading = isChapterListLoading;
+}
+
+QList<ReaderChapterPtr> AbstractBookSourceReader::chapters() const
+{
+    return m_chapters;
+}
+
+void AbstractBookSourceReader::setChapters(const QList<ReaderChapterPtr> &chapters)
+{
+    m_chapters = chapters;
+}
+
+qint64 AbstractBookSourceReader::chapterIndex() const
+{
+    return m_chapterIndex;
+}
+
+void AbstractBookSourceReader::setChapterIndex(qint64 chapterIndex)
+{
+    m_chapterIndex = chapterIndex;
+}
+
+qint64 AbstractBookSourceReader::requestChapterIndex() const
+{
+    return m_requestChapterIndex;
+}
+
+void AbstractBookSourceReader::setRequestChapterIndex(qint64 requestChapterIndex)
+{
+    m_requestChapterIndex = requestChapterIndex;
+}
+
+void AbstractBookSourceReader::appendChapter(const ReaderChapterPtr &chapter)
+{
+    if (!chapter)
+        return;
+    QList<ReaderChapterPtr> list = chapters();
+    chapter->setIndex(list.size());
+    list.append(chapter);
+    setChapters(list);
+}
+
+bool AbstractBookSourceReader::isChapterBounds(qint64 index) const
+{
+    return index >= 0 && index < chapters().size();
+}
+
+ReaderChapterPtr AbstractBookSourceReader::readerChapter(qint64 index) const
+{
+    if (!isChapterBounds(index))
+        return nullptr;
+    return chapters().at(index);
+}
+
+qint64 AbstractBookSourceReader::preloadingChapterCount() const
+{
+    return m_preloadingChapterCount;
+}
+
+void AbstractBookSourceReader::setPreloadingChapterCount(qint64 preloadingChapterCount)
+{
+    m_preloadingChapterCount = preloadingChapterCount;
+}
+
+bool AbstractBookSourceReader::equals(const BookSourceReader *other) const
+{
+    const auto *reader = dynamic_cast<const AbstractBookSourceReader *>(other);
+    if (!reader)
+        return false;
+    if (sourceType() != reader->sourceType())
+        return false;
+    const BookSourcePtr mine = source();
+    const BookSourcePtr theirs = reader->source();
+    if (!mine || !theirs || mine->sourceId() != theirs->sourceId())
+        return false;
+    const BookPtr myBook = book();
+    const BookPtr theirBook = reader->book();
+    return myBook && theirBook && myBook->id() == theirBook->id();
+}
+
+QList<ReaderChapterPtr>
+AbstractBookSourceReader::parseReaderChapters(const QList<BookChapterPtr> &chapters)
+{
+    QList<ReaderChapterPtr> result;
+    result.reserve(chapters.size());
+    for (const BookChapterPtr &chapter : chapters) {
+        // A list with holes would break "position == index"; a hole is skipped.
+        if (!chapter)
+            continue;
+        if (ReaderChapterPtr readerChapter = createReaderChapter(result.size(), chapter))
+            result.append(readerChapter);
+    }
+    return result;
+}
+
+ReaderChapterPtr AbstractBookSourceReader::createReaderChapter(qint64 index,
+                                                               const BookChapterPtr &chapter)
+{
+    return ReaderChapter::create(index, chapter);
+}
+
+void AbstractBookSourceReader::requestChapterFromRecord()
+{
+    const qint64 requested = requestChapterIndex();
+    if (requested < 0)
+        return;
+    const qint64 target = isChapterBounds(requested) ? requested : 0;
+    setRequestChapterIndex(-1);
+    requestChapter(target);
+}
+
+bool AbstractBookSourceReader::isSourceRecord(const BookReadRecord &record) const
+{
+    const BookSourcePtr mine = source();
+    return mine && record.source() == mine->source();
+}
+
+void AbstractBookSourceReader::fromRecord(const BookReadRecord &record)
+{
+    setRequestChapterIndex(record.chapterIndex());
+    loadReaderChapterList(false);
+}
+
+BookReadRecord AbstractBookSourceReader::toRecord() const
+{
+    BookReadRecord record;
+    const BookPtr readerBook = book();
+    const BookSourcePtr readerSource = source();
+    record.setId(readerBook ? readerBook->id() : QString());
+    record.setSource(readerSource ? readerSource->source() : QString());
+    record.setSourceId(readerSource ? readerSource->sourceId() : QString());
+    const ReaderChapterPtr forTitle = currentChapter();
+    record.setChapter(forTitle ? forTitle->title() : QString());
+    const ReaderChapterPtr forUrl = currentChapter();
+    record.setUrl(forUrl ? forUrl->url() : QString());
+    record.setChapterIndex(chapterIndex());
+    return record;
+}
+
+void AbstractBookSourceReader::requestChapter(qint64 index)
+{
+    const ReaderChapterPtr chapter = readerChapter(index);
+    if (!chapter)
+        return;
+    setChapterIndex(chapter->index());
+    noticeChapterRequestLoading(chapter);
+}
+
+void AbstractBookSourceReader::loadReaderChapter(const ReaderChapterPtr &chapter, bool force)
+{
+    if (!chapter) {
+        TMW_LOG_WARNING(QStringLiteral("%1: no chapter to load").arg(description()));
+        return;
+    }
+    setChapterIndex(chapter->index());
+    chapter->notice();
+    loadReaderChapterStep(chapter, force);
+    preloadingChapters();
+}
+
+void AbstractBookSourceReader::loadReaderChapterStep(const ReaderChapterPtr &chapter, bool force)
+{
+    if (force)
+        chapter->reloading();
+    if (chapter->isLoadedNotice())
+        noticeChapterWillLoading(chapter);
+    if (chapter->isLoaded()) {
+        if (chapter->isLoadedNotice()) {
+            chapter->unNotice();
+            noticeChapterDidLoaded(chapter);
+        }
+        return;
+    }
+    TMW_LOG_DEBUG(QStringLiteral("loading chapter[title:") + chapter->title()
+                  + QStringLiteral(", isLoaded:") + boolText(chapter->isLoaded())
+                  + QStringLiteral(", isLoading=") + boolText(chapter->isLoading())
+                  + QStringLiteral(", notice:") + boolText(chapter->isLoadedNotice())
+                  + QStringLiteral(", force=") + boolText(force) + QStringLiteral("]"));
+    if (chapter->isLoading())
+        return; // the outstanding fetch's completion serves this load too
+    const std::shared_ptr<AbstractBookSourceReader> self = weak_from_this().lock();
+    if (!self) {
+        TMW_LOG_ERROR(QStringLiteral("%1 is not shared; chapter not loaded").arg(className()));
+        return;
+    }
+    chapter->loading();
+    apiLoadChapter(chapter, [self, chapter] {
+        chapter->loaded();
+        TMW_LOG_DEBUG(QStringLiteral("chapter loaded.[title:") + chapter->title()
+                      + QStringLiteral(", notice:") + boolText(chapter->isLoadedNotice())
+                      + QStringLiteral("]"));
+        if (chapter->isLoadedNotice()) {
+            chapter->unNotice();
+            self->noticeChapterDidLoaded(chapter);
+        }
+    });
+}
+
+void AbstractBookSourceReader::preloadingChapters()
+{
+    const qint64 first = chapterIndex() + 1;
+    const qint64 last = std::min<qint64>(qint64(chapters().size()) - 1,
+                                         chapterIndex() + 1 + preloadingChapterCount());
+    for (qint64 index = first; index <= last; ++index) {
+        const ReaderChapterPtr chapter = readerChapter(index);
+        if (!chapter)
+            continue;
+        chapter->unNotice();
+        loadReaderChapterStep(chapter, false);
+    }
+}
+
+void AbstractBookSourceReader::apiLoadChapter(const ReaderChapterPtr &, ChapterCompletion callback)
+{
+    if (callback)
+        callback();
+}
+
+bool AbstractBookSourceReader::hasPreviousChapter() const
+{
+    return chapterIndex() > 0;
+}
+
+bool AbstractBookSourceReader::hasNextChapter() const
+{
+    return chapterIndex() < qint64(chapters().size()) - 1;
+}
+
+ReaderChapterPtr AbstractBookSourceReader::nextChapter()
+{
+    if (!hasNextChapter())
+        return nullptr;
+    setChapterIndex(chapterIndex() + 1);
+    return readerChapter(chapterIndex());
+}
+
+ReaderChapterPtr AbstractBookSourceReader::previousChapter()
+{
+    if (!hasPreviousChapter())
+        return nullptr;
+    setChapterIndex(chapterIndex() - 1);
+    return readerChapter(chapterIndex());
+}
+
+ReaderChapterPtr AbstractBookSourceReader::currentChapter() const
+{
+    return readerChapter(chapterIndex());
+}
+
+void AbstractBookSourceReader::loadReaderChapterList(bool force)
+{
+    if (!force && !chapters().isEmpty()) {
+        noticeChapterListDidLoaded();
+        requestChapterFromRecord();
+        return;
+    }
+    TMW_LOG_DEBUG(className() + QStringLiteral(" loading chapter list[force=") + boolText(force)
+                  + QStringLiteral("]"));
+    const std::shared_ptr<AbstractBookSourceReader> self = weak_from_this().lock();
+    if (!self) {
+        TMW_LOG_ERROR(QStringLiteral("%1 is not shared; chapter list not loaded").arg(className()));
+        return;
+    }
+    const qint64 version = ++m_chapterListLoadingVersion;
+    noticeChapterListWillLoading();
+    apiLoadChapterList([self, force, version](const QList<ReaderChapterPtr> &answer) {
+        self->chapterListLoaded(answer, force, version);
+    });
+}
+
+void AbstractBookSourceReader::chapterListLoaded(const QList<ReaderChapterPtr> &answer, bool force,
+                                                 qint64 version)
+{
+    TMW_LOG_DEBUG(className() + QStringLiteral(" chapter list loaded.[force=") + boolText(force)
+                  + QStringLiteral("]"));
+    if (m_chapterListLoadingVersion != version) {
+        TMW_LOG_WARNING(QStringLiteral("found throw chapterListLoading. version:%1-%2")
+                            .arg(version)
+                            .arg(m_chapterListLoadingVersion));
+        return;
+    }
+    TMW_LOG_DEBUG(
+        QStringLiteral("found chapter-count:%1, version:%2").arg(answer.size()).arg(version));
+    chapterListCallback(answer);
+}
+
+void AbstractBookSourceReader::chapterListCallback(const QList<ReaderChapterPtr> &answer)
+{
+    if (!answer.isEmpty()) {
+        if (!chapters().isEmpty()) {
+            appendNewChapters(answer);
+        } else {
+            TMW_LOG_DEBUG(QStringLiteral("add new chapters[%1] to empty").arg(answer.size()));
+            setChapters(answer);
+        }
+    }
+    noticeChapterListDidLoaded();
+    requestChapterFromRecord();
+}
+
+bool AbstractBookSourceReader::appendNewChapters(const QList<ReaderChapterPtr> &answer)
+{
+    return appendNewChaptersByChapterUrl(answer);
+}
+
+void AbstractBookSourceReader::apiLoadChapterList(ChapterListCompletion callback)
+{
+    if (callback)
+        callback({});
+}
+
+bool AbstractBookSourceReader::appendNewChaptersByChapterUrl(const QList<ReaderChapterPtr> &answer)
+{
+    const QList<ReaderChapterPtr> current = chapters();
+    if (current.isEmpty() || !current.last())
+        return false;
+    const QString anchor = current.last()->url();
+    const qint64 lastPosition = qint64(answer.size()) - 1;
+    qint64 match = lastPosition;
+    for (qint64 i = lastPosition; i >= 0; --i) {
+        if (answer.at(i) && answer.at(i)->url() == anchor) {
+            match = i;
+            break;
+        }
+    }
+    const qint64 start = match + 1;
+    const qint64 end = lastPosition;
+    if (start > end) {
+        TMW_LOG_DEBUG(QStringLiteral("no new chapters will added."));
+        return false;
+    }
+    TMW_LOG_DEBUG(QStringLiteral("append new chapters[%1 - %2]").arg(start).arg(end));
+    for (qint64 i = start; i <= end; ++i)
+        appendChapter(answer.at(i));
+    return true;
+}
+
+bool AbstractBookSourceReader::appendNewChaptersByChapterIndex(
+    const QList<ReaderChapterPtr> &answer)
+{
+    const qint64 start = chapters().size();
+    if (qint64(answer.size()) <= start)
+        return false;
+    for (qint64 i = start; i < answer.size(); ++i)
+        appendChapter(answer.at(i));
+    return true;
+}
+
+void AbstractBookSourceReader::postChapterNotice(const QString &name,
+                                                 const ReaderChapterPtr &chapter)
+{
+    if (!noticeEnabled())
+        return;
+    NotificationUserInfo userInfo;
+    if (chapter)
+        userInfo.insert(PagorinManagerChapterKey, chapter);
+    NotificationCenter::defaultCenter().post(name, static_cast<const BookSourceReader *>(this),
+                                             userInfo);
+}
+
+void AbstractBookSourceReader::noticeChapterRequestLoading(const ReaderChapterPtr &chapter)
+{
+    if (!chapter)
+        return;
+    postChapterNotice(ChapterRequestLoadingNotification, chapter);
+}
+
+void AbstractBookSourceReader::noticeChapterListWillLoading()
+{
+    postChapterNotice(ChapterListWillLoadingNotification, nullptr);
+}
+
+void AbstractBookSourceReader::noticeChapterListDidLoaded()
+{
+    postChapterNotice(ChapterListDidLoadedNotification, nullptr);
+}
+
+void AbstractBookSourceReader::noticeChapterWillLoading(const ReaderChapterPtr &chapter)
+{
+    postChapterNotice(ChapterWillLoadingNotification, chapter);
+}
+
+void AbstractBookSourceReader::noticeChapterDidLoaded(const ReaderChapterPtr &chapter)
+{
+    postChapterNotice(ChapterDidLoadedNotification, chapter);
+}
+
+QString AbstractBookSourceReader::description() const
+{
+    return QStringLiteral("<%1: 0x%2>")
+        .arg(className())
+        .arg(quintptr(static_cast<const void *>(this)), 0, 16);
+}

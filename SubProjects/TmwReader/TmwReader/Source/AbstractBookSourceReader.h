@@ -1,0 +1,150 @@
+#pragma once
+
+#include <TmwReader/Source/BookSourceReader.h>
+
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// Base of every single-site reader, and the placeholder reader itself: the chapter
+// list of one source, the current chapter, the reading position, chapter-list
+// loading (only the newest fetch's answer is taken; a filled list is extended by
+// the chapters after its last one), chapter loading with a silent preload of the
+// next chapters, and the reader notifications. Subclasses set their identity in
+// their constructors and fetch through apiLoadChapterList() / apiLoadChapter();
+// the base versions answer at once with nothing.
+//
+// Every fetch's completion holds the reader (and the chapter) until the service
+// calls it, so a reader dropped by its owner lives until its fetches have answered.
+// GUI thread only.
+class AbstractBookSourceReader :
+    public BookSourceReader,
+    public std::enable_shared_from_this<AbstractBookSourceReader>
+{
+protected:
+    // Readers are made only through create() factories (they must be shared).
+    struct ConstructionKey
+    {
+        explicit ConstructionKey() = default;
+    };
+
+public:
+    using ChapterListCompletion = std::function<void(const QList<ReaderChapterPtr> &)>;
+    using ChapterCompletion = std::function<void()>;
+
+    AbstractBookSourceReader(ConstructionKey, BookSourcePtr source, BookPtr book,
+                             const char *className = "AbstractBookSourceReader");
+    ~AbstractBookSourceReader() override;
+    AbstractBookSourceReader(const AbstractBookSourceReader &) = delete;
+    AbstractBookSourceReader &operator=(const AbstractBookSourceReader &) = delete;
+
+    // A plain reader: lists nothing and fetches nothing (the manager's placeholder).
+    static std::shared_ptr<AbstractBookSourceReader> create(const BookSourcePtr &source,
+                                                            const BookPtr &book);
+
+    // Destroyed readers of every class so far (the next destruction logs it).
+    static qint64 deinitIndex();
+
+    // Identity.
+    bool isSecondary() const override;
+    bool hasSecondarySources() const override;
+    bool isHtml() const override;
+    BookSourcePtr source() const override;
+    virtual void setSource(const BookSourcePtr &source);
+    BookPtr book() const override;
+    virtual void setBook(const BookPtr &book);
+    bool noticeEnabled() const override;
+    void setNoticeEnabled(bool noticeEnabled) override;
+    QImage image() const override;
+    virtual void setImage(const QImage &image);
+    PagorinSourceType sourceType() const override;
+    virtual void setSourceType(PagorinSourceType sourceType);
+    // The translation of "BookSource_" + the kind's source text.
+    QString name() const override;
+    virtual bool isChapterListLoading() const;
+    virtual void setIsChapterListLoading(bool isChapterListLoading);
+    QList<ReaderChapterPtr> chapters() const override;
+    virtual void setChapters(const QList<ReaderChapterPtr> &chapters);
+    qint64 chapterIndex() const override;
+    virtual void setChapterIndex(qint64 chapterIndex);
+    // A position restored from a reading position, not requested yet; negative: none.
+    virtual qint64 requestChapterIndex() const;
+    virtual void setRequestChapterIndex(qint64 requestChapterIndex);
+    // Renumbers the chapter to the end of the list and appends it.
+    virtual void appendChapter(const ReaderChapterPtr &chapter);
+    // The chapter at index, or null outside the list.
+    virtual ReaderChapterPtr readerChapter(qint64 index) const;
+    // Preloading reaches up to this count plus one chapters past the current one.
+    virtual qint64 preloadingChapterCount() const;
+    virtual void setPreloadingChapterCount(qint64 preloadingChapterCount);
+    // Another single-site reader of the same kind, site-side book id and book.
+    bool equals(const BookSourceReader *other) const override;
+    // One chapter per model, indexed from 0 in list order (createReaderChapter()).
+    virtual QList<ReaderChapterPtr> parseReaderChapters(const QList<BookChapterPtr> &chapters);
+    virtual ReaderChapterPtr createReaderChapter(qint64 index, const BookChapterPtr &chapter);
+
+    // Reading position.
+    virtual void requestChapterFromRecord();
+    bool isSourceRecord(const BookReadRecord &record) const override;
+    void fromRecord(const BookReadRecord &record) override;
+    BookReadRecord toRecord() const override;
+
+    // Chapters.
+    void requestChapter(qint64 index) override;
+    void loadReaderChapter(const ReaderChapterPtr &chapter, bool force) override;
+    // Fetch hook: loads the chapter's text into its model, then calls back exactly once.
+    virtual void apiLoadChapter(const ReaderChapterPtr &chapter, ChapterCompletion callback);
+
+    // List and moving.
+    bool hasPreviousChapter() const override;
+    bool hasNextChapter() const override;
+    ReaderChapterPtr nextChapter() override;
+    ReaderChapterPtr previousChapter() override;
+    ReaderChapterPtr currentChapter() const override;
+    void loadReaderChapterList(bool force) override;
+    // Applies the newest list answer.
+    virtual void chapterListCallback(const QList<ReaderChapterPtr> &answer);
+    virtual bool appendNewChapters(const QList<ReaderChapterPtr> &answer);
+    // Fetch hook: fetches the list and calls back exactly once (empty on failure).
+    virtual void apiLoadChapterList(ChapterListCompletion callback);
+
+    // Merging into a non-empty list; true when chapters were appended.
+    virtual bool appendNewChaptersByChapterUrl(const QList<ReaderChapterPtr> &answer);
+    virtual bool appendNewChaptersByChapterIndex(const QList<ReaderChapterPtr> &answer);
+
+    // Notices; each posts only while noticeEnabled(). A null chapter posts nothing.
+    virtual void noticeChapterRequestLoading(const ReaderChapterPtr &chapter);
+    virtual void noticeChapterListWillLoading();
+    virtual void noticeChapterListDidLoaded();
+    virtual void noticeChapterWillLoading(const ReaderChapterPtr &chapter);
+    virtual void noticeChapterDidLoaded(const ReaderChapterPtr &chapter);
+
+    // For log lines: "<Class: 0x...>" unless a site reader names its source.
+    virtual QString description() const;
+    QString className() const { return QString::fromLatin1(m_className); }
+
+private:
+    bool isChapterBounds(qint64 index) const;
+    void loadReaderChapterStep(const ReaderChapterPtr &chapter, bool force);
+    void preloadingChapters();
+    void chapterListLoaded(const QList<ReaderChapterPtr> &answer, bool force, qint64 version);
+    void postChapterNotice(const QString &name, const ReaderChapterPtr &chapter);
+
+    BookSourcePtr m_source;
+    BookPtr m_book;
+    bool m_noticeEnabled = true;
+    QImage m_image;
+    PagorinSourceType m_sourceType = PagorinSourceType::NONE;
+    bool m_isChapterListLoading = false;
+    qint64 m_chapterListLoadingVersion = 0;
+    QList<ReaderChapterPtr> m_chapters;
+    qint64 m_chapterIndex = 0;
+    qint64 m_requestChapterIndex = -1;
+    qint64 m_preloadingChapterCount = 4;
+    const char *m_className;
+};
+
+using AbstractBookSourceReaderPtr = std::shared_ptr<AbstractBookSourceReader>;

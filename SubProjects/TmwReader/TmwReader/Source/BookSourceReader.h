@@ -1,0 +1,68 @@
+#pragma once
+
+#include <TmwCore/Models/Book.h>
+#include <TmwCore/Models/BookReadRecord.h>
+#include <TmwCore/Models/BookSource.h>
+#include <TmwReader/Manager/ReaderChapter.h>
+#include <TmwReader/Source/PagorinSourceType.h>
+
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+// What every source reader (and the smart-mode container) offers the rest of the
+// program: the chapter list and the current chapter, moving between chapters,
+// loading chapters and the list, equality and the reading position. Readers are
+// shared objects (std::shared_ptr) and compared with equals(), never by address.
+class BookSourceReader
+{
+public:
+    virtual ~BookSourceReader() = default;
+
+    virtual bool noticeEnabled() const = 0;
+    virtual void setNoticeEnabled(bool noticeEnabled) = 0;
+    // The text the chooser shows for the reader.
+    virtual QString name() const = 0;
+    virtual BookSourcePtr source() const = 0;
+    virtual BookPtr book() const = 0;
+    // The chooser's icon; a null image when there is none.
+    virtual QImage image() const = 0;
+    virtual PagorinSourceType sourceType() const = 0;
+    // A reader over one secondary source of the main service's smart mode.
+    virtual bool isSecondary() const = 0;
+    // The smart-mode container: opens the list of secondary sources.
+    virtual bool hasSecondarySources() const = 0;
+    // A web page: its source().link() is opened in the browser instead of loading.
+    virtual bool isHtml() const = 0;
+
+    virtual bool hasPreviousChapter() const = 0;
+    virtual bool hasNextChapter() const = 0;
+    // Moves to the previous chapter and answers it; null (and no move) at the start.
+    virtual ReaderChapterPtr previousChapter() = 0;
+    virtual ReaderChapterPtr currentChapter() const = 0;
+    // Moves to the next chapter and answers it; null (and no move) at the end.
+    virtual ReaderChapterPtr nextChapter() = 0;
+    virtual QList<ReaderChapterPtr> chapters() const = 0;
+    virtual qint64 chapterIndex() const = 0;
+
+    // Loads the chapter for display (force: fetch again even when loaded).
+    virtual void loadReaderChapter(const ReaderChapterPtr &chapter, bool force) = 0;
+    // Loads the chapter list (force: fetch even when a list is present).
+    virtual void loadReaderChapterList(bool force) = 0;
+    // Makes the chapter at index current and asks the window to display it.
+    virtual void requestChapter(qint64 index) = 0;
+
+    // Same kind of source, same site-side book id, same book (see each class).
+    virtual bool equals(const BookSourceReader *other) const = 0;
+
+    // Whether a stored reading position belongs to this reader's kind of source.
+    virtual bool isSourceRecord(const BookReadRecord &record) const = 0;
+    // Restores a reading position: loads the list, then requests the chapter.
+    virtual void fromRecord(const BookReadRecord &record) = 0;
+    // The reading position at the current chapter (read time left empty).
+    virtual BookReadRecord toRecord() const = 0;
+};
+
+using BookSourceReaderPtr = std::shared_ptr<BookSourceReader>;

@@ -1,0 +1,139 @@
+#include "ReaderTestSupport.h"
+#include "TestReaders.h"
+
+#include <TmwReader/Source/AbstractBookSourceReader.h>
+#include <TmwReader/Source/CustomReaderBookSource.h>
+
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+using namespace ReaderTest;
+
+namespace {
+
+CustomReaderBookSourcePtr sourceRecord(const QString &source, const QString &sourceId)
+{
+    auto record = CustomReaderBookSource::create();
+    record->setSource(source);
+    record->setSourceId(sourceId);
+    return record;
+}
+
+// A base reader holding `count` chapters.
+AbstractBookSourceReaderPtr readerWithChapters(int count)
+{
+    auto reader = AbstractBookSourceReader::create(sourceRecord("zarazo", "b1"), book("b1"));
+    QList<ReaderChapterPtr> chapters;
+    const QList<BookChapterPtr> models = chapterModels(count);
+    for (int i = 0; i < count; ++i)
+        chapters.append(ReaderChapter::create(i, models.at(i)));
+    reader->setChapters(chapters);
+    return reader;
+}
+
+} // namespace
+
+TEST(BookSourceReaderTest, NewReaderState)
+{
+    const auto reader = readerWithChapters(0);
+    EXPECT_EQ(reader->chapterIndex(), 0);
+    EXPECT_EQ(reader->requestChapterIndex(), -1);
+    EXPECT_EQ(reader->preloadingChapterCount(), 4);
+    EXPECT_TRUE(reader->noticeEnabled());
+    EXPECT_FALSE(reader->isSecondary());
+    EXPECT_FALSE(reader->hasSecondarySources());
+    EXPECT_FALSE(reader->isHtml());
+    EXPECT_EQ(reader->sourceType(), PagorinSourceType::NONE);
+    EXPECT_EQ(reader->name(), qtTrId("BookSource_none"));
+    EXPECT_NE(reader->name(), "BookSource_none") << "the name comes from the translations";
+}
+
+TEST(BookSourceReaderTest, MovesAtBothEndsAndOnAnEmptyList)
+{
+    const auto empty = readerWithChapters(0);
+    EXPECT_FALSE(empty->hasPreviousChapter());
+    EXPECT_FALSE(empty->hasNextChapter());
+    EXPECT_EQ(empty->currentChapter(), nullptr);
+    EXPECT_EQ(empty->nextChapter(), nullptr);
+    EXPECT_EQ(empty->previousChapter(), nullptr);
+    EXPECT_EQ(empty->chapterIndex(), 0);
+
+    const auto three = readerWithChapters(3);
+    EXPECT_EQ(three->nextChapter()->index(), 1);
+    EXPECT_EQ(three->nextChapter()->index(), 2);
+    EXPECT_EQ(three->nextChapter(), nullptr);
+    EXPECT_EQ(three->chapterIndex(), 2);
+    EXPECT_FALSE(three->hasNextChapter());
+    EXPECT_EQ(three->currentChapter()->index(), 2);
+    EXPECT_EQ(three->previousChapter()->index(), 1);
+    EXPECT_EQ(three->previousChapter()->index(), 0);
+    EXPECT_EQ(three->previousChapter(), nullptr);
+    EXPECT_EQ(three->chapterIndex(), 0);
+
+    // The previous test looks only at the index, so an index beyond an empty list moves.
+    empty->setChapterIndex(5);
+    EXPECT_TRUE(empty->hasPreviousChapter());
+    EXPECT_EQ(empty->previousChapter(), nullptr);
+    EXPECT_EQ(empty->chapterIndex(), 4);
+}
+
+TEST(BookSourceReaderTest, EqualityByKindSourceIdAndBookAcrossClasses)
+{
+    const auto base = AbstractBookSourceReader::create(sourceRecord("zarazo", "s1"), book("b1"));
+    base->setSourceType(PagorinSourceType::ZARAZO);
+    const auto fetching = FetchingReader::create(sourceRecord("other", "s1"), book("b1"));
+    EXPECT_TRUE(base->equals(fetching.get()));
+    EXPECT_TRUE(fetching->equals(base.get()));
+
+    const auto otherKind = FetchingReader::create(sourceRecord("zarazo", "s1"), book("b1"),
+                                                  PagorinSourceType::EASOU);
+    const auto otherSourceId = FetchingReader::create(sourceRecord("zarazo", "s2"), book("b1"));
+    const auto otherBook = FetchingReader::create(sourceRecord("zarazo", "s1"), book("b2"));
+    const auto caseOnly = FetchingReader::create(sourceRecord("zarazo", "S1"), book("b1"));
+    EXPECT_FALSE(base->equals(otherKind.get()));
+    EXPECT_FALSE(base->equals(otherSourceId.get()));
+    EXPECT_FALSE(base->equals(otherBook.get()));
+    EXPECT_FALSE(base->equals(caseOnly.get()));
+    EXPECT_FALSE(base->equals(nullptr));
+}
+
+TEST(BookSourceReaderTest, RecordsOutAndIn)
+{
+    const auto reader = readerWithChapters(0);
+    BookReadRecord record = reader->toRecord();
+    EXPECT_EQ(record.id(), "b1");
+    EXPECT_EQ(record.source(), "zarazo");
+    EXPECT_EQ(record.sourceId(), "b1");
+    EXPECT_TRUE(record.chapter().isEmpty());
+    EXPECT_TRUE(record.url().isEmpty());
+    EXPECT_EQ(record.chapterIndex(), 0);
+    EXPECT_TRUE(record.sourceInfo().isEmpty());
+    EXPECT_TRUE(record.readTime().isEmpty());
+
+    const auto filled = readerWithChapters(4);
+    filled->setChapterIndex(2);
+    record = filled->toRecord();
+    EXPECT_EQ(record.chapter(), "Chapter 2");
+    EXPECT_EQ(record.url(), "u/2");
+    EXPECT_EQ(record.chapterIndex(), 2);
+
+    BookReadRecord stored;
+    stored.setSource("Easou");
+    const auto easou = AbstractBookSourceReader::create(sourceRecord("easou", "g:n"), book("b1"));
+    EXPECT_FALSE(easou->isSourceRecord(stored)) << "source texts compare case-sensitively";
+    stored.setSource("easou");
+    EXPECT_TRUE(easou->isSourceRecord(stored));
+}
+
+TEST(BookSourceReaderTest, ReadersOwnedByNoOneAreDestroyedWithACountedLine)
+{
+    TmwTest::LogCapture capture(LogLevel::Verbose);
+    const qint64 first = AbstractBookSourceReader::deinitIndex();
+    readerWithChapters(0).reset();
+    FetchingReader::create(sourceRecord("zarazo", "b"), book("b")).reset();
+    EXPECT_TRUE(capture.contains(LogLevel::Verbose,
+                                 QStringLiteral("AbstractBookSourceReader.deinit=%1").arg(first)));
+    EXPECT_TRUE(capture.contains(LogLevel::Verbose,
+                                 QStringLiteral("FetchingReader.deinit=%1").arg(first + 1)));
+}
