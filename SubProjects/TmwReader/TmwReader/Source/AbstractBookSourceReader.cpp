@@ -444,6 +444,25 @@ void AbstractBookSourceReader::apiLoadChapterList(ChapterListCompletion callback
         callback({});
 }
 
+AbstractBookSourceReader::ChapterListAnswer
+AbstractBookSourceReader::readerChaptersFrom(ChapterListCompletion completion)
+{
+    const std::shared_ptr<AbstractBookSourceReader> self = shared_from_this();
+    return [self, completion = std::move(completion)](const BookChapterListPtr &list) {
+        const QList<ReaderChapterPtr> chapters
+            = self->parseReaderChapters(list ? list->chapters() : QList<BookChapterPtr>());
+        if (completion)
+            completion(chapters);
+    };
+}
+
+QString AbstractBookSourceReader::sourceDescription(const QString &prefix) const
+{
+    const BookSourcePtr record = source();
+    return prefix + (record ? record->source() : QString()) + QStringLiteral("|")
+        + (record ? record->sourceId() : QString());
+}
+
 bool AbstractBookSourceReader::appendNewChaptersByChapterUrl(const QList<ReaderChapterPtr> &answer)
 {
     const QList<ReaderChapterPtr> current = chapters();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <TmwCore/Models/BookChapterList.h>
 #include <TmwReader/Source/BookSourceReader.h>
 
 #include <QImage>
@@ -125,6 +126,14 @@ public:
     // For log lines: "<Class: 0x...>" unless a site reader names its source.
     virtual QString description() const;
     QString className() const { return QString::fromLatin1(m_className); }
+
+protected:
+    using ChapterListAnswer = std::function<void(const BookChapterListPtr &)>;
+    // Turns a service's list answer (null counts as empty) into this reader's chapters
+    // for the completion; the answer holds the reader until the service calls it.
+    ChapterListAnswer readerChaptersFrom(ChapterListCompletion completion);
+    // "<prefix><source>|<sourceId>": how the site readers name themselves in log lines.
+    QString sourceDescription(const QString &prefix) const;
 
 private:
     bool isChapterBounds(qint64 index) const;

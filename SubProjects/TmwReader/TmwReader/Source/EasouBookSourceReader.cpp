@@ -1,0 +1,66 @@
+#include <TmwReader/Source/EasouBookSourceReader.h>
+
+#include <TmwApi/Models/APIEasouBookChapter.h>
+#include <TmwApi/Requests/APIEasouBookChapterRequest.h>
+#include <TmwApi/Services/API.h>
+#include <TmwApi/Services/APIService.h>
+#include <TmwCore/Utils/Logger.h>
+#include <TmwReader/Source/EasouReaderChapter.h>
+#include <TmwReader/Source/ReaderImages_p.h>
+
+EasouBookSourceReader::EasouBookSourceReader(ConstructionKey key, const BookSourcePtr &source,
+                                             const BookPtr &book)
+    : AbstractBookSourceReader(key, source, book, "EasouBookSourceReader")
+    , m_apiEasouBookRequest(bookRequest(source ? source->sourceId() : QString()))
+{
+    setSourceType(PagorinSourceType::EASOU);
+    setImage(ReaderImages::named(QStringLiteral("mode_easou")));
+}
+
+std::shared_ptr<EasouBookSourceReader> EasouBookSourceReader::create(const BookSourcePtr &source,
+                                                                     const BookPtr &book)
+{
+    return std::make_shared<EasouBookSourceReader>(ConstructionKey(), source, book);
+}
+
+APIEasouBookRequest EasouBookSourceReader::bookRequest(const QString &sourceId)
+{
+    const QStringList parts = sourceId.split(QLatin1Char(':'));
+    if (parts.size() < 2)
+        TMW_LOG_WARNING(
+            QStringLiteral("Easou source id \"%1\" has no \":\"; its nid is empty").arg(sourceId));
+    return APIEasouBookRequest().gid(parts.value(0)).nid(parts.value(1));
+}
+
+ReaderChapterPtr EasouBookSourceReader::createReaderChapter(qint64 index,
+                                                            const BookChapterPtr &chapter)
+{
+    return EasouReaderChapter::create(index, chapter);
+}
+
+void EasouBookSourceReader::apiLoadChapterList(ChapterListCompletion callback)
+{
+    API::instance().chapterService().requestEasouBookChapterList(
+        m_apiEasouBookRequest, readerChaptersFrom(std::move(callback)));
+}
+
+void EasouBookSourceReader::apiLoadChapter(const ReaderChapterPtr &chapter,
+                                           ChapterCompletion callback)
+{
+    const BookChapterPtr model = chapter ? chapter->chapter() : nullptr;
+    if (!std::dynamic_pointer_cast<APIEasouBookChapter>(model)) {
+        TMW_LOG_WARNING(description()
+                        + QStringLiteral(": not an Easou chapter (%1); nothing requested")
+                              .arg(chapter ? chapter->title() : QString()));
+        if (callback)
+            callback();
+        return;
+    }
+    API::instance().chapterService().requestEasouBookChapter(
+        APIEasouBookChapterRequest(m_apiEasouBookRequest, model), std::move(callback));
+}
+
+QString EasouBookSourceReader::description() const
+{
+    return sourceDescription(QStringLiteral("EasouBookSourceReader:"));
+}

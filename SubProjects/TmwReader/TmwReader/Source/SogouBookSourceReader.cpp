@@ -1,0 +1,90 @@
+#include <TmwReader/Source/SogouBookSourceReader.h>
+
+#include <TmwApi/Models/APISogouBookChapter.h>
+#include <TmwApi/Models/APISogouBookChapterList.h>
+#include <TmwApi/Requests/APISogouBookChapterRequest.h>
+#include <TmwApi/Services/API.h>
+#include <TmwApi/Services/APIService.h>
+#include <TmwCore/Utils/Logger.h>
+#include <TmwReader/Source/CustomReaderBookSource.h>
+#include <TmwReader/Source/ReaderImages_p.h>
+#include <TmwReader/Source/SogouReaderChapter.h>
+
+namespace {
+
+APISogouBookRequest bookRequest(const BookSourcePtr &source, const BookPtr &book)
+{
+    APISogouBookRequest request;
+    if (book)
+        request.book(*book);
+    return request.sourceBookId(source ? source->sourceId() : QString());
+}
+
+} // namespace
+
+SogouBookSourceReader::SogouBookSourceReader(ConstructionKey key, const BookSourcePtr &source,
+                                             const BookPtr &book)
+    : AbstractBookSourceReader(key, source, book, "SogouBookSourceReader")
+    , m_apiSogouBookRequest(bookRequest(source, book))
+{
+    setSourceType(PagorinSourceType::SOGOU);
+    setImage(ReaderImages::named(QStringLiteral("mode_sogou")));
+}
+
+std::shared_ptr<SogouBookSourceReader> SogouBookSourceReader::create(const BookSourcePtr &source,
+                                                                     const BookPtr &book)
+{
+    return std::make_shared<SogouBookSourceReader>(ConstructionKey(), source, book);
+}
+
+ReaderChapterPtr SogouBookSourceReader::createReaderChapter(qint64 index,
+                                                            const BookChapterPtr &chapter)
+{
+    return SogouReaderChapter::create(index, chapter);
+}
+
+void SogouBookSourceReader::apiLoadChapterList(ChapterListCompletion callback)
+{
+    const auto self = std::static_pointer_cast<SogouBookSourceReader>(shared_from_this());
+    ChapterListAnswer toChapters = readerChaptersFrom(std::move(callback));
+    API::instance().chapterService().requestSogouBookChapterList(
+        m_apiSogouBookRequest,
+        [self, toChapters = std::move(toChapters)](const BookChapterListPtr &answer) {
+            self->learnSourceBookId(answer);
+            toChapters(answer);
+        });
+}
+
+void SogouBookSourceReader::learnSourceBookId(const BookChapterListPtr &answer)
+{
+    const auto sogouList = std::dynamic_pointer_cast<APISogouBookChapterList>(answer);
+    if (!sogouList)
+        return;
+    // Also an empty id: the next list is asked for by title and author again.
+    const QString sourceBookId = sogouList->sourceBookId();
+    m_apiSogouBookRequest.sourceBookId(sourceBookId);
+    // A listed source keeps the service's id; only the program's own record learns.
+    if (auto record = std::dynamic_pointer_cast<CustomReaderBookSource>(source()))
+        record->setSourceId(sourceBookId);
+}
+
+void SogouBookSourceReader::apiLoadChapter(const ReaderChapterPtr &chapter,
+                                           ChapterCompletion callback)
+{
+    const BookChapterPtr model = chapter ? chapter->chapter() : nullptr;
+    if (!std::dynamic_pointer_cast<APISogouBookChapter>(model)) {
+        TMW_LOG_WARNING(description()
+                        + QStringLiteral(": not a Sogou chapter (%1); nothing requested")
+                              .arg(chapter ? chapter->title() : QString()));
+        if (callback)
+            callback();
+        return;
+    }
+    API::instance().chapterService().requestSogouBookChapter(
+        APISogouBookChapterRequest(m_apiSogouBookRequest, model), std::move(callback));
+}
+
+QString SogouBookSourceReader::description() const
+{
+    return sourceDescription(QStringLiteral("SogouBookSourceReader:"));
+}

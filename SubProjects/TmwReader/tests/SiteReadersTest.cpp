@@ -1,0 +1,331 @@
+#include "ReaderTestSupport.h"
+
+#include <TmwApi/Models/APIBookSource.h>
+#include <TmwApi/Models/APIEasouBookChapter.h>
+#include <TmwApi/Models/APILeidianBookChapter.h>
+#include <TmwApi/Models/APISecondaryBookSource.h>
+#include <TmwApi/Models/APISogouBookChapter.h>
+#include <TmwApi/Models/APISogouBookChapterList.h>
+#include <TmwReader/Source/CustomReaderBookSource.h>
+#include <TmwReader/Source/EasouBookSourceReader.h>
+#include <TmwReader/Source/EasouReaderChapter.h>
+#include <TmwReader/Source/LeidianBookSourceReader.h>
+#include <TmwReader/Source/LeidianReaderChapter.h>
+#include <TmwReader/Source/SogouBookSourceReader.h>
+#include <TmwReader/Source/SogouReaderChapter.h>
+#include <TmwReader/Source/ZarazoBookSourceReader.h>
+
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+using namespace ReaderTest;
+using Kind = FakeChapterService::Kind;
+
+namespace {
+
+APIBookSourcePtr listedSource(const QString &source, const QString &sourceId)
+{
+    auto made = APIBookSource::create();
+    made->setId("listed-" + sourceId);
+    made->setSource(source);
+    made->setSourceId(sourceId);
+    return made;
+}
+
+APISecondaryBookSourcePtr secondary(const QString &id, const QString &name)
+{
+    auto made = APISecondaryBookSource::create();
+    made->setId(id);
+    made->setSourceId(id);
+    made->setSource("other-site");
+    made->setName(name);
+    return made;
+}
+
+template<class Model> std::shared_ptr<Model> siteChapter(const QString &title, const QString &url)
+{
+    auto chapter = Model::create();
+    chapter->setTitle(title);
+    chapter->setUrl(url);
+    return chapter;
+}
+
+std::shared_ptr<APISogouBookChapterList> sogouList(const QString &sourceBookId, int count)
+{
+    auto list = APISogouBookChapterList::create();
+    QList<BookChapterPtr> chapters;
+    for (int i = 0; i < count; ++i)
+        chapters.append(siteChapter<APISogouBookChapter>(QStringLiteral("S%1").arg(i),
+                                                         QStringLiteral("s/%1").arg(i)));
+    list->setChapters(chapters);
+    list->setSourceBookId(sourceBookId);
+    return list;
+}
+
+using SiteReadersTest = ServiceTest;
+
+} // namespace
+
+TEST_F(SiteReadersTest, MainServiceReaderOverTheBook)
+{
+    const auto theBook = book("b1", "Title");
+    const auto reader = ZarazoBookSourceReader::create(theBook);
+    const auto record = std::dynamic_pointer_cast<CustomReaderBookSource>(reader->source());
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->source(), "zarazo");
+    EXPECT_EQ(record->sourceId(), "b1");
+    EXPECT_EQ(record->bookId(), "b1");
+    EXPECT_TRUE(record->id().isEmpty());
+    EXPECT_EQ(reader->sourceType(), PagorinSourceType::ZARAZO);
+    EXPECT_FALSE(reader->isSecondary());
+    EXPECT_EQ(reader->name(), qtTrId("BookSource_zarazo"));
+    EXPECT_FALSE(reader->image().isNull());
+    EXPECT_EQ(reader->description(), "ZarazoBookSourceReader:zarazo|b1");
+
+    reader->loadReaderChapterList(false);
+    ASSERT_EQ(service->count(), 1);
+    EXPECT_EQ(service->request(0).kind, Kind::ZarazoBookChapterList);
+    EXPECT_EQ(service->request(0).book, theBook);
+    service->answerChapterList(0, chapterModels(2));
+    ASSERT_EQ(reader->chapters().size(), 2);
+
+    reader->loadReaderChapter(reader->chapters().at(0), false);
+    const int fetch = service->indexes(Kind::ZarazoBookChapter).value(0, -1);
+    ASSERT_GE(fetch, 0);
+    EXPECT_EQ(service->request(fetch).chapter, reader->chapters().at(0)->chapter());
+}
+
+TEST_F(SiteReadersTest, MainServiceReaderOverASecondarySource)
+{
+    const auto site = secondary("sec-1", "Some Site");
+    const auto reader = ZarazoBookSourceReader::create(site, book("b1"));
+    EXPECT_EQ(reader->source(), BookSourcePtr(site));
+    EXPECT_EQ(reader->secondarySource(), SecondaryBookSourcePtr(site));
+    EXPECT_TRUE(reader->isSecondary());
+    EXPECT_EQ(reader->name(), "Some Site");
+    EXPECT_EQ(reader->sourceType(), PagorinSourceType::ZHINENG);
+    EXPECT_FALSE(reader->image().isNull());
+
+    NoticeRecorder notices;
+    reader->loadReaderChapterList(false);
+    ASSERT_EQ(service->count(), 1);
+    EXPECT_EQ(service->request(0).kind, Kind::ZarazoSourceChapterList);
+    EXPECT_EQ(service->request(0).sourceId, "sec-1");
+    service->answerChapterList(0, QList<BookChapterPtr>());
+    EXPECT_TRUE(reader->chapters().isEmpty());
+    EXPECT_EQ(notices.count(ChapterListDidLoadedNotification), 1);
+}
+
+TEST_F(SiteReadersTest, MainServiceReaderEquality)
+{
+    const auto overA = ZarazoBookSourceReader::create(secondary("sec-1", "A"), book("b1"));
+    const auto overSameIdOtherBook
+        = ZarazoBookSourceReader::create(secondary("sec-1", "B"), book("b2"));
+    const auto overOtherId = ZarazoBookSourceReader::create(secondary("sec-2", "A"), book("b1"));
+    const auto overBook = ZarazoBookSourceReader::create(book("b1"));
+    const auto overSameBook = ZarazoBookSourceReader::create(book("b1"));
+    EXPECT_TRUE(overA->equals(overSameIdOtherBook.get()));
+    EXPECT_FALSE(overA->equals(overOtherId.get()));
+    EXPECT_FALSE(overA->equals(overBook.get()));
+    EXPECT_FALSE(overBook->equals(overA.get()));
+    EXPECT_TRUE(overBook->equals(overSameBook.get()));
+    EXPECT_FALSE(overA->equals(nullptr));
+}
+
+TEST_F(SiteReadersTest, EasouIdsSplitIntoGidAndNid)
+{
+    struct Case
+    {
+        const char *id;
+        const char *gid;
+        const char *nid;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"g:n:x", "g", "n", false},
+        {"g:", "g", "", false},
+        {"g", "g", "", true},
+        {"", "", "", true},
+    };
+    for (const Case &c : cases) {
+        TmwTest::LogCapture capture(LogLevel::Warning);
+        const auto reader = EasouBookSourceReader::create(listedSource("easou", c.id), book("b1"));
+        EXPECT_EQ(reader->apiEasouBookRequest().gid(), c.gid) << c.id;
+        EXPECT_EQ(reader->apiEasouBookRequest().nid(), c.nid) << c.id;
+        EXPECT_EQ(capture.contains(LogLevel::Warning, "has no \":\""), c.warned) << c.id;
+    }
+}
+
+TEST_F(SiteReadersTest, ConstructorFieldsOfTheThreeSites)
+{
+    struct Case
+    {
+        AbstractBookSourceReaderPtr reader;
+        PagorinSourceType type;
+        const char *name;
+        const char *description;
+    };
+    const auto theBook = book("b1", "T", "Au");
+    const Case cases[] = {
+        {EasouBookSourceReader::create(listedSource("easou", "g:n"), theBook),
+         PagorinSourceType::EASOU, "BookSource_easou", "EasouBookSourceReader:easou|g:n"},
+        {LeidianBookSourceReader::create(listedSource("leidian", "L1"), theBook),
+         PagorinSourceType::LEIDIAN, "BookSource_leidian", "LeidianBookSourceReader:leidian|L1"},
+        {SogouBookSourceReader::create(listedSource("sogou", "M1"), theBook),
+         PagorinSourceType::SOGOU, "BookSource_sogou", "SogouBookSourceReader:sogou|M1"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.reader->sourceType(), c.type) << c.description;
+        EXPECT_EQ(c.reader->name(), qtTrId(c.name)) << c.description;
+        EXPECT_FALSE(c.reader->image().isNull()) << c.description;
+        EXPECT_EQ(c.reader->description(), c.description);
+        EXPECT_FALSE(c.reader->isHtml());
+        EXPECT_EQ(c.reader->book(), BookPtr(theBook));
+    }
+    const auto leidian = std::static_pointer_cast<LeidianBookSourceReader>(cases[1].reader);
+    EXPECT_EQ(leidian->apiLeidianBookRequest().bookId(), "L1");
+    const auto sogou = std::static_pointer_cast<SogouBookSourceReader>(cases[2].reader);
+    EXPECT_EQ(sogou->apiSogouBookRequest().sourceBookId(), "M1");
+    EXPECT_EQ(sogou->apiSogouBookRequest().title(), "T");
+    EXPECT_EQ(sogou->apiSogouBookRequest().author(), "Au");
+}
+
+TEST_F(SiteReadersTest, EachSiteAsksForItsOwnListAndChapterTexts)
+{
+    const auto theBook = book("b1", "T", "Au");
+    const auto easou = EasouBookSourceReader::create(listedSource("easou", "g:n"), theBook);
+    easou->loadReaderChapterList(false);
+    int list = service->last(Kind::EasouBookChapterList);
+    ASSERT_GE(list, 0);
+    EXPECT_EQ(service->request(list).easouBook->gid(), "g");
+    EXPECT_EQ(service->request(list).easouBook->nid(), "n");
+    auto easouChapter = siteChapter<APIEasouBookChapter>("E0", "e/0");
+    easouChapter->setSort(42);
+    service->answerChapterList(list, QList<BookChapterPtr> {easouChapter});
+    ASSERT_EQ(easou->chapters().size(), 1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<EasouReaderChapter>(easou->chapters().at(0)));
+    easou->loadReaderChapter(easou->chapters().at(0), false);
+    int fetch = service->last(Kind::EasouBookChapter);
+    ASSERT_GE(fetch, 0);
+    EXPECT_EQ(service->request(fetch).easouChapter->gid(), "g");
+    EXPECT_EQ(service->request(fetch).easouChapter->sort(), 42);
+    EXPECT_EQ(service->request(fetch).easouChapter->title(), "E0");
+    EXPECT_EQ(service->request(fetch).chapter, BookChapterPtr(easouChapter));
+
+    const auto leidian = LeidianBookSourceReader::create(listedSource("leidian", "L1"), theBook);
+    leidian->loadReaderChapterList(false);
+    list = service->last(Kind::LeidianBookChapterList);
+    ASSERT_GE(list, 0);
+    EXPECT_EQ(service->request(list).leidianBook->bookId(), "L1");
+    auto leidianChapter = siteChapter<APILeidianBookChapter>("L0", "l/0");
+    leidianChapter->setIndex(7);
+    service->answerChapterList(list, QList<BookChapterPtr> {leidianChapter});
+    ASSERT_EQ(leidian->chapters().size(), 1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<LeidianReaderChapter>(leidian->chapters().at(0)));
+    leidian->loadReaderChapter(leidian->chapters().at(0), false);
+    fetch = service->last(Kind::LeidianBookChapter);
+    ASSERT_GE(fetch, 0);
+    EXPECT_EQ(service->request(fetch).leidianChapter->bookId(), "L1");
+    EXPECT_EQ(service->request(fetch).leidianChapter->index(), 7);
+}
+
+TEST_F(SiteReadersTest, ForeignChapterIsNotRequestedButStillAnswered)
+{
+    const auto theBook = book("b1", "T", "Au");
+    const QList<AbstractBookSourceReaderPtr> readers {
+        EasouBookSourceReader::create(listedSource("easou", "g:n"), theBook),
+        LeidianBookSourceReader::create(listedSource("leidian", "L1"), theBook),
+        SogouBookSourceReader::create(listedSource("sogou", "M1"), theBook),
+    };
+    for (const AbstractBookSourceReaderPtr &reader : readers) {
+        TmwTest::LogCapture capture(LogLevel::Warning);
+        NoticeRecorder notices;
+        // A main-service chapter model handed to a site reader.
+        reader->setChapters({ReaderChapter::create(0, chapterModel("Foreign", "f/0"))});
+        int calls = 0;
+        reader->apiLoadChapter(reader->chapters().at(0), [&calls] { ++calls; });
+        EXPECT_EQ(calls, 1) << reader->description().toStdString();
+        reader->loadReaderChapter(reader->chapters().at(0), false);
+        EXPECT_EQ(notices.count(ChapterDidLoadedNotification), 1)
+            << reader->description().toStdString();
+        EXPECT_FALSE(reader->chapters().at(0)->isLoading());
+        EXPECT_EQ(capture.count(LogLevel::Warning, "nothing requested"), 2);
+    }
+    EXPECT_EQ(service->count(), 0);
+}
+
+TEST_F(SiteReadersTest, SogouLearnsTheBookIdFromEachListAnswer)
+{
+    const auto theBook = book("b1", "Title", "Author");
+    const auto record = CustomReaderBookSource::sogouBookSource(*theBook);
+    const auto reader = SogouBookSourceReader::create(record, theBook);
+
+    reader->loadReaderChapterList(true);
+    int list = service->last(Kind::SogouBookChapterList);
+    ASSERT_GE(list, 0);
+    EXPECT_FALSE(service->request(list).sogouBook->hasSourceBookId()) << "first by title/author";
+    EXPECT_EQ(service->request(list).sogouBook->title(), "Title");
+    EXPECT_EQ(service->request(list).sogouBook->author(), "Author");
+    service->answerChapterList(list, sogouList("md-1", 2));
+    EXPECT_EQ(record->sourceId(), "md-1");
+    ASSERT_EQ(reader->chapters().size(), 2);
+    EXPECT_TRUE(std::dynamic_pointer_cast<SogouReaderChapter>(reader->chapters().at(0)));
+
+    reader->loadReaderChapter(reader->chapters().at(0), false);
+    const int fetch = service->last(Kind::SogouBookChapter);
+    ASSERT_GE(fetch, 0);
+    EXPECT_EQ(service->request(fetch).sogouChapter->sourceBookId(), "md-1");
+    EXPECT_EQ(reader->toRecord().sourceId(), "md-1");
+
+    reader->loadReaderChapterList(true);
+    list = service->last(Kind::SogouBookChapterList);
+    EXPECT_EQ(service->request(list).sogouBook->sourceBookId(), "md-1");
+    service->answerChapterList(list, sogouList(QString(), 2));
+    EXPECT_TRUE(record->sourceId().isEmpty());
+    EXPECT_FALSE(reader->apiSogouBookRequest().hasSourceBookId());
+}
+
+TEST_F(SiteReadersTest, ListedSogouSourceKeepsItsId)
+{
+    const auto listed = listedSource("sogou", "listed-md");
+    const auto reader = SogouBookSourceReader::create(listed, book("b1", "T", "A"));
+    reader->loadReaderChapterList(true);
+    const int list = service->last(Kind::SogouBookChapterList);
+    EXPECT_EQ(service->request(list).sogouBook->sourceBookId(), "listed-md");
+    service->answerChapterList(list, sogouList("md-2", 1));
+    EXPECT_EQ(reader->apiSogouBookRequest().sourceBookId(), "md-2");
+    EXPECT_EQ(listed->sourceId(), "listed-md");
+}
+
+TEST(SiteChapterCleaningTest, EachSiteCleansOnEveryRead)
+{
+    struct Case
+    {
+        const char *site;
+        QString stored;
+        QString shown;
+    };
+    const QList<Case> cases {
+        {"easou", "<p>One</p><p>Two</p>", "One\nTwo\n"},
+        {"easou", "plain", "plain"},
+        {"leidian", "<p>One</p><p>Two</p>", "One\nTwo\n"},
+        {"leidian", "<p>A</p><p></p><p>B</p>", "A\n\nB\n"},
+        {"leidian", "<p></p>", "\n"},
+        {"sogou", "\n\n\n\nText", "\n\nText"},
+        {"sogou", "\nText", "\nText"},
+        {"sogou", "", ""},
+    };
+    for (const Case &c : cases) {
+        const BookChapterPtr model = chapterModel("T", "u", c.stored, true);
+        ReaderChapterPtr chapter;
+        if (QLatin1String(c.site) == QLatin1String("easou"))
+            chapter = EasouReaderChapter::create(0, model);
+        else if (QLatin1String(c.site) == QLatin1String("leidian"))
+            chapter = LeidianReaderChapter::create(0, model);
+        else
+            chapter = SogouReaderChapter::create(0, model);
+        EXPECT_EQ(chapter->content(), c.shown) << c.site << ": " << c.stored.toStdString();
+        EXPECT_EQ(model->content(), c.stored) << "the stored text is never changed";
+    }
+}
