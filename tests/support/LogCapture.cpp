@@ -4,28 +4,6 @@
 
 namespace TmwTest {
 
-namespace {
-
-LogLevel fromSpd(spdlog::level::level_enum level)
-{
-    switch (level) {
-    case spdlog::level::trace:
-        return LogLevel::Verbose;
-    case spdlog::level::debug:
-        return LogLevel::Debug;
-    case spdlog::level::info:
-        return LogLevel::Info;
-    case spdlog::level::warn:
-        return LogLevel::Warning;
-    case spdlog::level::err:
-        return LogLevel::Error;
-    default:
-        return LogLevel::Severe;
-    }
-}
-
-} // namespace
-
 class CaptureSink final : public spdlog::sinks::base_sink<std::mutex>
 {
 public:
@@ -44,7 +22,7 @@ protected:
     void sink_it_(const spdlog::details::log_msg &msg) override
     {
         m_lines.push_back(
-            {fromSpd(msg.level),
+            {Logger::levelFromSpdlog(msg.level),
              QString::fromUtf8(msg.payload.data(), static_cast<qsizetype>(msg.payload.size())),
              QString::fromUtf8(msg.source.funcname ? msg.source.funcname : "")});
     }

@@ -30,9 +30,11 @@ spdlog::level::level_enum toSpd(LogLevel level)
     return spdlog::level::info;
 }
 
-LogLevel fromSpd(spdlog::level::level_enum level)
+} // namespace
+
+LogLevel Logger::levelFromSpdlog(int spdlogLevel)
 {
-    switch (level) {
+    switch (static_cast<spdlog::level::level_enum>(spdlogLevel)) {
     case spdlog::level::trace:
         return LogLevel::Verbose;
     case spdlog::level::debug:
@@ -48,6 +50,8 @@ LogLevel fromSpd(spdlog::level::level_enum level)
     }
 }
 
+namespace {
+
 // Prints our level names (verbose/severe) instead of spdlog's trace/critical.
 class LevelFlag final : public spdlog::custom_flag_formatter
 {
@@ -55,7 +59,7 @@ public:
     void format(const spdlog::details::log_msg &msg, const std::tm &,
                 spdlog::memory_buf_t &dest) override
     {
-        const std::string_view name = Logger::levelName(fromSpd(msg.level));
+        const std::string_view name = Logger::levelName(Logger::levelFromSpdlog(msg.level));
         dest.append(name.data(), name.data() + name.size());
     }
     std::unique_ptr<custom_flag_formatter> clone() const override
@@ -132,7 +136,7 @@ void Logger::setup(LogLevel minimum)
 
 LogLevel Logger::level() const
 {
-    return fromSpd(d->spd->level());
+    return levelFromSpdlog(d->spd->level());
 }
 
 bool Logger::isEnabled(LogLevel level) const

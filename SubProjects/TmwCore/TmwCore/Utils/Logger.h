@@ -58,6 +58,8 @@ public:
     void removeSink(const std::shared_ptr<spdlog::sinks::sink> &sink);
 
     static const char *levelName(LogLevel level);
+    // Our level for one of spdlog's (for sinks that see spdlog's records).
+    static LogLevel levelFromSpdlog(int spdlogLevel);
 
 private:
     Logger();
