@@ -33,6 +33,12 @@ class HttpServiceTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Reads the configured hosts now, so their warnings stay out of the tests' logs.
+        for (const QString &url :
+             {API::apiHost(QStringLiteral("/")), API::chapterHost(QStringLiteral("/")),
+              API::imageURL(QStringLiteral("/")), API::easouHost(QStringLiteral("/")),
+              API::leidianHost(QStringLiteral("/")), API::sogouHost(QStringLiteral("/"))})
+            EXPECT_FALSE(url.isEmpty());
         API::setHostsForTesting(server.baseUrl());
         service = std::make_unique<APIHttpService>();
     }
