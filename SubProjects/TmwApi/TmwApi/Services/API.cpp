@@ -4,6 +4,7 @@
 #include <TmwApi/Models/APIBookChapter.h>
 #include <TmwApi/Models/ModelCast_p.h>
 #include <TmwApi/Services/APIHosts_p.h>
+#include <TmwCore/Utils/BaseUrlSetting.h>
 #include <TmwCore/Utils/Logger.h>
 
 #include <QUrl>
@@ -48,22 +49,7 @@ QString joined(const QString &host, const std::optional<QString> &path)
 
 QString APIHosts::normalizedHost(const QString &configured, const char *variable)
 {
-    const QString fallback = QString::fromLatin1(kDefaultHost);
-    QString text = configured.trimmed();
-    if (text.isEmpty())
-        return fallback;
-    while (text.endsWith(QLatin1Char('/')))
-        text.chop(1);
-    const QUrl url(text, QUrl::StrictMode);
-    const bool usable = url.isValid() && !url.host().isEmpty()
-        && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
-        && url.path().isEmpty() && !url.hasQuery() && !url.hasFragment();
-    if (!usable) {
-        TMW_LOG_WARNING(QStringLiteral("%1 is not an http(s) base URL (\"%2\"); using %3")
-                            .arg(QLatin1String(variable), configured, fallback));
-        return fallback;
-    }
-    return text;
+    return BaseUrlSetting::normalized(configured, QString::fromLatin1(kDefaultHost), variable);
 }
 
 QString APIHosts::hostFromEnvironment(const char *variable)
