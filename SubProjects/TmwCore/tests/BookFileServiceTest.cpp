@@ -19,7 +19,7 @@ TEST(BookFileService, InstanceLaysOutTheDataFolderUnderTheDataHome)
         const QString root = homes.dataHome() + "/Tomewick";
         BookFileService &service = BookFileService::instance();
         EXPECT_EQ(&service, &BookFileService::instance());
-        EXPECT_EQ(service.rootDirectory(), root);
+        EXPECT_EQ(service.bookRootDocumentDirectory(), root);
         EXPECT_EQ(service.bookDBFile(), root + "/Pagorin.db");
         EXPECT_EQ(service.bookDocumentDirectory(), root + "/Books");
         EXPECT_TRUE(QFileInfo(root).isDir());

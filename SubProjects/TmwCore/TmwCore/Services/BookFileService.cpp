@@ -25,24 +25,25 @@ BookFileService &BookFileService::instance()
 }
 
 BookFileService::BookFileService(const QString &rootDirectory)
-    : m_rootDirectory(rootDirectory)
+    : m_bookRootDocumentDirectory(rootDirectory)
 {
-    ensureDirectory(m_rootDirectory);
+    ensureDirectory(m_bookRootDocumentDirectory);
 }
 
-QString BookFileService::rootDirectory() const
+QString BookFileService::bookRootDocumentDirectory() const
 {
-    return m_rootDirectory.isEmpty() ? defaultRootDirectory() : m_rootDirectory;
+    return m_bookRootDocumentDirectory.isEmpty() ? defaultRootDirectory()
+                                                 : m_bookRootDocumentDirectory;
 }
 
 QString BookFileService::bookDBFile() const
 {
-    return joined(rootDirectory(), QStringLiteral("Pagorin.db"));
+    return joined(bookRootDocumentDirectory(), QStringLiteral("Pagorin.db"));
 }
 
 QString BookFileService::bookDocumentDirectory() const
 {
-    return joined(rootDirectory(), QStringLiteral("Books"));
+    return joined(bookRootDocumentDirectory(), QStringLiteral("Books"));
 }
 
 QString BookFileService::defaultRootDirectory()

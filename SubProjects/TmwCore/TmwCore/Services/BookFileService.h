@@ -19,7 +19,7 @@ public:
     BookFileService(const BookFileService &) = delete;
     BookFileService &operator=(const BookFileService &) = delete;
 
-    QString rootDirectory() const;
+    QString bookRootDocumentDirectory() const;
     // root + "/Pagorin.db"; touches no disk.
     QString bookDBFile() const;
     // root + "/Books"; not created here, its users create what they need below it.
@@ -35,7 +35,7 @@ private:
     BookFileService() = default;
     void ensureFollowedRoot(const QString &root);
 
-    QString m_rootDirectory; // empty: follow the data home
+    QString m_bookRootDocumentDirectory; // empty: follow the data home
     std::mutex m_mutex;
     QString m_ensuredRoot;
 };

@@ -161,31 +161,31 @@ QString DateUtils::timeAgo(const QDateTime &date, const QDateTime &now)
     const qint64 s = ageInSeconds(date, now);
     const qint64 m = s / 60;
     if (s <= 4)
-        return localizedString(QStringLiteral("Just now"));
+        return NSDateTimeAgoLocalizedStrings(QStringLiteral("Just now"));
     if (s < kMinute)
         return stringFromFormat(QStringLiteral("%%d %@seconds ago"), s);
     if (s <= 119)
-        return localizedString(QStringLiteral("A minute ago"));
+        return NSDateTimeAgoLocalizedStrings(QStringLiteral("A minute ago"));
     if (m < kMinute)
         return stringFromFormat(QStringLiteral("%%d %@minutes ago"), m);
     if (s <= 7199)
-        return localizedString(QStringLiteral("An hour ago"));
+        return NSDateTimeAgoLocalizedStrings(QStringLiteral("An hour ago"));
     if (m < kDay)
         return stringFromFormat(QStringLiteral("%%d %@hours ago"), m / kMinute);
     if (m < 2 * kDay)
-        return localizedString(QStringLiteral("Yesterday"));
+        return NSDateTimeAgoLocalizedStrings(QStringLiteral("Yesterday"));
     if (m < kWeek)
         return stringFromFormat(QStringLiteral("%%d %@days ago"), m / kDay);
     if (m < 2 * kWeek)
-        return localizedString(QStringLiteral("Last week"));
+        return NSDateTimeAgoLocalizedStrings(QStringLiteral("Last week"));
     if (m < kMonth)
         return stringFromFormat(QStringLiteral("%%d %@weeks ago"), m / kWeek);
     if (m < 61 * kDay)
-        return localizedString(QStringLiteral("Last month"));
+        return NSDateTimeAgoLocalizedStrings(QStringLiteral("Last month"));
     if (m < kYear)
         return stringFromFormat(QStringLiteral("%%d %@months ago"), m / kMonth);
     if (m < 2 * kYear)
-        return localizedString(QStringLiteral("Last Year"));
+        return NSDateTimeAgoLocalizedStrings(QStringLiteral("Last Year"));
     return stringFromFormat(QStringLiteral("%%d %@years ago"), m / kYear);
 }
 
@@ -224,11 +224,11 @@ QString DateUtils::stringFromFormat(const QString &format, qint64 value, const Q
 {
     const QString marker = getLocaleFormatUnderscoresWithValue(double(value), language);
     const QString key = keyFromTemplate(format, marker);
-    QString text = localizedString(key);
+    QString text = NSDateTimeAgoLocalizedStrings(key);
     // A marked key nobody translated would show its underscores: fall back to the
     // bare key, which the base table translates.
     if (!marker.isEmpty() && text == key)
-        text = localizedString(keyFromTemplate(format, QString()));
+        text = NSDateTimeAgoLocalizedStrings(keyFromTemplate(format, QString()));
     return fillCount(text, value);
 }
 
@@ -264,7 +264,7 @@ QString DateUtils::preferredLanguage()
     return QLocale().uiLanguages().value(0);
 }
 
-QString DateUtils::localizedString(const QString &key)
+QString DateUtils::NSDateTimeAgoLocalizedStrings(const QString &key)
 {
     // No count is passed: it would make Qt look for a plural form that plain
     // translations (the marker scheme) do not have.

@@ -63,5 +63,5 @@ public:
     // The user's first preferred UI language ("" when the list is empty).
     static QString preferredLanguage();
     // The translation of an id (the id itself when none is installed).
-    static QString localizedString(const QString &key);
+    static QString NSDateTimeAgoLocalizedStrings(const QString &key);
 };
