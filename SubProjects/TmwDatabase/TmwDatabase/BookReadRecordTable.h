@@ -15,6 +15,9 @@
 class BookReadRecordTable final : public DBTable
 {
 public:
+    using TableModel = BookReadRecord;
+    using TableId = QString;
+
     explicit BookReadRecordTable(std::shared_ptr<SqlConnection> db);
 
     QString tableName() const override;

@@ -14,6 +14,9 @@
 class BookTable final : public DBTable
 {
 public:
+    using TableModel = BookPtr;
+    using TableId = QString;
+
     explicit BookTable(std::shared_ptr<SqlConnection> db);
 
     QString tableName() const override { return m_tableName; }

@@ -13,6 +13,9 @@
 class PagorinVersionTable final : public DBTable
 {
 public:
+    using TableModel = PagorinVersion;
+    using TableId = QString;
+
     explicit PagorinVersionTable(std::shared_ptr<SqlConnection> db);
 
     QString tableName() const override;

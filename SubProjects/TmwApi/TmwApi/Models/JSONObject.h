@@ -1,24 +1,25 @@
 #pragma once
 
 #include <TmwApi/Models/JSON.h>
+#include <TmwApi/Models/JSONSerializable.h>
 
 // Base of every model built from the book service's JSON. Assigning json() runs
 // the subclass's parse (fromJSONObject()) and then drops the value unless the
 // subclass holds it (holdJSONObject()). Constructors never parse: models are
 // made with their class's static create(json), which assigns after
 // construction so the actual class's parse runs.
-class JSONObject
+class JSONObject : public JSONSerializable
 {
 public:
     JSONObject() = default;
-    virtual ~JSONObject() = default;
+    ~JSONObject() override = default;
     JSONObject(const JSONObject &) = delete;
     JSONObject &operator=(const JSONObject &) = delete;
 
     // The held value: null unless the class holds its JSON.
-    JSON json() const { return m_json; }
+    JSON json() const override { return m_json; }
     // Stores the value, parses it, then keeps it only if the class holds it.
-    void setJson(const JSON &json);
+    void setJson(const JSON &json) override;
 
     // True while this object's parse runs (guards against re-entrant refreshes).
     bool isParsing() const { return m_parsing; }
