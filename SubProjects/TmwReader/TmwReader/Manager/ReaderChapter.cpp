@@ -7,7 +7,7 @@
 
 namespace {
 
-std::atomic<qint64> &readerChapterDeinitIndex()
+std::atomic<qint64> &ReaderChapterDeinitIndex()
 {
     static std::atomic<qint64> counter {0};
     return counter;
@@ -24,7 +24,7 @@ ReaderChapter::ReaderChapter(ConstructionKey, qint64 index, BookChapterPtr chapt
 
 ReaderChapter::~ReaderChapter()
 {
-    const qint64 index = readerChapterDeinitIndex().fetch_add(1);
+    const qint64 index = ReaderChapterDeinitIndex().fetch_add(1);
     TMW_LOG_VERBOSE(QStringLiteral("%1.deinit=%2").arg(className()).arg(index));
 }
 
@@ -35,7 +35,7 @@ ReaderChapterPtr ReaderChapter::create(qint64 index, const BookChapterPtr &chapt
 
 qint64 ReaderChapter::deinitIndex()
 {
-    return readerChapterDeinitIndex().load();
+    return ReaderChapterDeinitIndex().load();
 }
 
 qint64 ReaderChapter::index() const

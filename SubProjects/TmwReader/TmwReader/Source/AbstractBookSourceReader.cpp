@@ -12,7 +12,7 @@
 
 namespace {
 
-std::atomic<qint64> &readerDeinitIndex()
+std::atomic<qint64> &AbstractBookSourceReaderDeinitIndex()
 {
     static std::atomic<qint64> counter {0};
     return counter;
@@ -38,7 +38,7 @@ AbstractBookSourceReader::AbstractBookSourceReader(ConstructionKey, BookSourcePt
 
 AbstractBookSourceReader::~AbstractBookSourceReader()
 {
-    const qint64 index = readerDeinitIndex().fetch_add(1);
+    const qint64 index = AbstractBookSourceReaderDeinitIndex().fetch_add(1);
     TMW_LOG_VERBOSE(QStringLiteral("%1.deinit=%2").arg(className()).arg(index));
 }
 
@@ -50,7 +50,7 @@ AbstractBookSourceReader::create(const BookSourcePtr &source, const BookPtr &boo
 
 qint64 AbstractBookSourceReader::deinitIndex()
 {
-    return readerDeinitIndex().load();
+    return AbstractBookSourceReaderDeinitIndex().load();
 }
 
 bool AbstractBookSourceReader::isSecondary() const
