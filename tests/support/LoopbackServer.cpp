@@ -41,8 +41,16 @@ LoopbackServer::LoopbackServer()
         res.set_content(reply->body.toStdString(), reply->contentType.toStdString());
     });
     m_port = static_cast<quint16>(m_server->bind_to_any_port("127.0.0.1"));
-    m_thread = std::thread([this] { m_server->listen_after_bind(); });
-    // Bound already: early connections wait in the backlog until the loop runs.
+    auto loopEnded = std::make_shared<std::atomic<bool>>(false);
+    m_thread = std::thread([this, loopEnded] {
+        m_server->listen_after_bind();
+        *loopEnded = true;
+    });
+    // Bound already: early connections wait in the backlog until the loop runs. But
+    // stop() is ignored until the loop runs, so a server destroyed at once would
+    // never stop: wait for the loop to start (or to have ended).
+    while (m_port > 0 && !m_server->is_running() && !*loopEnded)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 LoopbackServer::~LoopbackServer()

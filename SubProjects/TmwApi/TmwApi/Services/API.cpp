@@ -8,7 +8,29 @@
 
 #include <QUrl>
 
+#include <mutex>
+
 namespace {
+
+struct HostOverride
+{
+    std::mutex mutex;
+    QString base;
+};
+
+HostOverride &hostOverride()
+{
+    static HostOverride o;
+    return o;
+}
+
+// The test base when one is set, else the configured host.
+QString effectiveHost(const QString &configured)
+{
+    HostOverride &o = hostOverride();
+    std::lock_guard<std::mutex> lock(o.mutex);
+    return o.base.isEmpty() ? configured : o.base;
+}
 
 QString joined(const QString &host, const QString &path)
 {
@@ -49,40 +71,49 @@ QString APIHosts::hostFromEnvironment(const char *variable)
     return normalizedHost(qEnvironmentVariable(variable), variable);
 }
 
-const QString &API::HOST()
+QString API::HOST()
 {
     static const QString host = APIHosts::hostFromEnvironment("TOMEWICK_API_HOST");
-    return host;
+    return effectiveHost(host);
 }
 
-const QString &API::CHAPTER_HOST()
+QString API::CHAPTER_HOST()
 {
     static const QString host = APIHosts::hostFromEnvironment("TOMEWICK_CHAPTER_HOST");
-    return host;
+    return effectiveHost(host);
 }
 
-const QString &API::STATIC_HOST()
+QString API::STATIC_HOST()
 {
     static const QString host = APIHosts::hostFromEnvironment("TOMEWICK_STATIC_HOST");
-    return host;
+    return effectiveHost(host);
 }
 
-const QString &API::EASOU_HOST()
+QString API::EASOU_HOST()
 {
     static const QString host = APIHosts::hostFromEnvironment("TOMEWICK_EASOU_HOST");
-    return host;
+    return effectiveHost(host);
 }
 
-const QString &API::LEIDIAN_HOST()
+QString API::LEIDIAN_HOST()
 {
     static const QString host = APIHosts::hostFromEnvironment("TOMEWICK_LEIDIAN_HOST");
-    return host;
+    return effectiveHost(host);
 }
 
-const QString &API::SOGOU_HOST()
+QString API::SOGOU_HOST()
 {
     static const QString host = APIHosts::hostFromEnvironment("TOMEWICK_SOGOU_HOST");
-    return host;
+    return effectiveHost(host);
+}
+
+void API::setHostsForTesting(const QString &base)
+{
+    const QString normalized
+        = base.isEmpty() ? QString() : APIHosts::normalizedHost(base, "setHostsForTesting");
+    HostOverride &o = hostOverride();
+    std::lock_guard<std::mutex> lock(o.mutex);
+    o.base = normalized;
 }
 
 QString API::apiHost(const QString &path)

@@ -41,12 +41,15 @@ public:
     // Puts a service in place of the chosen one (tests drive readers with a service
     // whose answers they control); null gives the chosen one back.
     static void setInstanceForTesting(std::shared_ptr<APIService> service);
+    // Points all six hosts at one base URL (a loopback server in tests); the empty
+    // text gives the configured hosts back.
+    static void setHostsForTesting(const QString &base);
 
 private:
-    static const QString &HOST();
-    static const QString &CHAPTER_HOST();
-    static const QString &STATIC_HOST();
-    static const QString &EASOU_HOST();
-    static const QString &LEIDIAN_HOST();
-    static const QString &SOGOU_HOST();
+    static QString HOST();
+    static QString CHAPTER_HOST();
+    static QString STATIC_HOST();
+    static QString EASOU_HOST();
+    static QString LEIDIAN_HOST();
+    static QString SOGOU_HOST();
 };

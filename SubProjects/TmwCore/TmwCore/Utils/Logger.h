@@ -78,6 +78,15 @@ Logger &logger();
                            __LINE__);                                                              \
     } while (false)
 
+// For lines written on behalf of another function (a reply handler logging as the
+// request that issued it): the given name replaces the enclosing one.
+#define TMW_LOG_AT_FUNCTION(lvl, function, message)                                                \
+    do {                                                                                           \
+        Logger &tmwLogger_ = ::logger();                                                           \
+        if (tmwLogger_.isEnabled(lvl))                                                             \
+            tmwLogger_.log((lvl), (message), (function), __FILE__, __LINE__);                      \
+    } while (false)
+
 #define TMW_LOG_VERBOSE(message) TMW_LOG_AT(LogLevel::Verbose, message)
 #define TMW_LOG_DEBUG(message) TMW_LOG_AT(LogLevel::Debug, message)
 #define TMW_LOG_INFO(message) TMW_LOG_AT(LogLevel::Info, message)

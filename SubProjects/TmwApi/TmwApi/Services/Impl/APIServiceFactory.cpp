@@ -1,11 +1,12 @@
 #include <TmwApi/Services/Impl/APIServiceFactory_p.h>
 
+#include <TmwApi/Services/Impl/APIHttpService.h>
 #include <TmwApi/Services/Impl/APILocalService.h>
 
 std::shared_ptr<APIService> createAPIService(const QByteArray &apiXLocal)
 {
-    // The HTTP service is added with the HTTP client; until then every value
-    // selects the service that answers no chapter request.
-    Q_UNUSED(apiXLocal);
-    return std::make_shared<APILocalService>();
+    // Exactly "1": no trimming, so " 1" or "true" still talk to the network.
+    if (apiXLocal == QByteArrayLiteral("1"))
+        return std::make_shared<APILocalService>();
+    return std::make_shared<APIHttpService>();
 }

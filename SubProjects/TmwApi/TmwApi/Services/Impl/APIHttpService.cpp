@@ -1,0 +1,374 @@
+#include <TmwApi/Services/Impl/APIHttpService.h>
+
+#include <TmwApi/Models/APIBookChapter.h>
+#include <TmwApi/Models/APIBookSource.h>
+#include <TmwApi/Models/APIEasouBookChapterList.h>
+#include <TmwApi/Models/APILeidianBookChapterList.h>
+#include <TmwApi/Models/APISecondaryBookSource.h>
+#include <TmwApi/Models/APISogouBookChapterList.h>
+#include <TmwApi/Models/APIZarazoBookChapterList.h>
+#include <TmwApi/Requests/APIEasouBookChapterRequest.h>
+#include <TmwApi/Requests/APILeidianBookChapterRequest.h>
+#include <TmwApi/Requests/APISogouBookChapterRequest.h>
+#include <TmwApi/Services/API.h>
+#include <TmwApi/Services/Impl/APIHttpTransport_p.h>
+#include <TmwCore/Services/ErrorNoticfication.h>
+#include <TmwCore/Utils/Async.h>
+#include <TmwCore/Utils/Logger.h>
+#include <TmwCore/Utils/Strings.h>
+
+#include <QCoreApplication>
+
+#ifndef TMW_PROJECT_VERSION
+#define TMW_PROJECT_VERSION "0"
+#endif
+
+namespace {
+
+QString bookId(const BookPtr &book)
+{
+    return book ? book->id() : QString();
+}
+
+QString queryValue(const QString &value)
+{
+    return Strings::encodeQueryComponent(value);
+}
+
+QString pathSegment(const QString &value)
+{
+    return Strings::encodePathSegment(value);
+}
+
+// A chapter link placed after "/chapter/". It keeps the characters an address may
+// carry as they are ("/", ":", "+", "@" ...) but escapes "?", "&", "=", "#" and
+// "%" besides blanks and non-ASCII letters, so the link stays inside the path and
+// cannot add a query or a fragment of its own.
+QString chapterLink(const QString &link)
+{
+    static const QByteArray kept = QByteArrayLiteral("-_.!~*'();/:@+$,");
+    QString out;
+    for (const char c : link.toUtf8()) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z')
+            || (byte >= '0' && byte <= '9') || kept.contains(c);
+        if (plain)
+            out += QLatin1Char(c);
+        else
+            out += QStringLiteral("%%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+    }
+    return out;
+}
+
+// Fills a chapter from its text reply. A reply without the site's content key
+// leaves the chapter as it was (logged by the model) instead of reading it as a
+// list entry, which would wipe the title and link a later request needs.
+void applyChapterReply(const std::shared_ptr<APIBookChapter> &chapter, const JSON &reply)
+{
+    if (chapter)
+        chapter->applyReply(reply);
+}
+
+bool isPrintableAscii(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+APIHttpService::APIHttpService()
+    : m_transport(std::make_shared<APIHttpTransport>(configuredUserAgent()))
+{ }
+
+APIHttpService::~APIHttpService() = default;
+
+QString APIHttpService::configuredUserAgent()
+{
+    QString version = QCoreApplication::applicationVersion();
+    if (version.isEmpty())
+        version = QStringLiteral(TMW_PROJECT_VERSION);
+    const QString fallback = QStringLiteral("Tomewick/") + version;
+    const QString configured = qEnvironmentVariable("TOMEWICK_USER_AGENT").trimmed();
+    if (configured.isEmpty())
+        return fallback;
+    // A header value must not carry line breaks (they would start new headers).
+    if (!isPrintableAscii(configured)) {
+        TMW_LOG_WARNING(QStringLiteral("TOMEWICK_USER_AGENT is not printable ASCII; using \"%1\"")
+                            .arg(fallback));
+        return fallback;
+    }
+    return configured;
+}
+
+QString APIHttpService::userAgent() const
+{
+    return m_transport->userAgent();
+}
+
+int APIHttpService::transferTimeout() const
+{
+    return m_transport->transferTimeout();
+}
+
+void APIHttpService::setTransferTimeout(int milliseconds)
+{
+    m_transport->setTransferTimeout(milliseconds);
+}
+
+qint64 APIHttpService::maximumBodySize() const
+{
+    return m_transport->maximumBodySize();
+}
+
+void APIHttpService::setMaximumBodySize(qint64 bytes)
+{
+    m_transport->setMaximumBodySize(bytes);
+}
+
+void APIHttpService::requestJSON(const QString &url, ReplyHandler handler)
+{
+    m_transport->get(url, std::move(handler));
+}
+
+bool APIHttpService::passesStrictOkTest(const JSON &reply)
+{
+    return reply[QStringLiteral("ok")].boolValue();
+}
+
+bool APIHttpService::passesLenientOkTest(const JSON &reply)
+{
+    const QString ok = QStringLiteral("ok");
+    return !(reply.hasKey(ok) && !reply[ok].boolValue());
+}
+
+QString APIHttpService::failureMessage(const QString &prefix, const QString &url, const JSON &reply)
+{
+    const QByteArray text = reply.write().value_or(QByteArrayLiteral("null"));
+    return prefix + url + QLatin1Char('\n') + QString::fromUtf8(text);
+}
+
+void APIHttpService::reportFailure(const char *function, const QString &prefix, const QString &url,
+                                   const JSON &reply, const std::optional<QString> &noticeKey)
+{
+    if (noticeKey)
+        ErrorNoticfication::instance().postNetworkingError(reply[*noticeKey].stringValue());
+    TMW_LOG_AT_FUNCTION(LogLevel::Error, function, failureMessage(prefix, url, reply));
+}
+
+void APIHttpService::requestBookSources(const BookPtr &book, SourcesCallback callback)
+{
+    const char *function = __func__;
+    const QString url = API::apiHost(QStringLiteral("/aggregation-source/by-book?book=")
+                                     + queryValue(bookId(book)) + QStringLiteral("&v=2"));
+    requestJSON(url, [function, url, callback = std::move(callback)](const JSON &reply) {
+        QList<BookSourcePtr> sources;
+        if (passesStrictOkTest(reply)) {
+            for (const JSON &element : reply[QStringLiteral("sources")].elements())
+                sources.append(APIBookSource::create(element));
+        } else {
+            reportFailure(function, QStringLiteral("load book-source-list error. \n\t url="), url,
+                          reply, std::nullopt);
+        }
+        if (callback)
+            callback(sources);
+    });
+}
+
+void APIHttpService::requestZarazoBookSources(const BookPtr &book,
+                                              SecondarySourcesCallback callback)
+{
+    const char *function = __func__;
+    const QString url
+        = API::apiHost(QStringLiteral("/toc?view=summary&book=") + queryValue(bookId(book)));
+    requestJSON(url, [function, url, callback = std::move(callback)](const JSON &reply) {
+        QList<SecondaryBookSourcePtr> sources;
+        if (!passesLenientOkTest(reply)) {
+            reportFailure(function,
+                          QStringLiteral("load book secondary chapter list error. \n\t url="), url,
+                          reply, QStringLiteral("msg"));
+        } else if (reply.isArray()) {
+            for (const JSON &element : reply.elements())
+                sources.append(APISecondaryBookSource::create(element));
+        } else if (!reply.isNull()) {
+            // Only an array lists sources; the members of an object are no sources.
+            TMW_LOG_AT_FUNCTION(
+                LogLevel::Warning, function,
+                failureMessage(QStringLiteral("secondary sources reply is not an array. \n\t url="),
+                               url, reply));
+        }
+        if (callback)
+            callback(sources);
+    });
+}
+
+void APIHttpService::requestZarazoSourceChapterList(const QString &sourceId,
+                                                    ChapterListCallback callback)
+{
+    const char *function = __func__;
+    const QString url = API::apiHost(QStringLiteral("/toc/") + pathSegment(sourceId)
+                                     + QStringLiteral("?view=chapters"));
+    requestJSON(url, [function, url, callback = std::move(callback)](const JSON &reply) {
+        const auto list = APIZarazoBookChapterList::create();
+        if (passesLenientOkTest(reply)) {
+            list->setJson(reply);
+        } else {
+            reportFailure(function,
+                          QStringLiteral("load book source chapter list error. \n\t url="), url,
+                          reply, QStringLiteral("msg"));
+        }
+        if (callback)
+            callback(list);
+    });
+}
+
+void APIHttpService::requestZarazoBookChapterList(const BookPtr &book, ChapterListCallback callback)
+{
+    const char *function = __func__;
+    const QString url = API::apiHost(QStringLiteral("/mix-toc/") + pathSegment(bookId(book)));
+    requestJSON(url, [function, url, callback = std::move(callback)](const JSON &reply) {
+        const auto list = APIZarazoBookChapterList::create();
+        if (passesLenientOkTest(reply)) {
+            list->setJson(reply);
+        } else {
+            reportFailure(function, QStringLiteral("load book chapter list error. \n\t url="), url,
+                          reply, QStringLiteral("code"));
+        }
+        if (callback)
+            callback(list);
+    });
+}
+
+void APIHttpService::requestZarazoBookChapter(const BookChapterPtr &chapter,
+                                              ChapterCallback callback)
+{
+    const char *function = __func__;
+    if (!chapter) {
+        TMW_LOG_WARNING(QStringLiteral("No chapter to request"));
+        Async::main([callback = std::move(callback)] {
+            if (callback)
+                callback();
+        });
+        return;
+    }
+    const QString url = API::chapterHost(QStringLiteral("/chapter/") + chapterLink(chapter->url()));
+    requestJSON(url, [function, url, chapter, callback = std::move(callback)](const JSON &reply) {
+        if (passesLenientOkTest(reply)) {
+            applyChapterReply(API::apiBookChapter(chapter), reply);
+        } else {
+            reportFailure(function, QStringLiteral("load book chapters error. \n\t url="), url,
+                          reply, QStringLiteral("code"));
+        }
+        if (callback)
+            callback();
+    });
+}
+
+void APIHttpService::requestEasouBookChapterList(const APIEasouBookRequest &request,
+                                                 ChapterListCallback callback)
+{
+    const char *function = __func__;
+    const QString url
+        = API::easouHost(QStringLiteral("/api/bookapp/chapter_list.m?gid=")
+                         + queryValue(request.gid()) + QStringLiteral("&nid=")
+                         + queryValue(request.nid()) + QStringLiteral("&size=100000&cid=eef_"));
+    requestJSON(url, [function, url, callback = std::move(callback)](const JSON &reply) {
+        const auto list = APIEasouBookChapterList::create();
+        if (reply[QStringLiteral("success")].boolValue()) {
+            list->setJson(reply);
+        } else {
+            reportFailure(function, QStringLiteral("load easou-book-chapter-list error. \n\t url="),
+                          url, reply, QStringLiteral("errorlog"));
+        }
+        if (callback)
+            callback(list);
+    });
+}
+
+void APIHttpService::requestEasouBookChapter(const APIEasouBookChapterRequest &request,
+                                             ChapterCallback callback)
+{
+    const char *function = __func__;
+    const QString url = API::easouHost(
+        QStringLiteral("/api/bookapp/chapter.m?gid=") + queryValue(request.gid())
+        + QStringLiteral("&nid=") + queryValue(request.nid()) + QStringLiteral("&sort=")
+        + QString::number(request.sort()) + QStringLiteral("&chapter_name=")
+        + queryValue(request.title()) + QStringLiteral("&cid=eef_"));
+    std::shared_ptr<APIBookChapter> chapter = request.chapter();
+    requestJSON(url, [function, url, chapter, callback = std::move(callback)](const JSON &reply) {
+        if (reply[QStringLiteral("success")].boolValue()) {
+            applyChapterReply(chapter, reply);
+        } else {
+            reportFailure(function, QStringLiteral("load easou-book-chapter error. \n\t url="), url,
+                          reply, QStringLiteral("errorlog"));
+        }
+        if (callback)
+            callback();
+    });
+}
+
+void APIHttpService::requestLeidianBookChapterList(const APILeidianBookRequest &request,
+                                                   ChapterListCallback callback)
+{
+    const QString url
+        = API::leidianHost(QStringLiteral("/ebook/detail/index.php?c=ebook&a=chapterlist&bid=")
+                           + queryValue(request.bookId()) + QStringLiteral("&total=100000"));
+    requestJSON(url, [callback = std::move(callback)](const JSON &reply) {
+        const auto list = APILeidianBookChapterList::create(reply);
+        if (callback)
+            callback(list);
+    });
+}
+
+void APIHttpService::requestLeidianBookChapter(const APILeidianBookChapterRequest &request,
+                                               ChapterCallback callback)
+{
+    const char *function = __func__;
+    const QString url
+        = API::leidianHost(QStringLiteral("/index.php?c=ebook&a=chapterData&fmt=json&bid=")
+                           + queryValue(request.bookId()) + QStringLiteral("&idx=")
+                           + QString::number(request.index()));
+    std::shared_ptr<APIBookChapter> chapter = request.chapter();
+    requestJSON(url, [function, url, chapter, callback = std::move(callback)](const JSON &reply) {
+        if (reply[QStringLiteral("err")].stringValue() == QLatin1String("OK")) {
+            applyChapterReply(chapter, reply);
+        } else {
+            reportFailure(function, QStringLiteral("load leidian book chapter error. \n\t url="),
+                          url, reply, QStringLiteral("err"));
+        }
+        if (callback)
+            callback();
+    });
+}
+
+void APIHttpService::requestSogouBookChapterList(const APISogouBookRequest &request,
+                                                 ChapterListCallback callback)
+{
+    const QString path = request.hasSourceBookId()
+        ? QStringLiteral("/http_interface/getDirData.php?md=") + queryValue(request.sourceBookId())
+        : QStringLiteral("/http_interface/getDirData.php?bookname=") + queryValue(request.title())
+            + QStringLiteral("&author=") + queryValue(request.author());
+    requestJSON(API::sogouHost(path), [callback = std::move(callback)](const JSON &reply) {
+        const auto list = APISogouBookChapterList::create(reply);
+        if (callback)
+            callback(list);
+    });
+}
+
+void APIHttpService::requestSogouBookChapter(const APISogouBookChapterRequest &request,
+                                             ChapterCallback callback)
+{
+    std::shared_ptr<APIBookChapter> chapter = request.chapter();
+    const QString link = chapter ? chapter->url() : QString();
+    const QString url = API::sogouHost(QStringLiteral("/http_interface/getContData.php?md=")
+                                       + queryValue(request.sourceBookId())
+                                       + QStringLiteral("&url=") + queryValue(link));
+    requestJSON(url, [chapter, callback = std::move(callback)](const JSON &reply) {
+        applyChapterReply(chapter, reply);
+        if (callback)
+            callback();
+    });
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <TmwApi/Models/JSON.h>
+#include <TmwApi/Services/APIService.h>
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class APIHttpTransport;
+
+// The book service over HTTP. Every request is one GET on one of the six hosts
+// (API's URL builders), carries the "User-Agent" header, and ends in exactly one
+// callback on the GUI thread, whatever the network does: a failed, stalled or
+// oversized transfer reaches its handler as JSON null. Reply handlers test the
+// reply, build models on the GUI thread, post the networking-error notice and
+// write the failure line where the endpoint has them, then call back.
+class APIHttpService final :
+    public APIService,
+    public APIBookCategoryService,
+    public APIBookTagService,
+    public APIBookTopicService,
+    public APIBookPostService,
+    public APIBookSearchService,
+    public APIBookService,
+    public APIBookChapterService
+{
+public:
+    using ReplyHandler = std::function<void(const JSON &reply)>;
+
+    APIHttpService();
+    ~APIHttpService() override;
+    APIHttpService(const APIHttpService &) = delete;
+    APIHttpService &operator=(const APIHttpService &) = delete;
+
+    // TOMEWICK_USER_AGENT when set to printable ASCII, else "Tomewick/<version>".
+    static QString configuredUserAgent();
+    // The "User-Agent" of every request of this service, fixed at construction.
+    QString userAgent() const;
+
+    // Milliseconds without a byte after which a transfer fails (30 s by default).
+    int transferTimeout() const;
+    void setTransferTimeout(int milliseconds);
+    // Largest reply body accepted (8 MiB by default); a larger one fails.
+    qint64 maximumBodySize() const;
+    void setMaximumBodySize(qint64 bytes);
+
+    // The frame every endpoint runs on: GET of the URL text; the handler gets the
+    // reply as one JSON value on the GUI thread, exactly once, never during the
+    // call. A failed transfer logs "request error :" and gives JSON null; a body
+    // that is not JSON, or a status of 400 and above, is logged with the status.
+    void requestJSON(const QString &url, ReplyHandler handler);
+
+    // "ok" must read true.
+    static bool passesStrictOkTest(const JSON &reply);
+    // Fails only when "ok" is present, not null and false.
+    static bool passesLenientOkTest(const JSON &reply);
+    // The failure path of an endpoint, before its callback: the networking-error
+    // notice with the text under noticeKey (when the endpoint has one), then the
+    // failure line prefix + url + "\n" + the reply as JSON text, at error level,
+    // logged as the given request function.
+    static void reportFailure(const char *function, const QString &prefix, const QString &url,
+                              const JSON &reply, const std::optional<QString> &noticeKey);
+    static QString failureMessage(const QString &prefix, const QString &url, const JSON &reply);
+
+    APIBookCategoryService &categoryService() override { return *this; }
+    APIBookTagService &tagService() override { return *this; }
+    APIBookTopicService &topicService() override { return *this; }
+    APIBookPostService &postService() override { return *this; }
+    APIBookSearchService &searchService() override { return *this; }
+    APIBookService &bookService() override { return *this; }
+    APIBookChapterService &chapterService() override { return *this; }
+
+    void requestBookSources(const BookPtr &book, SourcesCallback callback) override;
+    void requestZarazoBookSources(const BookPtr &book, SecondarySourcesCallback callback) override;
+    void requestZarazoSourceChapterList(const QString &sourceId,
+                                        ChapterListCallback callback) override;
+    void requestZarazoBookChapterList(const BookPtr &book, ChapterListCallback callback) override;
+    void requestZarazoBookChapter(const BookChapterPtr &chapter, ChapterCallback callback) override;
+    void requestEasouBookChapterList(const APIEasouBookRequest &request,
+                                     ChapterListCallback callback) override;
+    void requestEasouBookChapter(const APIEasouBookChapterRequest &request,
+                                 ChapterCallback callback) override;
+    void requestLeidianBookChapterList(const APILeidianBookRequest &request,
+                                       ChapterListCallback callback) override;
+    void requestLeidianBookChapter(const APILeidianBookChapterRequest &request,
+                                   ChapterCallback callback) override;
+    void requestSogouBookChapterList(const APISogouBookRequest &request,
+                                     ChapterListCallback callback) override;
+    void requestSogouBookChapter(const APISogouBookChapterRequest &request,
+                                 ChapterCallback callback) override;
+
+private:
+    std::shared_ptr<APIHttpTransport> m_transport;
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <TmwApi/Models/JSON.h>
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// The transfer side of the HTTP service: one QNetworkAccessManager on the GUI
+// thread, the "User-Agent" header, the inactivity timeout, the body cap and the
+// redirect check, and the turn of a finished reply into one JSON value. Every
+// get() ends in exactly one call of its handler, on the GUI thread, on a later
+// turn of the event loop.
+class APIHttpTransport final : public std::enable_shared_from_this<APIHttpTransport>
+{
+public:
+    using ReplyHandler = std::function<void(const JSON &reply)>;
+
+    static constexpr int kDefaultTransferTimeoutMs = 30 * 1000;
+    static constexpr qint64 kDefaultMaximumBodySize = 8 * 1024 * 1024;
+    static constexpr int kMaximumRedirects = 10;
+
+    explicit APIHttpTransport(QString userAgent);
+    ~APIHttpTransport();
+    APIHttpTransport(const APIHttpTransport &) = delete;
+    APIHttpTransport &operator=(const APIHttpTransport &) = delete;
+
+    QString userAgent() const { return m_userAgent; }
+    // Milliseconds without a byte after which a transfer is given up.
+    int transferTimeout() const { return m_transferTimeoutMs; }
+    void setTransferTimeout(int milliseconds) { m_transferTimeoutMs = milliseconds; }
+    // Largest reply body accepted; a larger one fails the transfer.
+    qint64 maximumBodySize() const { return m_maximumBodySize; }
+    void setMaximumBodySize(qint64 bytes) { m_maximumBodySize = bytes; }
+
+    // GET of the URL text. From another thread the transfer is started on the GUI
+    // thread. The handler receives the parsed body, or JSON null when the transfer
+    // failed or the body is not JSON (both logged).
+    void get(const QString &url, ReplyHandler handler);
+
+    // Ends every pending transfer (its handler runs at once with JSON null) and
+    // refuses later ones. GUI thread.
+    void shutdown();
+
+private:
+    struct Transfer;
+
+    void issue(const QString &url, ReplyHandler handler);
+    QNetworkAccessManager *manager();
+    static void fail(const QString &url, const QString &reason, const ReplyHandler &handler);
+    static void responseJSONObject(QNetworkReply *reply, Transfer &transfer);
+
+    const QString m_userAgent;
+    std::atomic<int> m_transferTimeoutMs {kDefaultTransferTimeoutMs};
+    std::atomic<qint64> m_maximumBodySize {kDefaultMaximumBodySize};
+    QPointer<QNetworkAccessManager> m_manager;
+    QHash<QNetworkReply *, std::shared_ptr<Transfer>> m_pending;
+    bool m_closed = false;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <TmwApi/Services/API.h>
+#include <TmwApi/Services/Impl/APIHttpService.h>
+
+#include "support/LoopbackServer.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+// Readable QString values in assertion messages.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace ApiTest {
+
+inline bool onGuiThread()
+{
+    return QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+// A fresh HTTP service with every host pointed at a loopback server.
+class HttpServiceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Reads the configured hosts now, so their warnings stay out of the tests' logs.
+        for (const QString &url :
+             {API::apiHost(QStringLiteral("/")), API::chapterHost(QStringLiteral("/")),
+              API::imageURL(QStringLiteral("/")), API::easouHost(QStringLiteral("/")),
+              API::leidianHost(QStringLiteral("/")), API::sogouHost(QStringLiteral("/"))})
+            EXPECT_FALSE(url.isEmpty());
+        API::setHostsForTesting(server.baseUrl());
+        service = std::make_unique<APIHttpService>();
+    }
+    void TearDown() override
+    {
+        service.reset();
+        API::setHostsForTesting(QString());
+    }
+
+    // Waits for a count to reach n, then a little longer to catch extra calls.
+    static bool settlesAt(const int &count, int n)
+    {
+        const bool reached = TmwTest::waitUntil([&] { return count >= n; }, 20000);
+        TmwTest::spinFor(50);
+        return reached && count == n;
+    }
+
+    TmwTest::LoopbackServer server;
+    std::unique_ptr<APIHttpService> service;
+};
+
+} // namespace ApiTest
