@@ -1,0 +1,338 @@
+#include <TmwReader/Manager/PagorinChapterManager.h>
+
+#include <TmwApi/Services/API.h>
+#include <TmwApi/Services/APIService.h>
+#include <TmwCore/Platform/NotificationCenter.h>
+#include <TmwCore/Utils/Async.h>
+#include <TmwCore/Utils/DateUtils.h>
+#include <TmwCore/Utils/LevenshteinDistance.h>
+#include <TmwCore/Utils/Logger.h>
+#include <TmwDatabase/DBService.h>
+#include <TmwReader/Manager/ReaderNotifications.h>
+#include <TmwReader/Source/AbstractBookSourceReader.h>
+#include <TmwReader/Source/BaiduBookSourceReader.h>
+#include <TmwReader/Source/BaiduTiebaBookSourceReader.h>
+#include <TmwReader/Source/BookSecondarySourceReader.h>
+#include <TmwReader/Source/CustomReaderBookSource.h>
+#include <TmwReader/Source/EasouBookSourceReader.h>
+#include <TmwReader/Source/LeidianBookSourceReader.h>
+#include <TmwReader/Source/PagorinSourceType.h>
+#include <TmwReader/Source/SogouBookSourceReader.h>
+#include <TmwReader/Source/ZarazoBookSourceReader.h>
+#include <TmwReader/Source/ZarazoSecondaryBookSourceReader.h>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<qint64> &managerDeinitIndex()
+{
+    static std::atomic<qint64> counter {0};
+    return counter;
+}
+
+QString describe(const BookSourceReaderPtr &reader)
+{
+    return reader ? BookSecondarySourceReader::describe(reader.get()) : QStringLiteral("nil");
+}
+
+// The smart-mode container behind a reader that says it is one; null otherwise.
+BookSecondarySourceReader *containerOf(const BookSourceReaderPtr &reader)
+{
+    if (!reader || !reader->hasSecondarySources())
+        return nullptr;
+    return dynamic_cast<BookSecondarySourceReader *>(reader.get());
+}
+
+} // namespace
+
+PagorinChapterManager::PagorinChapterManager(ConstructionKey, BookPtr book)
+    : m_book(std::move(book))
+{
+    Q_ASSERT(m_book);
+    m_observer.observe(ChapterDidLoadedNotification, [this](const Notification &notification) {
+        chapterDidLoaded(notification);
+    });
+}
+
+PagorinChapterManager::~PagorinChapterManager()
+{
+    const qint64 index = managerDeinitIndex().fetch_add(1);
+    TMW_LOG_VERBOSE(QStringLiteral("PagorinChapterManager.deinit:%1").arg(index));
+    m_observer.removeAll();
+}
+
+std::shared_ptr<PagorinChapterManager> PagorinChapterManager::create(const BookPtr &book)
+{
+    return std::make_shared<PagorinChapterManager>(ConstructionKey(), book);
+}
+
+qint64 PagorinChapterManager::deinitIndex()
+{
+    return managerDeinitIndex().load();
+}
+
+void PagorinChapterManager::loadBookSources(bool force)
+{
+    if (!force && !m_bookSourceReaders.isEmpty())
+        return;
+    TMW_LOG_DEBUG(QStringLiteral("loading BookSources.[force=")
+                  + (force ? QStringLiteral("true") : QStringLiteral("false"))
+                  + QStringLiteral("]"));
+    noticeBookSourcesWillLoading();
+    const std::shared_ptr<PagorinChapterManager> self = shared_from_this();
+    API::instance().chapterService().requestBookSources(
+        m_book,
+        [self](const QList<BookSourcePtr> &sources) { self->bookSourcesCallback(sources); });
+}
+
+void PagorinChapterManager::bookSourcesCallback(const QList<BookSourcePtr> &sources)
+{
+    TMW_LOG_DEBUG(QStringLiteral("bookSources loaded. result=%1").arg(sources.size()));
+    const bool firstLoad = m_bookSourceReaders.isEmpty();
+    for (const BookSourcePtr &source : sources) {
+        if (!source)
+            continue;
+        if (const BookSourceReaderPtr found = findSourceReader(*source)) {
+            if (const BookSourcePtr own = found->source())
+                own->from(*source);
+            continue;
+        }
+        const BookSourceReaderPtr made = createBookSourceReader(source);
+        if (!made)
+            continue;
+        TMW_LOG_DEBUG(QStringLiteral("add book source reader: ") + describe(made));
+        m_bookSourceReaders.append(made);
+    }
+    if (m_sogouCustomReaderSupported)
+        addSogouSourceReader();
+    if (firstLoad) {
+        for (const BookSourceReaderPtr &reader : defaultBookSourceReaders()) {
+            TMW_LOG_DEBUG(QStringLiteral("add default reader: ") + describe(reader));
+            m_bookSourceReaders.append(reader);
+        }
+    }
+    noticeBookSourcesDidLoaded();
+    requireRequestBookChapterList();
+}
+
+BookSourceReaderPtr PagorinChapterManager::findSourceReader(const BookSource &source) const
+{
+    const QString id = source.id();
+    for (const BookSourceReaderPtr &reader : m_bookSourceReaders) {
+        const BookSourcePtr readerSource = reader ? reader->source() : nullptr;
+        if (!readerSource || readerSource->id() != id)
+            continue;
+        // The program's own records carry no id; a listed source without one must not be
+        // copied into them (it would turn the main-service reader into another kind).
+        if (id.isEmpty() && std::dynamic_pointer_cast<CustomReaderBookSource>(readerSource))
+            continue;
+        return reader;
+    }
+    return nullptr;
+}
+
+BookSourceReaderPtr PagorinChapterManager::createBookSourceReader(const BookSourcePtr &source) const
+{
+    const QString kind = source->source();
+    if (pagorinSourceTypeEquals(PagorinSourceType::EASOU, kind))
+        return EasouBookSourceReader::create(source, m_book);
+    if (pagorinSourceTypeEquals(PagorinSourceType::LEIDIAN, kind))
+        return LeidianBookSourceReader::create(source, m_book);
+    if (pagorinSourceTypeEquals(PagorinSourceType::SOGOU, kind))
+        return SogouBookSourceReader::create(source, m_book);
+    TMW_LOG_WARNING(QStringLiteral("Create BookChapterReader failure. unknow source: ") + kind);
+    return nullptr;
+}
+
+void PagorinChapterManager::addSogouSourceReader()
+{
+    for (const BookSourceReaderPtr &reader : m_bookSourceReaders) {
+        const BookSourcePtr source = reader ? reader->source() : nullptr;
+        if (source && pagorinSourceTypeEquals(PagorinSourceType::SOGOU, source->source()))
+            return;
+    }
+    TMW_LOG_DEBUG(QStringLiteral("add sogou book source reader"));
+    if (const BookSourceReaderPtr reader
+        = createBookSourceReader(CustomReaderBookSource::sogouBookSource(*m_book)))
+        m_bookSourceReaders.append(reader);
+}
+
+QList<BookSourceReaderPtr> PagorinChapterManager::defaultBookSourceReaders() const
+{
+    return {ZarazoBookSourceReader::create(m_book), ZarazoSecondaryBookSourceReader::create(m_book),
+            BaiduBookSourceReader::create(m_book), BaiduTiebaBookSourceReader::create(m_book)};
+}
+
+void PagorinChapterManager::requireRequestBookChapterList()
+{
+    if (m_isLoadReadRecord)
+        return;
+    m_isLoadReadRecord = true;
+
+    if (m_bookSourceReaders.isEmpty()) {
+        TMW_LOG_ERROR(QStringLiteral("book sources is empty."));
+        // Not listed, so the setter keeps the current reader as it is.
+        setBookSourceReader(
+            AbstractBookSourceReader::create(CustomReaderBookSource::create(), m_book));
+        return;
+    }
+
+    // The lookup reads the database only: the book id travels by value and the record
+    // comes back to the GUI thread, which alone touches the manager and its readers.
+    const QString bookId = m_book->id();
+    auto found = std::make_shared<std::optional<BookReadRecord>>();
+    const std::shared_ptr<PagorinChapterManager> self = shared_from_this();
+    Async::background([bookId, found] {
+        *found = DBService::instance().bookRecordTable().query(bookId);
+    }).thenMain([self, found] { self->readRecordLoaded(*found); });
+}
+
+void PagorinChapterManager::readRecordLoaded(const std::optional<BookReadRecord> &record)
+{
+    if (record) {
+        for (const BookSourceReaderPtr &reader : m_bookSourceReaders) {
+            if (!reader || !reader->isSourceRecord(*record))
+                continue;
+            setBookSourceReader(reader);
+            // The setter may have chosen nothing only if the reader is unlisted; it is listed.
+            if (const BookSourceReaderPtr current = m_bookSourceReader) {
+                current->fromRecord(*record);
+                TMW_LOG_DEBUG(QStringLiteral("find source in db(") + record->source()
+                              + QStringLiteral("): ") + describe(current));
+            }
+            return;
+        }
+    } else {
+        for (const BookSourceReaderPtr &reader : m_bookSourceReaders) {
+            const BookSourcePtr source = reader ? reader->source() : nullptr;
+            if (source && source->priority()) {
+                setBookSourceReader(reader);
+                break;
+            }
+        }
+    }
+
+    if (!m_bookSourceReader) {
+        setBookSourceReader(m_bookSourceReaders.first());
+        TMW_LOG_WARNING(QStringLiteral("not found reader by db(")
+                        + (record ? record->source() : QStringLiteral("nil"))
+                        + QStringLiteral(") or priority, use first. ")
+                        + describe(m_bookSourceReader));
+    }
+    if (const BookSourceReaderPtr current = m_bookSourceReader) {
+        current->fromRecord(BookReadRecord());
+        TMW_LOG_DEBUG(QStringLiteral("find default source: ") + describe(current));
+    }
+}
+
+void PagorinChapterManager::setBookSourceReader(const BookSourceReaderPtr &reader)
+{
+    if (!reader) {
+        TMW_LOG_DEBUG(QStringLiteral("no reader to make current; current reader kept"));
+        return;
+    }
+    if (m_bookSourceReader && reader->equals(m_bookSourceReader.get()))
+        return;
+    // A copy: notice handlers may change the list while it is walked.
+    const QList<BookSourceReaderPtr> listed = m_bookSourceReaders;
+    for (const BookSourceReaderPtr &candidate : listed) {
+        if (!candidate)
+            continue;
+        if (candidate->equals(reader.get())) {
+            m_bookSourceReader = reader;
+            noticeBookSourceDidChanged();
+            continue;
+        }
+        BookSecondarySourceReader *container = containerOf(candidate);
+        if (!container || !container->hasSourceReader(reader.get()))
+            continue;
+        if (!candidate->equals(m_bookSourceReader.get())) {
+            m_bookSourceReader = candidate;
+            noticeBookSourceDidChanged();
+        }
+        container->setBookSourceReader(reader);
+    }
+}
+
+bool PagorinChapterManager::hasSourceReader(const BookSourceReader *reader) const
+{
+    if (!reader)
+        return false;
+    for (const BookSourceReaderPtr &listed : m_bookSourceReaders) {
+        if (!listed)
+            continue;
+        if (listed->hasSecondarySources()) {
+            const BookSecondarySourceReader *container = containerOf(listed);
+            if (container ? container->hasSourceReader(reader) : listed->equals(reader))
+                return true;
+            continue;
+        }
+        if (listed->equals(reader))
+            return true;
+    }
+    return false;
+}
+
+void PagorinChapterManager::saveReadRecord()
+{
+    const BookSourceReaderPtr current = m_bookSourceReader;
+    // A reader of the previous book can finish a chapter before this book's restore has
+    // chosen a reader: there is no position of this book to store yet.
+    if (!current) {
+        TMW_LOG_DEBUG(QStringLiteral("saveReadRecord skipped: no current reader for book ")
+                      + m_book->id());
+        return;
+    }
+    TMW_LOG_DEBUG(QStringLiteral("saveReadRecord for ") + describe(current));
+    BookReadRecord record = current->toRecord();
+    record.setReadTime(DateUtils::visualTime());
+    DBService::instance().bookRecordTable().save(record);
+}
+
+void PagorinChapterManager::chapterDidLoaded(const Notification &)
+{
+    saveReadRecord();
+}
+
+qint64 PagorinChapterManager::findSimilarChapterIndex(const QString &title,
+                                                      const BookSourceReaderPtr &reader) const
+{
+    if (title.isEmpty() || !reader)
+        return 0;
+    // The position is one in this reader's list, so this reader's list is the one walked.
+    const QList<ReaderChapterPtr> chapters = reader->chapters();
+    qint64 result = 0;
+    qint64 best = 1000;
+    for (qint64 i = 0; i < chapters.size(); ++i) {
+        const ReaderChapterPtr &chapter = chapters.at(i);
+        if (!chapter)
+            continue;
+        const qint64 distance = LevenshteinDistance::compute(title, chapter->title());
+        if (distance < best) {
+            best = distance;
+            result = i;
+        }
+    }
+    return result;
+}
+
+void PagorinChapterManager::noticeBookSourcesWillLoading()
+{
+    post(BookSourcesWillLoadingNotification);
+}
+
+void PagorinChapterManager::noticeBookSourcesDidLoaded()
+{
+    post(BookSourcesDidLoadedNotification);
+}
+
+void PagorinChapterManager::noticeBookSourceDidChanged()
+{
+    post(BookSourceDidChangedNotification);
+}
+
+void PagorinChapterManager::post(const QString &name)
+{
+    NotificationCenter::defaultCenter().post(name, static_cast<const void *>(this));
+}

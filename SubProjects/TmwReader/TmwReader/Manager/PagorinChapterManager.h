@@ -1,0 +1,105 @@
+#pragma once
+
+#include <TmwCore/Models/Book.h>
+#include <TmwCore/Models/BookReadRecord.h>
+#include <TmwCore/Models/BookSource.h>
+#include <TmwCore/Platform/NotificationObserver.h>
+#include <TmwReader/Source/BookSourceReader.h>
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// The reading logic of one opened book: keeps a reader per place the book's chapters
+// can be read from (the book service's sources, its own Sogou reader and the four
+// default readers), chooses the current reader from the stored reading position,
+// announces the steps with the three source notices (sender: the manager), and
+// saves the position after every finished chapter load, whoever loaded it.
+//
+// Shared (create()); every sources request and the position restore hold the manager
+// until they have answered. GUI thread only; the position lookup alone runs on a
+// background queue and reads nothing but the database.
+class PagorinChapterManager final : public std::enable_shared_from_this<PagorinChapterManager>
+{
+    // Managers are made only through create() (requests hold them shared).
+    struct ConstructionKey
+    {
+        explicit ConstructionKey() = default;
+    };
+
+public:
+    PagorinChapterManager(ConstructionKey, BookPtr book);
+    ~PagorinChapterManager();
+    PagorinChapterManager(const PagorinChapterManager &) = delete;
+    PagorinChapterManager &operator=(const PagorinChapterManager &) = delete;
+
+    static std::shared_ptr<PagorinChapterManager> create(const BookPtr &book);
+
+    // Destroyed managers so far (the next destruction logs it).
+    static qint64 deinitIndex();
+
+    BookPtr book() const { return m_book; }
+    void setBook(const BookPtr &book) { m_book = book; }
+
+    // The current reader; null until the position restore has chosen one.
+    BookSourceReaderPtr bookSourceReader() const { return m_bookSourceReader; }
+    // Makes a listed reader (or a reader held by a listed smart-mode container) current;
+    // anything else, and the reader already current, changes nothing.
+    void setBookSourceReader(const BookSourceReaderPtr &reader);
+
+    QList<BookSourceReaderPtr> bookSourceReaders() const { return m_bookSourceReaders; }
+    void setBookSourceReaders(const QList<BookSourceReaderPtr> &readers)
+    {
+        m_bookSourceReaders = readers;
+    }
+
+    // Whether a listed reader equals the reader (a listed container: whether it holds it).
+    bool hasSourceReader(const BookSourceReader *reader) const;
+
+    // Whether a Sogou reader of the manager's own is added when no source is a Sogou one.
+    bool sogouCustomReaderSupported() const { return m_sogouCustomReaderSupported; }
+    void setSogouCustomReaderSupported(bool supported) { m_sogouCustomReaderSupported = supported; }
+
+    // Whether the position restore has started (it runs once per manager).
+    bool isLoadReadRecord() const { return m_isLoadReadRecord; }
+    void setIsLoadReadRecord(bool isLoadReadRecord) { m_isLoadReadRecord = isLoadReadRecord; }
+
+    // Asks the book service for the sources; unforced, only while there are no readers.
+    void loadBookSources(bool force = false);
+    // Starts the one position restore of this manager.
+    void requireRequestBookChapterList();
+    // Stores the current reader's position with the present time; without a current
+    // reader there is no position of this book to store.
+    void saveReadRecord();
+    // The ChapterDidLoadedNotification handler: saves, whatever the notice carries.
+    void chapterDidLoaded(const Notification &notification);
+    // The position in the reader's chapter list of the title nearest to `title`
+    // (edit distance, first of equals); 0 for an empty title or a reader without chapters.
+    qint64 findSimilarChapterIndex(const QString &title, const BookSourceReaderPtr &reader) const;
+
+    // A new list of the main-service reader, its smart mode, Baidu and Baidu Tieba.
+    QList<BookSourceReaderPtr> defaultBookSourceReaders() const;
+
+    void noticeBookSourcesWillLoading();
+    void noticeBookSourcesDidLoaded();
+    void noticeBookSourceDidChanged();
+
+private:
+    void bookSourcesCallback(const QList<BookSourcePtr> &sources);
+    BookSourceReaderPtr findSourceReader(const BookSource &source) const;
+    BookSourceReaderPtr createBookSourceReader(const BookSourcePtr &source) const;
+    void addSogouSourceReader();
+    void readRecordLoaded(const std::optional<BookReadRecord> &record);
+    void post(const QString &name);
+
+    BookPtr m_book;
+    BookSourceReaderPtr m_bookSourceReader;
+    QList<BookSourceReaderPtr> m_bookSourceReaders;
+    bool m_sogouCustomReaderSupported = true;
+    bool m_isLoadReadRecord = false;
+    NotificationObserver m_observer; // last: its registrations go first
+};
+
+using PagorinChapterManagerPtr = std::shared_ptr<PagorinChapterManager>;

@@ -1,0 +1,501 @@
+#include "ReaderDatabase.h"
+#include "ReaderTestSupport.h"
+
+#include <TmwApi/Models/APIBookSource.h>
+#include <TmwApi/Models/APISecondaryBookSource.h>
+#include <TmwReader/Manager/PagorinChapterManager.h>
+#include <TmwReader/Source/BaiduBookSourceReader.h>
+#include <TmwReader/Source/BaiduTiebaBookSourceReader.h>
+#include <TmwReader/Source/EasouBookSourceReader.h>
+#include <TmwReader/Source/LeidianBookSourceReader.h>
+#include <TmwReader/Source/SogouBookSourceReader.h>
+#include <TmwReader/Source/ZarazoBookSourceReader.h>
+#include <TmwReader/Source/ZarazoSecondaryBookSourceReader.h>
+
+#include "support/LogCapture.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace ReaderTest;
+using Kind = FakeChapterService::Kind;
+using TmwTest::LogCapture;
+
+namespace {
+
+APIBookSourcePtr listed(const QString &id, const QString &kind, bool priority = false)
+{
+    auto made = APIBookSource::create();
+    made->setId(id);
+    made->setSource(kind);
+    made->setSourceId("site-" + id + ":n");
+    made->setPriority(priority);
+    return made;
+}
+
+SecondaryBookSourcePtr secondary(const QString &id, const QString &site)
+{
+    auto made = APISecondaryBookSource::create();
+    made->setId(id);
+    made->setSource(site);
+    made->setSourceId(id);
+    made->setName("Name of " + id);
+    return made;
+}
+
+// The reader's class, for comparing reader lists.
+QString kindOf(const BookSourceReaderPtr &reader)
+{
+    if (std::dynamic_pointer_cast<EasouBookSourceReader>(reader))
+        return "easou";
+    if (std::dynamic_pointer_cast<LeidianBookSourceReader>(reader))
+        return "leidian";
+    if (std::dynamic_pointer_cast<SogouBookSourceReader>(reader))
+        return "sogou";
+    if (std::dynamic_pointer_cast<ZarazoBookSourceReader>(reader))
+        return "zarazo";
+    if (std::dynamic_pointer_cast<ZarazoSecondaryBookSourceReader>(reader))
+        return "smart";
+    if (std::dynamic_pointer_cast<BaiduBookSourceReader>(reader))
+        return "baidu";
+    if (std::dynamic_pointer_cast<BaiduTiebaBookSourceReader>(reader))
+        return "tieba";
+    return "other";
+}
+
+QStringList kindsOf(const QList<BookSourceReaderPtr> &readers)
+{
+    QStringList kinds;
+    for (const BookSourceReaderPtr &reader : readers)
+        kinds.append(kindOf(reader));
+    return kinds;
+}
+
+const void *senderOf(const BookSourceReaderPtr &reader)
+{
+    return static_cast<const BookSourceReader *>(reader.get());
+}
+
+const QStringList defaults {"zarazo", "smart", "baidu", "tieba"};
+
+class ChapterManagerTest : public ServiceTest
+{
+protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        theBook = book(uniqueBookId(), "Quiet Harbour", "R. Penn");
+        manager = PagorinChapterManager::create(theBook);
+    }
+
+    void TearDown() override
+    {
+        manager.reset();
+        ServiceTest::TearDown();
+    }
+
+    void answerSources(const QList<BookSourcePtr> &sources)
+    {
+        const int request = service->last(Kind::BookSources);
+        ASSERT_GE(request, 0) << "no sources request was made";
+        service->answerSources(request, sources);
+    }
+
+    // Loads the sources and waits for the restore to choose a reader.
+    void open(const QList<BookSourcePtr> &sources)
+    {
+        manager->loadBookSources(false);
+        answerSources(sources);
+        ASSERT_TRUE(
+            TmwTest::waitUntil([&] { return manager->bookSourceReader() != nullptr; }, 30000));
+    }
+
+    // Answers the latest unanswered request (the current reader's list) with chapters.
+    void answerPendingList(int chapters)
+    {
+        const QList<int> pending = service->pending();
+        ASSERT_FALSE(pending.isEmpty()) << "no list request is pending";
+        service->answerChapterList(pending.last(), chapterModels(chapters));
+    }
+
+    // Index of the chapter the last ChapterRequestLoadingNotification asked for; -1: none.
+    qint64 requestedIndex(const NoticeRecorder &recorder) const
+    {
+        for (auto it = recorder.notices().rbegin(); it != recorder.notices().rend(); ++it) {
+            if (it->name == ChapterRequestLoadingNotification)
+                return it->chapter ? it->chapter->index() : -2;
+        }
+        return -1;
+    }
+
+    BookReadRecord record(const QString &source, qint64 chapterIndex,
+                          const QString &sourceInfo = QString()) const
+    {
+        BookReadRecord made;
+        made.setId(theBook->id());
+        made.setSource(source);
+        made.setSourceInfo(sourceInfo);
+        made.setChapterIndex(chapterIndex);
+        return made;
+    }
+
+    std::shared_ptr<APIBook> theBook;
+    PagorinChapterManagerPtr manager;
+};
+
+} // namespace
+
+TEST_F(ChapterManagerTest, EmptyFirstAnswerGivesOwnSogouThenDefaultsAndStartsAtChapterZero)
+{
+    NoticeRecorder recorder;
+    open({});
+
+    EXPECT_EQ(kindsOf(manager->bookSourceReaders()), QStringList {"sogou"} + defaults);
+    const BookSourceReaderPtr own = manager->bookSourceReaders().first();
+    EXPECT_EQ(own->source()->source(), "sogou");
+    EXPECT_EQ(manager->bookSourceReader(), own);
+    EXPECT_TRUE(manager->isLoadReadRecord());
+
+    answerPendingList(3);
+    EXPECT_EQ(requestedIndex(recorder), 0);
+    EXPECT_EQ(recorder.names(),
+              QStringList({BookSourcesWillLoadingNotification, BookSourcesDidLoadedNotification,
+                           BookSourceDidChangedNotification, ChapterListWillLoadingNotification,
+                           ChapterListDidLoadedNotification, ChapterRequestLoadingNotification}));
+    for (const Notice &notice : recorder.notices()) {
+        if (notice.name.startsWith("BookSource")) {
+            EXPECT_EQ(notice.sender, manager.get()) << notice.name.toStdString();
+        }
+    }
+}
+
+TEST_F(ChapterManagerTest, UnknownKindsWarnOncePerAnswerAndMakeNoReader)
+{
+    LogCapture capture(LogLevel::Warning);
+    const QList<BookSourcePtr> sources {listed("e1", "easou"), listed("s1", "shenma"),
+                                        listed("g1", "sogou"), listed("x1", "soso")};
+    open(sources);
+
+    EXPECT_EQ(kindsOf(manager->bookSourceReaders()), QStringList({"easou", "sogou"}) + defaults);
+    const QString unknown = "Create BookChapterReader failure. unknow source: ";
+    EXPECT_EQ(capture.count(LogLevel::Warning, unknown), 2);
+    EXPECT_EQ(capture.count(LogLevel::Warning, unknown + "shenma"), 1);
+    EXPECT_EQ(capture.count(LogLevel::Warning, unknown + "soso"), 1);
+
+    // No reader came of them, so every later answer warns again.
+    manager->loadBookSources(true);
+    answerSources(sources);
+    EXPECT_EQ(capture.count(LogLevel::Warning, unknown + "shenma"), 2);
+    EXPECT_EQ(manager->bookSourceReaders().size(), 6);
+}
+
+TEST_F(ChapterManagerTest, ForcedRefreshUpdatesSourcesButAddsAndRestoresNothing)
+{
+    open({listed("e1", "easou"), listed("l1", "leidian")});
+    const QList<BookSourceReaderPtr> before = manager->bookSourceReaders();
+    const BookSourceReaderPtr current = manager->bookSourceReader();
+    const int requests = service->count();
+
+    // Unforced with readers: nothing at all.
+    NoticeRecorder recorder;
+    manager->loadBookSources(false);
+    EXPECT_EQ(service->count(), requests);
+    EXPECT_TRUE(recorder.names().isEmpty());
+
+    auto refreshed = listed("e1", "easou");
+    refreshed->setLastChapter("Chapter 99");
+    refreshed->setChapterCount(100);
+    manager->loadBookSources(true);
+    answerSources({refreshed, listed("l1", "leidian")});
+    TmwTest::spinFor(200);
+
+    EXPECT_EQ(manager->bookSourceReaders(), before);
+    EXPECT_EQ(before.first()->source()->lastChapter(), "Chapter 99");
+    EXPECT_EQ(before.first()->source()->chapterCount(), 100);
+    EXPECT_EQ(manager->bookSourceReader(), current);
+    EXPECT_EQ(recorder.names(),
+              QStringList({BookSourcesWillLoadingNotification, BookSourcesDidLoadedNotification}));
+    EXPECT_EQ(service->count(), requests + 1); // the sources request only
+}
+
+// Regression: a listed source without an id was copied into the program's own records
+// (their ids are empty), turning the own Sogou reader into an Easou one.
+TEST_F(ChapterManagerTest, ListedSourceWithoutIdLeavesOwnReadersAlone)
+{
+    open({});
+    const BookSourceReaderPtr own = manager->bookSourceReaders().first();
+
+    manager->loadBookSources(true);
+    answerSources({listed("", "easou")});
+
+    EXPECT_EQ(own->source()->source(), "sogou");
+    EXPECT_EQ(manager->bookSourceReaders().at(1)->source()->source(), "zarazo");
+    EXPECT_EQ(kindsOf(manager->bookSourceReaders()),
+              QStringList {"sogou"} + defaults + QStringList {"easou"});
+}
+
+struct RestoreCase
+{
+    const char *name;
+    std::optional<QString> storedSource; // none: no stored position
+    qint64 storedIndex;
+    QList<bool> priorities; // of the listed sources easou, leidian, sogou
+    QString expectedCurrent;
+    qint64 expectedChapter;
+    bool warns;
+};
+
+class ChapterManagerRestoreTest :
+    public ChapterManagerTest,
+    public ::testing::WithParamInterface<RestoreCase>
+{
+};
+
+TEST_P(ChapterManagerRestoreTest, ChoosesTheCurrentReader)
+{
+    const RestoreCase &c = GetParam();
+    if (c.storedSource)
+        storeRecord(record(*c.storedSource, c.storedIndex));
+    LogCapture capture(LogLevel::Debug);
+    NoticeRecorder recorder;
+    open({listed("e1", "easou", c.priorities.at(0)), listed("l1", "leidian", c.priorities.at(1)),
+          listed("g1", "sogou", c.priorities.at(2))});
+
+    EXPECT_EQ(kindOf(manager->bookSourceReader()), c.expectedCurrent);
+    EXPECT_EQ(recorder.count(BookSourceDidChangedNotification), 1);
+    EXPECT_EQ(capture.contains(LogLevel::Warning,
+                               "not found reader by db(" + c.storedSource.value_or("nil")
+                                   + ") or priority, use first. "),
+              c.warns);
+
+    answerPendingList(10);
+    EXPECT_EQ(requestedIndex(recorder), c.expectedChapter);
+    EXPECT_EQ(manager->bookSourceReader()->chapterIndex(), c.expectedChapter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChapterManagerRestoreTest,
+    ::testing::Values(
+        RestoreCase {"NothingStoredNoPriorityUsesFirst",
+                     std::nullopt,
+                     0,
+                     {false, false, false},
+                     "easou",
+                     0,
+                     true},
+        RestoreCase {"NothingStoredUsesPriority",
+                     std::nullopt,
+                     0,
+                     {false, true, false},
+                     "leidian",
+                     0,
+                     false},
+        RestoreCase {
+            "StoredKindWins", QString("sogou"), 4, {false, true, false}, "sogou", 4, false},
+        RestoreCase {"StoredIndexOutsideListStartsAtZero",
+                     QString("sogou"),
+                     40,
+                     {false, false, false},
+                     "sogou",
+                     0,
+                     false},
+        RestoreCase {"StoredMissingKindIgnoresPriority",
+                     QString("tieba-gone"),
+                     7,
+                     {false, false, true},
+                     "easou",
+                     0,
+                     true}),
+    [](const ::testing::TestParamInfo<RestoreCase> &info) { return info.param.name; });
+
+TEST_F(ChapterManagerTest, StoredSmartModePositionSelectsTheContainerAndItsSite)
+{
+    storeRecord(record("zhineng", 2, "site-b"));
+    NoticeRecorder recorder;
+    open({listed("e1", "easou", true)});
+
+    const auto container
+        = std::dynamic_pointer_cast<ZarazoSecondaryBookSourceReader>(manager->bookSourceReader());
+    ASSERT_TRUE(container);
+    const int sourcesRequest = service->last(Kind::ZarazoBookSources);
+    ASSERT_GE(sourcesRequest, 0);
+    service->answerSecondarySources(sourcesRequest,
+                                    {secondary("A", "site-a"), secondary("B", "site-b")});
+    EXPECT_EQ(container->bookSourceReader()->source()->source(), "site-b");
+
+    const int list = service->last(Kind::ZarazoSourceChapterList);
+    ASSERT_GE(list, 0);
+    EXPECT_EQ(service->request(list).sourceId, "B");
+    service->answerChapterList(list, chapterModels(5));
+    EXPECT_EQ(requestedIndex(recorder), 2);
+}
+
+TEST_F(ChapterManagerTest, RestoreRunsOnceAndContinuesOnTheGuiThread)
+{
+    QThread *changedOn = nullptr;
+    NotificationObserver observer;
+    observer.observe(BookSourceDidChangedNotification,
+                     [&](const Notification &) { changedOn = QThread::currentThread(); });
+    storeRecord(record("leidian", 1));
+    open({listed("e1", "easou"), listed("l1", "leidian")});
+    EXPECT_EQ(changedOn, QCoreApplication::instance()->thread());
+    EXPECT_EQ(kindOf(manager->bookSourceReader()), "leidian");
+
+    // A second restore does nothing, even after the user picked another reader.
+    const int requests = service->count();
+    manager->setBookSourceReader(manager->bookSourceReaders().first());
+    manager->requireRequestBookChapterList();
+    TmwTest::spinFor(200);
+    EXPECT_EQ(kindOf(manager->bookSourceReader()), "easou");
+    EXPECT_EQ(service->count(), requests);
+}
+
+TEST_F(ChapterManagerTest, RestoreWithoutReadersLogsAndChoosesNothing)
+{
+    LogCapture capture(LogLevel::Error);
+    manager->requireRequestBookChapterList();
+    EXPECT_TRUE(capture.contains(LogLevel::Error, "book sources is empty."));
+    EXPECT_TRUE(manager->isLoadReadRecord());
+    EXPECT_EQ(manager->bookSourceReader(), nullptr);
+}
+
+TEST_F(ChapterManagerTest, SetterCases)
+{
+    open({listed("e1", "easou"), listed("l1", "leidian")});
+    const QList<BookSourceReaderPtr> readers = manager->bookSourceReaders();
+    const BookSourceReaderPtr easou = readers.at(0);
+    const BookSourceReaderPtr leidian = readers.at(1);
+    const auto container = std::dynamic_pointer_cast<BookSecondarySourceReader>(readers.at(4));
+    ASSERT_TRUE(container);
+    const BookSourceReaderPtr siteA = ZarazoBookSourceReader::create(secondary("A", "a"), theBook);
+    const BookSourceReaderPtr siteB = ZarazoBookSourceReader::create(secondary("B", "b"), theBook);
+    container->setBookSourceReaders({siteA, siteB});
+    const BookSourceReaderPtr otherBooks
+        = EasouBookSourceReader::create(listed("e1", "easou"), book("another-book"));
+    const BookSourceReaderPtr sameAsLeidian
+        = LeidianBookSourceReader::create(listed("l1", "leidian"), theBook);
+    ASSERT_EQ(manager->bookSourceReader(), easou);
+
+    struct Step
+    {
+        const char *what;
+        BookSourceReaderPtr reader;
+        BookSourceReaderPtr current;
+        int changed;
+        int secondaryChanged;
+        BookSourceReaderPtr selected; // the container's selection afterwards; null: unchecked
+    };
+    const std::vector<Step> steps {
+        {"the current reader again", easou, easou, 0, 0, nullptr},
+        {"a reader of another book", otherBooks, easou, 0, 0, nullptr},
+        {"no reader", nullptr, easou, 0, 0, nullptr},
+        {"a listed reader", leidian, leidian, 1, 0, nullptr},
+        {"a reader held by the container", siteA, container, 1, 1, siteA},
+        {"another one while the container is current", siteB, container, 0, 1, siteB},
+        {"the container's selection again", siteB, container, 0, 0, siteB},
+        {"an unlisted reader equal to a listed one", sameAsLeidian, sameAsLeidian, 1, 0, nullptr},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        NoticeRecorder recorder;
+        manager->setBookSourceReader(step.reader);
+        EXPECT_EQ(manager->bookSourceReader(), step.current);
+        EXPECT_EQ(recorder.count(BookSourceDidChangedNotification), step.changed);
+        EXPECT_EQ(recorder.count(SecondaryBookSourceDidChangedNotification), step.secondaryChanged);
+        if (step.selected) {
+            EXPECT_EQ(container->bookSourceReader(), step.selected);
+        }
+    }
+}
+
+TEST_F(ChapterManagerTest, HasSourceReaderAsksContainersWhatTheyHold)
+{
+    open({listed("e1", "easou")});
+    const auto container
+        = std::dynamic_pointer_cast<BookSecondarySourceReader>(manager->bookSourceReaders().at(3));
+    ASSERT_TRUE(container);
+    const BookSourceReaderPtr siteA = ZarazoBookSourceReader::create(secondary("A", "a"), theBook);
+    container->setBookSourceReaders({siteA});
+
+    EXPECT_TRUE(manager->hasSourceReader(manager->bookSourceReaders().at(0).get()));
+    EXPECT_TRUE(manager->hasSourceReader(siteA.get()));
+    EXPECT_FALSE(manager->hasSourceReader(container.get()));
+    EXPECT_FALSE(manager->hasSourceReader(
+        EasouBookSourceReader::create(listed("e1", "easou"), book("another-book")).get()));
+    EXPECT_FALSE(manager->hasSourceReader(nullptr));
+}
+
+TEST_F(ChapterManagerTest, ChapterOfAnotherManagersReaderSavesThisManagersPositionInOneRow)
+{
+    NoticeRecorder recorder;
+    open({listed("e1", "easou")});
+    answerPendingList(6);
+    const BookSourceReaderPtr current = manager->bookSourceReader();
+    current->requestChapter(3);
+
+    // A second book's manager has no current reader yet; its reader finishes a chapter.
+    const auto otherBook = book(uniqueBookId("-other"));
+    const PagorinChapterManagerPtr other = PagorinChapterManager::create(otherBook);
+    const auto otherReader = ZarazoBookSourceReader::create(otherBook);
+    otherReader->setChapters(otherReader->parseReaderChapters(
+        {chapterModel("Elsewhere", "x/0", "Text of another book.", true)}));
+    LogCapture capture(LogLevel::Debug);
+    otherReader->loadReaderChapter(otherReader->chapters().first(), false);
+    ASSERT_EQ(recorder.count(ChapterDidLoadedNotification), 1);
+
+    const std::optional<BookReadRecord> stored = storedRecord(theBook->id());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->source(), "easou");
+    EXPECT_EQ(stored->sourceId(), "site-e1:n");
+    EXPECT_EQ(stored->chapterIndex(), 3);
+    EXPECT_EQ(stored->chapter(), "Chapter 3");
+    EXPECT_EQ(stored->url(), "u/3");
+    EXPECT_FALSE(stored->readTime().isEmpty());
+    // Nothing to save for the manager without a current reader, and it says so.
+    EXPECT_FALSE(storedRecord(otherBook->id()));
+    EXPECT_TRUE(capture.contains(LogLevel::Debug, "saveReadRecord skipped: no current reader"));
+
+    for (qint64 index : {4, 5, 1}) {
+        current->requestChapter(index);
+        manager->saveReadRecord();
+    }
+    EXPECT_EQ(storedRowCount(theBook->id()), 1);
+    EXPECT_EQ(storedRecord(theBook->id())->chapterIndex(), 1);
+}
+
+TEST_F(ChapterManagerTest, FindSimilarChapterIndexWalksTheGivenReader)
+{
+    const auto reader = ZarazoBookSourceReader::create(theBook);
+    reader->setChapters(reader->parseReaderChapters(
+        {chapterModel("Prologue", "p/0"), chapterModel("Interlude at sea", "p/1"),
+         chapterModel("Chapter 1 Dawn", "p/2"), chapterModel("Chapter 1ab", "p/3"),
+         chapterModel("Epilogue", "p/4"), chapterModel("Chapter 1cd", "p/5")}));
+    const auto empty = ZarazoBookSourceReader::create(theBook);
+
+    // The manager has no current reader: the answer depends on the given reader only.
+    ASSERT_EQ(manager->bookSourceReader(), nullptr);
+    EXPECT_EQ(manager->findSimilarChapterIndex("Chapter 1", reader), 3);
+    EXPECT_EQ(manager->findSimilarChapterIndex("Epilogue", reader), 4);
+    EXPECT_EQ(manager->findSimilarChapterIndex("", reader), 0);
+    EXPECT_EQ(manager->findSimilarChapterIndex("Chapter 1", empty), 0);
+    EXPECT_EQ(manager->findSimilarChapterIndex("Chapter 1", nullptr), 0);
+}
+
+TEST_F(ChapterManagerTest, DestructionLogsTheCounterAndStopsObserving)
+{
+    open({});
+    const BookSourceReaderPtr reader = manager->bookSourceReader();
+    LogCapture capture(LogLevel::Verbose);
+    const qint64 index = PagorinChapterManager::deinitIndex();
+    manager.reset();
+    EXPECT_EQ(capture.count(LogLevel::Verbose,
+                            QStringLiteral("PagorinChapterManager.deinit:%1").arg(index)),
+              1);
+    EXPECT_EQ(PagorinChapterManager::deinitIndex(), index + 1);
+
+    NotificationCenter::defaultCenter().post(ChapterDidLoadedNotification, senderOf(reader));
+    EXPECT_FALSE(storedRecord(theBook->id()));
+}

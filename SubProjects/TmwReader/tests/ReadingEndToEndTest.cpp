@@ -1,0 +1,192 @@
+// The whole reading logic without a window, over loopback HTTP against the local
+// book service: sources, position restore, chapter lists, chapter texts and saving.
+#include "ReaderDatabase.h"
+#include "ReaderTestSupport.h"
+
+#include <TmwApi/Services/API.h>
+#include <TmwApi/Services/Impl/APIHttpService.h>
+#include <TmwReader/Manager/PagorinChapterManager.h>
+#include <TmwReader/Source/LeidianBookSourceReader.h>
+#include <TmwReader/Source/ZarazoBookSourceReader.h>
+
+#include "book-service/BookService.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace ReaderTest;
+
+namespace {
+
+constexpr int kTimeoutMs = 30000;
+
+// Stands in for the reader window: shows (loads) every chapter a reader asks to have
+// displayed, through the manager's current reader, and remembers the last one loaded.
+class Display
+{
+public:
+    explicit Display(const PagorinChapterManagerPtr &manager)
+    {
+        m_observer.observe(ChapterRequestLoadingNotification,
+                           [this, weak = std::weak_ptr(manager)](const Notification &notice) {
+                               const PagorinChapterManagerPtr owner = weak.lock();
+                               const auto chapter
+                                   = notice.value<ReaderChapterPtr>(PagorinManagerChapterKey);
+                               if (owner && owner->bookSourceReader() && chapter)
+                                   owner->bookSourceReader()->loadReaderChapter(chapter, false);
+                           });
+        m_observer.observe(ChapterDidLoadedNotification, [this](const Notification &notice) {
+            m_loaded = notice.value<ReaderChapterPtr>(PagorinManagerChapterKey);
+            ++m_loadedCount;
+        });
+    }
+
+    // Finished chapter loads so far.
+    int count() const { return m_loadedCount; }
+    // The chapter of the first finished load after `count` loads (a chapter already
+    // loaded finishes at once, inside the call that asks for it); null when none came
+    // in time.
+    ReaderChapterPtr loadedAfter(int count)
+    {
+        if (!TmwTest::waitUntil([&] { return m_loadedCount > count; }, kTimeoutMs))
+            return nullptr;
+        return m_loaded;
+    }
+
+private:
+    ReaderChapterPtr m_loaded;
+    int m_loadedCount = 0;
+    NotificationObserver m_observer; // last: goes first
+};
+
+class ReadingEndToEndTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { API::setInstanceForTesting(std::make_shared<APIHttpService>()); }
+
+    void TearDown() override
+    {
+        API::setHostsForTesting(QString());
+        API::setInstanceForTesting(nullptr);
+    }
+
+    // Starts a book service and points every host of the client at it.
+    std::unique_ptr<BookService> startService(bool failChapters = false)
+    {
+        BookService::Options options;
+        options.failChapters = failChapters;
+        auto service = std::make_unique<BookService>(options);
+        QString error;
+        EXPECT_TRUE(service->load(&error)) << error.toStdString();
+        EXPECT_GT(service->start(0), 0);
+        API::setHostsForTesting(service->baseUrl());
+        return service;
+    }
+
+    // A manager whose sources are loaded and whose position is restored.
+    static PagorinChapterManagerPtr open(const BookPtr &book)
+    {
+        auto manager = PagorinChapterManager::create(book);
+        manager->loadBookSources(false);
+        EXPECT_TRUE(
+            TmwTest::waitUntil([&] { return manager->bookSourceReader() != nullptr; }, kTimeoutMs));
+        return manager;
+    }
+};
+
+} // namespace
+
+TEST_F(ReadingEndToEndTest, OpenRestoreAndSwitchSource)
+{
+    const auto service = startService();
+    const BookPtr orbit = book("tw-quiet-orbit", "Quiet Orbit", "Anahit Serrano");
+    ASSERT_FALSE(storedRecord(orbit->id()));
+
+    // Open: the listed Leidian source becomes a reader and, with nothing stored, the
+    // first reader starts at chapter 0; its text arrives and the position is saved.
+    PagorinChapterManagerPtr manager = PagorinChapterManager::create(orbit);
+    Display display(manager);
+    manager->loadBookSources(false);
+    const ReaderChapterPtr first = display.loadedAfter(0);
+    ASSERT_TRUE(first);
+    const BookSourceReaderPtr leidian = manager->bookSourceReader();
+    ASSERT_TRUE(std::dynamic_pointer_cast<LeidianBookSourceReader>(leidian));
+    EXPECT_EQ(leidian->chapters().size(), 12);
+    EXPECT_EQ(first->index(), 0);
+    EXPECT_TRUE(first->isLoaded());
+    EXPECT_FALSE(first->content().isEmpty());
+    std::optional<BookReadRecord> stored = storedRecord(orbit->id());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->source(), "leidian");
+    EXPECT_EQ(stored->chapterIndex(), 0);
+    EXPECT_EQ(stored->chapter(), first->title());
+
+    const int loads = display.count();
+    leidian->requestChapter(4);
+    const ReaderChapterPtr fifth = display.loadedAfter(loads);
+    ASSERT_TRUE(fifth);
+    EXPECT_EQ(fifth->index(), 4);
+    EXPECT_EQ(storedRecord(orbit->id())->chapterIndex(), 4);
+
+    // A new manager for the same book comes back to that chapter of that source.
+    manager.reset();
+    PagorinChapterManagerPtr reopened = PagorinChapterManager::create(orbit);
+    Display again(reopened);
+    reopened->loadBookSources(false);
+    const ReaderChapterPtr restored = again.loadedAfter(0);
+    ASSERT_TRUE(restored);
+    EXPECT_TRUE(std::dynamic_pointer_cast<LeidianBookSourceReader>(reopened->bookSourceReader()));
+    EXPECT_EQ(restored->index(), 4);
+    EXPECT_EQ(restored->title(), fifth->title());
+    EXPECT_TRUE(restored->isLoaded());
+
+    // Switching to the main service's reader loads its own list and chapter.
+    BookSourceReaderPtr zarazo;
+    for (const BookSourceReaderPtr &reader : reopened->bookSourceReaders()) {
+        if (std::dynamic_pointer_cast<ZarazoBookSourceReader>(reader))
+            zarazo = reader;
+    }
+    ASSERT_TRUE(zarazo);
+    reopened->setBookSourceReader(zarazo);
+    ASSERT_EQ(reopened->bookSourceReader(), zarazo);
+    zarazo->loadReaderChapterList(false);
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return zarazo->chapters().size() == 12; }, kTimeoutMs));
+    const int loadsBefore = again.count();
+    zarazo->requestChapter(7);
+    const ReaderChapterPtr eighth = again.loadedAfter(loadsBefore);
+    ASSERT_TRUE(eighth);
+    EXPECT_EQ(eighth->index(), 7);
+    EXPECT_TRUE(eighth->isLoaded());
+    EXPECT_FALSE(eighth->content().isEmpty());
+    stored = storedRecord(orbit->id());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->source(), "zarazo");
+    EXPECT_EQ(stored->chapterIndex(), 7);
+    EXPECT_EQ(stored->url(), eighth->url());
+    EXPECT_EQ(storedRowCount(orbit->id()), 1);
+}
+
+TEST_F(ReadingEndToEndTest, FailedChapterStillSavesThePositionAndStaysUnloaded)
+{
+    const auto service = startService(/*failChapters=*/true);
+    const BookPtr ferry = book("tw-lantern-ferry", "The Lantern Ferry", "Mira Okonjo");
+
+    PagorinChapterManagerPtr manager = PagorinChapterManager::create(ferry);
+    Display display(manager);
+    manager->loadBookSources(false);
+    const ReaderChapterPtr failed = display.loadedAfter(0);
+    ASSERT_TRUE(failed);
+    const BookSourceReaderPtr current = manager->bookSourceReader();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->chapters().size(), 120);
+    EXPECT_FALSE(failed->isLoaded());
+    EXPECT_FALSE(failed->isLoading());
+    EXPECT_TRUE(failed->content().isEmpty());
+
+    const std::optional<BookReadRecord> stored = storedRecord(ferry->id());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->source(), current->source()->source());
+    EXPECT_EQ(stored->chapterIndex(), 0);
+    EXPECT_EQ(stored->chapter(), failed->title());
+    EXPECT_FALSE(stored->readTime().isEmpty());
+}

@@ -1,0 +1,218 @@
+// Opening a book until its first chapter's text is there, against the local book
+// service on loopback: the sources, a table of contents of 3,000 chapters, the first
+// chapter and the position save, through the chapter manager and its readers; next to
+// the bare HTTP round trips of the same three requests. The difference is what the
+// reading logic adds (parsing, reader chapters, notices, the position lookup and save).
+#include <TmwApi/Models/APIBook.h>
+#include <TmwApi/Services/API.h>
+#include <TmwApi/Services/Impl/APIHttpService.h>
+#include <TmwCore/Platform/NotificationObserver.h>
+#include <TmwCore/Utils/Logger.h>
+#include <TmwReader/Manager/PagorinChapterManager.h>
+#include <TmwReader/Manager/ReaderNotifications.h>
+
+#include "book-service/BookService.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const QString kBookId = QStringLiteral("tw-salt-cartographer");
+
+struct LocalService
+{
+    LocalService()
+        : service(BookService::Options {})
+    {
+        QString error;
+        if (!service.load(&error) || service.start(0) <= 0) {
+            std::fprintf(stderr, "book service failed to start: %s\n", qPrintable(error));
+            return;
+        }
+        API::setHostsForTesting(service.baseUrl());
+        API::setInstanceForTesting(std::make_shared<APIHttpService>());
+        running = true;
+    }
+    ~LocalService()
+    {
+        API::setInstanceForTesting(nullptr);
+        API::setHostsForTesting(QString());
+    }
+
+    BookService service;
+    bool running = false;
+};
+
+// Made in main(), inside the application's lifetime.
+LocalService *g_localService = nullptr;
+
+LocalService &localService()
+{
+    return *g_localService;
+}
+
+BookPtr theBook()
+{
+    auto book = APIBook::create();
+    book->setId(kBookId);
+    book->setTitle(QStringLiteral("The Salt Cartographer"));
+    book->setAuthor(QStringLiteral("Dov Hallström"));
+    return book;
+}
+
+// Spins the event loop until the predicate holds (or 30 s pass).
+bool spinUntil(const std::function<bool()> &done)
+{
+    return TmwTest::waitUntil(done, 30000);
+}
+
+// Opens the book with a new manager, shows the chapter the reader asks for and returns
+// once its text has arrived and the position is saved. Answers the current reader.
+BookSourceReaderPtr openToFirstChapter(PagorinChapterManagerPtr &manager, ReaderChapterPtr &shown)
+{
+    manager = PagorinChapterManager::create(theBook());
+    bool loaded = false;
+    NotificationObserver observer;
+    observer.observe(ChapterRequestLoadingNotification, [&](const Notification &notice) {
+        const auto chapter = notice.value<ReaderChapterPtr>(PagorinManagerChapterKey);
+        if (manager->bookSourceReader() && chapter)
+            manager->bookSourceReader()->loadReaderChapter(chapter, false);
+    });
+    // Registered after the manager's own observer, so its save has run when this does.
+    observer.observe(ChapterDidLoadedNotification, [&](const Notification &notice) {
+        shown = notice.value<ReaderChapterPtr>(PagorinManagerChapterKey);
+        loaded = true;
+    });
+    manager->loadBookSources(false);
+    spinUntil([&] { return loaded; });
+    return manager->bookSourceReader();
+}
+
+// Lets the silent preloading of the following chapters finish, so one open does not
+// overlap the next.
+void drainPreloads(const BookSourceReaderPtr &reader)
+{
+    if (!reader)
+        return;
+    const QList<ReaderChapterPtr> chapters = reader->chapters();
+    spinUntil([&] {
+        for (qsizetype i = 0; i < qMin<qsizetype>(chapters.size(), 10); ++i) {
+            if (chapters.at(i)->isLoading())
+                return false;
+        }
+        return true;
+    });
+}
+
+void BM_OpenBookToFirstChapterText(benchmark::State &state)
+{
+    if (!localService().running) {
+        state.SkipWithError("book service not running");
+        return;
+    }
+    qint64 chapters = 0;
+    for (auto _ : state) {
+        PagorinChapterManagerPtr manager;
+        ReaderChapterPtr shown;
+        const BookSourceReaderPtr reader = openToFirstChapter(manager, shown);
+        if (!shown || !shown->isLoaded()) {
+            state.SkipWithError("first chapter did not load");
+            return;
+        }
+        state.PauseTiming();
+        chapters = reader->chapters().size();
+        drainPreloads(reader);
+        manager.reset();
+        state.ResumeTiming();
+    }
+    state.counters["chapters"] = double(chapters);
+}
+BENCHMARK(BM_OpenBookToFirstChapterText)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The URLs the manager's open requests, taken from one open.
+QList<QUrl> openUrls()
+{
+    PagorinChapterManagerPtr manager;
+    ReaderChapterPtr shown;
+    const BookSourceReaderPtr reader = openToFirstChapter(manager, shown);
+    drainPreloads(reader);
+    if (!reader || !shown)
+        return {};
+    const QStringList ids = reader->source()->sourceId().split(QLatin1Char(':'));
+    const QString gid = ids.value(0);
+    const QString nid = ids.value(1);
+    const auto escaped
+        = [](const QString &text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); };
+    return {
+        QUrl(API::apiHost(QStringLiteral("/aggregation-source/by-book?book=") + escaped(kBookId)
+                          + QStringLiteral("&v=2"))),
+        QUrl(API::easouHost(QStringLiteral("/api/bookapp/chapter_list.m?gid=") + escaped(gid)
+                            + QStringLiteral("&nid=") + escaped(nid)
+                            + QStringLiteral("&size=100000&cid=eef_"))),
+        QUrl(API::easouHost(QStringLiteral("/api/bookapp/chapter.m?gid=") + escaped(gid)
+                            + QStringLiteral("&nid=") + escaped(nid) + QStringLiteral("&sort=1")
+                            + QStringLiteral("&chapter_name=") + escaped(shown->title())
+                            + QStringLiteral("&cid=eef_"))),
+    };
+}
+
+void BM_BareHttpRoundTrips(benchmark::State &state)
+{
+    if (!localService().running) {
+        state.SkipWithError("book service not running");
+        return;
+    }
+    const QList<QUrl> urls = openUrls();
+    if (urls.isEmpty()) {
+        state.SkipWithError("open failed");
+        return;
+    }
+    QNetworkAccessManager network;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        // One after another, as the open has to: each request needs the one before.
+        for (const QUrl &url : urls) {
+            QNetworkReply *reply = network.get(QNetworkRequest(url));
+            spinUntil([reply] { return reply->isFinished(); });
+            bytes += reply->readAll().size();
+            reply->deleteLater();
+        }
+    }
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_BareHttpRoundTrips)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Tomewick"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tomewick"));
+    // Positions go to a database in a temporary data home, never the user's.
+    TmwTest::TempHomes homes;
+    logger().setup(LogLevel::Error);
+    LocalService service;
+    g_localService = &service;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_localService = nullptr;
+    return 0;
+}
