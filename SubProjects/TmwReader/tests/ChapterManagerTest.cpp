@@ -248,6 +248,12 @@ struct RestoreCase
     bool warns;
 };
 
+// Test names show the case name, not the bytes of the case.
+void PrintTo(const RestoreCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class ChapterManagerRestoreTest :
     public ChapterManagerTest,
     public ::testing::WithParamInterface<RestoreCase>
