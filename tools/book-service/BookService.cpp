@@ -438,7 +438,15 @@ int BookService::start(int port)
                        : (m_server->bind_to_port("127.0.0.1", port) ? port : -1);
     if (m_port < 0)
         return -1;
-    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    auto loopEnded = std::make_shared<std::atomic<bool>>(false);
+    m_thread = std::thread([this, loopEnded] {
+        m_server->listen_after_bind();
+        *loopEnded = true;
+    });
+    // The server ignores stop() until its loop runs: a stop() right after start()
+    // would then wait on the thread for ever. Return once the loop runs (or ended).
+    while (!m_server->is_running() && !*loopEnded)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return m_port;
 }
 

@@ -1,9 +1,9 @@
 #include <TmwCore/Services/PagorinPreferences.h>
 
 #include <QSettings>
-#include <QStringList>
 #include <QVariant>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -151,21 +151,6 @@ void PagorinPreferences::setBoolValue(const QString &key, bool value)
     m_userDefault->setValue(key, value);
 }
 
-QString PagorinPreferences::stringValue(const QString &key, const QString &defaultValue) const
-{
-    if (!m_userDefault->contains(key))
-        return defaultValue;
-    const QVariant value = m_userDefault->value(key);
-    if (value.typeId() == QMetaType::QString || isNumber(value))
-        return value.toString();
-    return {};
-}
-
-void PagorinPreferences::setStringValue(const QString &key, const QString &value)
-{
-    m_userDefault->setValue(key, value);
-}
-
 qint64 PagorinPreferences::intValue(const QString &key, qint64 defaultValue) const
 {
     if (!m_userDefault->contains(key))
@@ -175,7 +160,7 @@ qint64 PagorinPreferences::intValue(const QString &key, qint64 defaultValue) con
         return value.toBool() ? 1 : 0;
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
         const double d = value.toDouble();
-        if (!(d == d))
+        if (std::isnan(d))
             return 0;
         if (d >= 9.2e18)
             return std::numeric_limits<qint64>::max();

@@ -31,48 +31,23 @@ qint64 ageInSeconds(const QDateTime &date, const QDateTime &now)
     return (ms < 0 ? -ms : ms) / 1000;
 }
 
-// The key of a counted template: "%@" takes the marker, "%%" becomes "%".
-QString keyFromTemplate(const QString &format, const QString &marker)
-{
-    QString key;
-    key.reserve(format.size() + marker.size());
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        const QChar c = format.at(i);
-        if (c == u'%' && i + 1 < format.size()) {
-            const QChar next = format.at(i + 1);
-            if (next == u'@') {
-                key += marker;
-                ++i;
-                continue;
-            }
-            if (next == u'%') {
-                key += u'%';
-                ++i;
-                continue;
-            }
-        }
-        key += c;
-    }
-    return key;
-}
-
-// Translations are outside text: their "%d" is replaced textually, never handed to
-// a printf-style formatter. "%%" still reads as one percent sign.
-QString fillCount(const QString &text, qint64 value)
+// Replaces each "%<placeholder>" with the replacement and each "%%" with "%"; any
+// other "%" sequence stays as it stands. Used both to build the key of a counted
+// template ("%@" takes the marker) and to fill a translation's count ("%d"):
+// translations are outside text, so they are never handed to a printf-style formatter.
+QString substitute(const QString &text, QChar placeholder, const QString &replacement)
 {
     QString out;
-    out.reserve(text.size() + 20);
+    out.reserve(text.size() + replacement.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c == u'%' && i + 1 < text.size()) {
             const QChar next = text.at(i + 1);
-            if (next == u'd') {
-                out += QString::number(value);
-                ++i;
-                continue;
-            }
-            if (next == u'%') {
-                out += u'%';
+            if (next == placeholder || next == u'%') {
+                if (next == u'%')
+                    out += u'%';
+                else
+                    out += replacement;
                 ++i;
                 continue;
             }
@@ -80,6 +55,16 @@ QString fillCount(const QString &text, qint64 value)
         out += c;
     }
     return out;
+}
+
+QString keyFromTemplate(const QString &format, const QString &marker)
+{
+    return substitute(format, u'@', marker);
+}
+
+QString fillCount(const QString &text, qint64 value)
+{
+    return substitute(text, u'd', QString::number(value));
 }
 
 } // namespace

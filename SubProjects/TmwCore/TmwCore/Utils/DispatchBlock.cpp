@@ -68,11 +68,8 @@ bool DispatchBlock::wait(double seconds) const
 {
     std::unique_lock lock(m_mutex);
     const auto done = [this] { return m_state == State::Finished; };
-    if (seconds == 0) {
-        m_finished.wait(lock, done);
-        return true;
-    }
-    const auto deadline = DispatchTime::deadline(seconds);
+    // 0, or a limit beyond any clock, waits for ever.
+    const auto deadline = seconds == 0 ? std::nullopt : DispatchTime::deadline(seconds);
     if (!deadline) {
         m_finished.wait(lock, done);
         return true;

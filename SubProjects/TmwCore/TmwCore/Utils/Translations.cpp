@@ -84,7 +84,6 @@ QStringList Translations::installAll(const QLocale &locale)
         installed().emplace_back(translator);
         paths.append(path);
     }
-    if (logger().isDebugEnabled())
-        TMW_LOG_DEBUG(QStringLiteral("Translations installed: %1").arg(paths.join(u", ")));
+    TMW_LOG_DEBUG(QStringLiteral("Translations installed: %1").arg(paths.join(u", ")));
     return paths;
 }
