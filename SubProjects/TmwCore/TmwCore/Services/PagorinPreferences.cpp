@@ -1,7 +1,6 @@
 #include <TmwCore/Services/PagorinPreferences.h>
 
 #include <QSettings>
-#include <QStringList>
 #include <QVariant>
 
 #include <limits>
@@ -147,21 +146,6 @@ bool PagorinPreferences::boolValue(const QString &key, bool defaultValue) const
 }
 
 void PagorinPreferences::setBoolValue(const QString &key, bool value)
-{
-    m_userDefault->setValue(key, value);
-}
-
-QString PagorinPreferences::stringValue(const QString &key, const QString &defaultValue) const
-{
-    if (!m_userDefault->contains(key))
-        return defaultValue;
-    const QVariant value = m_userDefault->value(key);
-    if (value.typeId() == QMetaType::QString || isNumber(value))
-        return value.toString();
-    return {};
-}
-
-void PagorinPreferences::setStringValue(const QString &key, const QString &value)
 {
     m_userDefault->setValue(key, value);
 }

@@ -39,8 +39,6 @@ public:
 private:
     bool boolValue(const QString &key, bool defaultValue = false) const;
     void setBoolValue(const QString &key, bool value);
-    QString stringValue(const QString &key, const QString &defaultValue = {}) const;
-    void setStringValue(const QString &key, const QString &value);
     qint64 intValue(const QString &key, qint64 defaultValue = 0) const;
     void setIntValue(const QString &key, qint64 value);
 
