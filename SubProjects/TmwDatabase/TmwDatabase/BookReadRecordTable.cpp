@@ -2,21 +2,9 @@
 
 #include <TmwCore/Utils/Logger.h>
 
-namespace {
-
-const QString kTableName = QStringLiteral("book_read_records");
-
-} // namespace
-
 BookReadRecordTable::BookReadRecordTable(std::shared_ptr<SqlConnection> db)
     : DBTable(std::move(db))
-    , m_table(kTableName)
 { }
-
-QString BookReadRecordTable::tableName() const
-{
-    return kTableName;
-}
 
 QList<DBTable::ColumnDefinition> BookReadRecordTable::columnDefinitions() const
 {

@@ -20,7 +20,6 @@ public:
 
     explicit BookReadRecordTable(std::shared_ptr<SqlConnection> db);
 
-    QString tableName() const override;
     SqlQuery table() const override { return m_table; }
     QList<ColumnDefinition> columnDefinitions() const override;
 
@@ -34,7 +33,7 @@ public:
     QList<BookReadRecord> queryAll() const;
 
 private:
-    SqlQuery m_table;
+    const SqlQuery m_table {QStringLiteral("book_read_records")};
     const SqlColumn<QString> m_id {QStringLiteral("id")};
     const SqlColumn<QString> m_chapter {QStringLiteral("chapter")};
     const SqlColumn<QString> m_url {QStringLiteral("url")};

@@ -22,8 +22,6 @@ std::optional<QString> strictUtf8(const QByteArray &bytes)
 
 BookTable::BookTable(std::shared_ptr<SqlConnection> db)
     : DBTable(std::move(db))
-    , m_tableName(QStringLiteral("books"))
-    , m_table(m_tableName)
 { }
 
 void BookTable::setTableName(const QString &tableName)
@@ -32,7 +30,6 @@ void BookTable::setTableName(const QString &tableName)
         TMW_LOG_WARNING(QStringLiteral("ignoring book table name %1").arg(tableName));
         return;
     }
-    m_tableName = tableName;
     m_table = SqlQuery(tableName);
 }
 

@@ -19,7 +19,6 @@ public:
 
     explicit BookTable(std::shared_ptr<SqlConnection> db);
 
-    QString tableName() const override { return m_tableName; }
     // Accepts only a plain identifier (otherwise logged and ignored); the query
     // object follows the name, so every operation targets the same table.
     void setTableName(const QString &tableName);
@@ -41,8 +40,7 @@ public:
     QList<BookPtr> queryAll() const;
 
 private:
-    QString m_tableName;
-    SqlQuery m_table;
+    SqlQuery m_table {QStringLiteral("books")};
     const SqlColumn<QString> m_id {QStringLiteral("id")};
     const SqlColumn<QString> m_content {QStringLiteral("content")};
 };

@@ -64,7 +64,6 @@ std::shared_ptr<SqlConnection> DBService::openConnection(const QString &path)
 
 void DBService::checkVersion(const PagorinVersion &current)
 {
-    m_versionTable.createTable();
     // A version table that cannot be read says nothing about the version: keep the data.
     if (!m_db->count(m_versionTable.table())) {
         TMW_LOG_ERROR(

@@ -54,13 +54,16 @@ DBTable::SaveOutcome DBTable::upsert(const SqlColumn<QString> &keyColumn, const 
                                      const QList<SqlAssignment> &assignments)
 {
     const auto guard = m_db->lock();
-    const SqlQuery rows = table().filter(keyColumn.eq(key));
     SaveOutcome outcome;
-    // A failed count reads as zero: the insert then fails on the key or the
-    // missing table, and nothing stored is touched.
-    if (m_db->count(rows).value_or(0) != 0) {
+    // Update first: the per-chapter save almost always finds its row, so it costs
+    // one statement. Nothing changed (no row, or a failed update on a missing
+    // table) falls through to the insert, which then fails on the key or the
+    // table without touching anything stored.
+    const std::optional<qint64> changed
+        = m_db->update(table().filter(keyColumn.eq(key)), assignments);
+    if (changed.value_or(0) != 0) {
         outcome.updated = true;
-        outcome.result = m_db->update(rows, assignments);
+        outcome.result = changed;
     } else {
         outcome.result = m_db->insert(table(), keyColumn.set(key), assignments);
     }

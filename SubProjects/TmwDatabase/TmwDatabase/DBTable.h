@@ -12,7 +12,7 @@
 
 // What every table object shares: one SQL table on the service's connection, keyed
 // by a text column "id", created and dropped by fixed statements, saved by
-// count-then-update-or-insert. Tables report no errors to callers; failures show in
+// update-else-insert. Tables report no errors to callers; failures show in
 // the log. Each table adds its own save and queries for its model.
 class DBTable
 {
@@ -28,7 +28,7 @@ public:
     DBTable(const DBTable &) = delete;
     DBTable &operator=(const DBTable &) = delete;
 
-    virtual QString tableName() const = 0;
+    QString tableName() const { return table().tableName(); }
     // The query over all rows.
     virtual SqlQuery table() const = 0;
     // The columns in order; the first is the text key.
@@ -54,7 +54,7 @@ protected:
     };
     // Updates the row under the key with the assignments, or inserts key +
     // assignments when there is none. Holds the connection throughout, so a save
-    // from another thread cannot slip between the count and the write.
+    // from another thread cannot slip between the update and the insert.
     SaveOutcome upsert(const SqlColumn<QString> &keyColumn, const QString &key,
                        const QList<SqlAssignment> &assignments);
 

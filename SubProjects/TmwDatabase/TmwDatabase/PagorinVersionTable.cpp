@@ -2,22 +2,10 @@
 
 #include <TmwCore/Utils/Logger.h>
 
-namespace {
-
-const QString kTableName = QStringLiteral("pagorin_version");
-
-} // namespace
-
 PagorinVersionTable::PagorinVersionTable(std::shared_ptr<SqlConnection> db)
     : DBTable(std::move(db))
-    , m_table(kTableName)
 {
     PagorinVersionTable::createTable();
-}
-
-QString PagorinVersionTable::tableName() const
-{
-    return kTableName;
 }
 
 QList<DBTable::ColumnDefinition> PagorinVersionTable::columnDefinitions() const

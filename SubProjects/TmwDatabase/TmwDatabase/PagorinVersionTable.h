@@ -18,7 +18,6 @@ public:
 
     explicit PagorinVersionTable(std::shared_ptr<SqlConnection> db);
 
-    QString tableName() const override;
     SqlQuery table() const override { return m_table; }
     QList<ColumnDefinition> columnDefinitions() const override;
 
@@ -28,7 +27,7 @@ public:
     std::optional<PagorinVersion> query(const QString &id) const;
 
 private:
-    SqlQuery m_table;
+    const SqlQuery m_table {QStringLiteral("pagorin_version")};
     const SqlColumn<QString> m_id {QStringLiteral("id")};
     const SqlColumn<QString> m_version {QStringLiteral("version")};
 };
