@@ -13,6 +13,7 @@
 #include <vector>
 
 using ApiTest::HttpServiceTest;
+using ApiTest::settlesAt;
 using TmwTest::LogCapture;
 using TmwTest::Reply;
 

@@ -38,13 +38,6 @@ void fetch(const APILocalService &service, const QString &name, FixtureOutcome &
     outcome.inCall = false;
 }
 
-bool settlesAtOne(const int &calls)
-{
-    const bool reached = TmwTest::waitUntil([&] { return calls >= 1; }, 20000);
-    TmwTest::spinFor(50);
-    return reached && calls == 1;
-}
-
 } // namespace
 
 TEST(APILocalService, FixturesAnswerOnceOnTheGuiThreadAfterTheCall)
@@ -64,7 +57,7 @@ TEST(APILocalService, FixturesAnswerOnceOnTheGuiThreadAfterTheCall)
     for (const Case &c : cases) {
         FixtureOutcome outcome;
         fetch(service, QString::fromLatin1(c.name), outcome);
-        ASSERT_TRUE(settlesAtOne(outcome.calls)) << c.name;
+        ASSERT_TRUE(ApiTest::settlesAt(outcome.calls, 1)) << c.name;
         EXPECT_FALSE(outcome.duringCall) << c.name;
         EXPECT_TRUE(outcome.onGuiThread) << c.name;
         if (c.expected)
@@ -94,7 +87,7 @@ TEST(APILocalService, FixtureNamesOutsideThePlainSetAreRefused)
     const APILocalService service;
     FixtureOutcome outcome;
     fetch(service, QStringLiteral("../TmwApi/Fixtures/frame-sample"), outcome);
-    ASSERT_TRUE(settlesAtOne(outcome.calls));
+    ASSERT_TRUE(ApiTest::settlesAt(outcome.calls, 1));
     EXPECT_TRUE(outcome.fixture.isNull());
     EXPECT_EQ(log.count(LogLevel::Warning, QStringLiteral("Fixture name refused")), 1);
 }

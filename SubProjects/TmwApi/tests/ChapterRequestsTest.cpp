@@ -19,6 +19,7 @@
 #include <vector>
 
 using ApiTest::json;
+using ApiTest::settlesAt;
 using TmwTest::LogCapture;
 using TmwTest::Reply;
 using TmwTest::StubBook;

@@ -27,6 +27,14 @@ inline bool onGuiThread()
     return QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
+// Waits for a count of callbacks to reach n, then a little longer to catch extra calls.
+inline bool settlesAt(const int &count, int n)
+{
+    const bool reached = TmwTest::waitUntil([&] { return count >= n; }, 20000);
+    TmwTest::spinFor(50);
+    return reached && count == n;
+}
+
 // A fresh HTTP service with every host pointed at a loopback server.
 class HttpServiceTest : public ::testing::Test
 {
@@ -46,14 +54,6 @@ protected:
     {
         service.reset();
         API::setHostsForTesting(QString());
-    }
-
-    // Waits for a count to reach n, then a little longer to catch extra calls.
-    static bool settlesAt(const int &count, int n)
-    {
-        const bool reached = TmwTest::waitUntil([&] { return count >= n; }, 20000);
-        TmwTest::spinFor(50);
-        return reached && count == n;
     }
 
     TmwTest::LoopbackServer server;

@@ -26,6 +26,13 @@ void APIBookChapter::fromJSONObject(bool)
         readEntry(value);
 }
 
+bool APIBookChapter::readContent(const JSON &reply)
+{
+    setContentLoaded(true);
+    setContent(reply[contentKey()].stringValue());
+    return true;
+}
+
 bool APIBookChapter::applyReply(const JSON &reply)
 {
     const QString key = contentKey();

@@ -35,8 +35,9 @@ public:
 protected:
     // The member that marks a chapter-text reply; empty for the base class.
     virtual QString contentKey() const { return QString(); }
-    // Reads a value that has the content key; false when it changed nothing.
-    virtual bool readContent(const JSON &) { return false; }
+    // Reads a value that has the content key; false when it changed nothing. By
+    // default the content is the text under the content key.
+    virtual bool readContent(const JSON &reply);
     // Reads a table-of-contents entry.
     virtual void readEntry(const JSON &) { }
 

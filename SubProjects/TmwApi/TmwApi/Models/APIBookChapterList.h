@@ -3,6 +3,8 @@
 #include <TmwApi/Models/JSONObject.h>
 #include <TmwCore/Models/BookChapterList.h>
 
+#include <QList>
+
 #include <memory>
 
 // Base of every site's table of contents. The base itself never fills its
@@ -17,6 +19,19 @@ public:
 
     QList<BookChapterPtr> chapters() const override { return m_chapters; }
     void setChapters(const QList<BookChapterPtr> &chapters) { m_chapters = chapters; }
+
+protected:
+    // Replaces the chapters with one new Chapter per element of the array (none
+    // for anything but an array).
+    template<class Chapter> void setChaptersFrom(const JSON &entries)
+    {
+        const QList<JSON> elements = entries.elements();
+        QList<BookChapterPtr> chapters;
+        chapters.reserve(elements.size());
+        for (const JSON &entry : elements)
+            chapters.append(Chapter::create(entry));
+        setChapters(chapters);
+    }
 
 private:
     QList<BookChapterPtr> m_chapters;

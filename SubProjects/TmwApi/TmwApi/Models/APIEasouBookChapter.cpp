@@ -24,13 +24,6 @@ QString APIEasouBookChapter::contentKey() const
     return QStringLiteral("content");
 }
 
-bool APIEasouBookChapter::readContent(const JSON &reply)
-{
-    setContentLoaded(true);
-    setContent(reply[QStringLiteral("content")].stringValue());
-    return true;
-}
-
 void APIEasouBookChapter::readEntry(const JSON &entry)
 {
     setSort(entry[QStringLiteral("sort")].intValue());

@@ -27,7 +27,6 @@ public:
 
 protected:
     QString contentKey() const override;
-    bool readContent(const JSON &reply) override;
     void readEntry(const JSON &entry) override;
 
 private:

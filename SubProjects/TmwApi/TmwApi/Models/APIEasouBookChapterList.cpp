@@ -14,8 +14,5 @@ std::shared_ptr<APIEasouBookChapterList> APIEasouBookChapterList::create(const J
 
 void APIEasouBookChapterList::fromJSONObject(bool)
 {
-    QList<BookChapterPtr> chapters;
-    for (const JSON &entry : json()[QStringLiteral("items")].elements())
-        chapters.append(APIEasouBookChapter::create(entry));
-    setChapters(chapters);
+    setChaptersFrom<APIEasouBookChapter>(json()[QStringLiteral("items")]);
 }

@@ -24,13 +24,6 @@ QString APILeidianBookChapter::contentKey() const
     return QStringLiteral("content");
 }
 
-bool APILeidianBookChapter::readContent(const JSON &reply)
-{
-    setContentLoaded(true);
-    setContent(reply[QStringLiteral("content")].stringValue());
-    return true;
-}
-
 void APILeidianBookChapter::readEntry(const JSON &entry)
 {
     setIndex(entry[QStringLiteral("index")].intValue());

@@ -24,7 +24,6 @@ public:
 
 protected:
     QString contentKey() const override;
-    bool readContent(const JSON &reply) override;
     void readEntry(const JSON &entry) override;
 
 private:

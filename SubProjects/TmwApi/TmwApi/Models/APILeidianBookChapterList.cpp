@@ -14,8 +14,5 @@ std::shared_ptr<APILeidianBookChapterList> APILeidianBookChapterList::create(con
 
 void APILeidianBookChapterList::fromJSONObject(bool)
 {
-    QList<BookChapterPtr> chapters;
-    for (const JSON &entry : json()[QStringLiteral("result")].elements())
-        chapters.append(APILeidianBookChapter::create(entry));
-    setChapters(chapters);
+    setChaptersFrom<APILeidianBookChapter>(json()[QStringLiteral("result")]);
 }

@@ -15,9 +15,6 @@ std::shared_ptr<APISogouBookChapterList> APISogouBookChapterList::create(const J
 void APISogouBookChapterList::fromJSONObject(bool)
 {
     const JSON reply = json();
-    QList<BookChapterPtr> chapters;
-    for (const JSON &entry : reply[QStringLiteral("chapter")].elements())
-        chapters.append(APISogouBookChapter::create(entry));
-    setChapters(chapters);
+    setChaptersFrom<APISogouBookChapter>(reply[QStringLiteral("chapter")]);
     setSourceBookId(reply[QStringLiteral("book")][QStringLiteral("md")].stringValue());
 }

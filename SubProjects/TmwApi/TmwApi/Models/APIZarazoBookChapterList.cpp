@@ -17,8 +17,5 @@ void APIZarazoBookChapterList::fromJSONObject(bool)
     const JSON reply = json();
     const JSON source
         = reply.hasKey(QStringLiteral("mixToc")) ? reply[QStringLiteral("mixToc")] : reply;
-    QList<BookChapterPtr> chapters;
-    for (const JSON &entry : source[QStringLiteral("chapters")].elements())
-        chapters.append(APIZarazoBookChapter::create(entry));
-    setChapters(chapters);
+    setChaptersFrom<APIZarazoBookChapter>(source[QStringLiteral("chapters")]);
 }

@@ -57,7 +57,6 @@ public:
     qint64 intValue() const { return optInt().value_or(0); }
     float floatValue() const { return optFloat().value_or(0.0f); }
     bool boolValue() const { return optBool().value_or(false); }
-    QList<JSON> arrayValue() const { return elements(); }
 
     // Readings of one member with a caller-given default, used when the default
     // applies for a missing key, a null member or a member of another kind.
