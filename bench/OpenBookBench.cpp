@@ -8,8 +8,10 @@
 #include <TmwApi/Services/Impl/APIHttpService.h>
 #include <TmwCore/Platform/NotificationObserver.h>
 #include <TmwCore/Utils/Logger.h>
+#include <TmwCore/Utils/Strings.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
 #include <TmwReader/Manager/ReaderNotifications.h>
+#include <TmwReader/Source/EasouBookSourceReader.h>
 
 #include "book-service/BookService.h"
 #include "support/TestSupport.h"
@@ -149,11 +151,11 @@ QList<QUrl> openUrls()
     drainPreloads(reader);
     if (!reader || !shown)
         return {};
-    const QStringList ids = reader->source()->sourceId().split(QLatin1Char(':'));
-    const QString gid = ids.value(0);
-    const QString nid = ids.value(1);
-    const auto escaped
-        = [](const QString &text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); };
+    const APIEasouBookRequest ids
+        = EasouBookSourceReader::bookRequest(reader->source()->sourceId());
+    const QString gid = ids.gid();
+    const QString nid = ids.nid();
+    const auto escaped = &Strings::encodeQueryComponent;
     return {
         QUrl(API::apiHost(QStringLiteral("/aggregation-source/by-book?book=") + escaped(kBookId)
                           + QStringLiteral("&v=2"))),

@@ -1,5 +1,6 @@
 #include "ReaderTestSupport.h"
 
+#include <TmwCore/Utils/BaseUrlSetting.h>
 #include <TmwReader/Source/BaiduBookSourceReader.h>
 #include <TmwReader/Source/BaiduTiebaBookSourceReader.h>
 #include <TmwReader/Source/WebPageHosts_p.h>
@@ -111,7 +112,7 @@ TEST(WebPageHostsTest, ConfiguredHostsAreCheckedBaseAddresses)
     };
     for (const Case &c : cases) {
         TmwTest::LogCapture capture(LogLevel::Warning);
-        EXPECT_EQ(WebPageHosts::normalized(c.configured, "https://fallback.example", "TEST_HOST"),
+        EXPECT_EQ(BaseUrlSetting::normalized(c.configured, "https://fallback.example", "TEST_HOST"),
                   c.expected)
             << c.configured;
         EXPECT_EQ(capture.contains(LogLevel::Warning, "TEST_HOST"), c.warned) << c.configured;

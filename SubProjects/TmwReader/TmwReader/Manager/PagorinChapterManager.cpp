@@ -59,7 +59,6 @@ PagorinChapterManager::~PagorinChapterManager()
 {
     const qint64 index = managerDeinitIndex().fetch_add(1);
     TMW_LOG_VERBOSE(QStringLiteral("PagorinChapterManager.deinit:%1").arg(index));
-    m_observer.removeAll();
 }
 
 std::shared_ptr<PagorinChapterManager> PagorinChapterManager::create(const BookPtr &book)
@@ -257,21 +256,7 @@ void PagorinChapterManager::setBookSourceReader(const BookSourceReaderPtr &reade
 
 bool PagorinChapterManager::hasSourceReader(const BookSourceReader *reader) const
 {
-    if (!reader)
-        return false;
-    for (const BookSourceReaderPtr &listed : m_bookSourceReaders) {
-        if (!listed)
-            continue;
-        if (listed->hasSecondarySources()) {
-            const BookSecondarySourceReader *container = containerOf(listed);
-            if (container ? container->hasSourceReader(reader) : listed->equals(reader))
-                return true;
-            continue;
-        }
-        if (listed->equals(reader))
-            return true;
-    }
-    return false;
+    return reader && BookSecondarySourceReader::listHolds(m_bookSourceReaders, reader);
 }
 
 void PagorinChapterManager::saveReadRecord()

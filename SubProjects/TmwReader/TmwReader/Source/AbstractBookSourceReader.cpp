@@ -167,11 +167,20 @@ void AbstractBookSourceReader::setRequestChapterIndex(qint64 requestChapterIndex
 
 void AbstractBookSourceReader::appendChapter(const ReaderChapterPtr &chapter)
 {
-    if (!chapter)
-        return;
+    appendChapters({chapter}, 0);
+}
+
+void AbstractBookSourceReader::appendChapters(const QList<ReaderChapterPtr> &answer, qint64 start)
+{
+    // One copy of the list for the whole tail, not one per chapter.
     QList<ReaderChapterPtr> list = chapters();
-    chapter->setIndex(list.size());
-    list.append(chapter);
+    for (qint64 i = start; i < answer.size(); ++i) {
+        const ReaderChapterPtr &chapter = answer.at(i);
+        if (!chapter)
+            continue;
+        chapter->setIndex(list.size());
+        list.append(chapter);
+    }
     setChapters(list);
 }
 
@@ -264,10 +273,9 @@ BookReadRecord AbstractBookSourceReader::toRecord() const
     record.setId(readerBook ? readerBook->id() : QString());
     record.setSource(readerSource ? readerSource->source() : QString());
     record.setSourceId(readerSource ? readerSource->sourceId() : QString());
-    const ReaderChapterPtr forTitle = currentChapter();
-    record.setChapter(forTitle ? forTitle->title() : QString());
-    const ReaderChapterPtr forUrl = currentChapter();
-    record.setUrl(forUrl ? forUrl->url() : QString());
+    const ReaderChapterPtr current = currentChapter();
+    record.setChapter(current ? current->title() : QString());
+    record.setUrl(current ? current->url() : QString());
     record.setChapterIndex(chapterIndex());
     return record;
 }
@@ -484,8 +492,7 @@ bool AbstractBookSourceReader::appendNewChaptersByChapterUrl(const QList<ReaderC
         return false;
     }
     TMW_LOG_DEBUG(QStringLiteral("append new chapters[%1 - %2]").arg(start).arg(end));
-    for (qint64 i = start; i <= end; ++i)
-        appendChapter(answer.at(i));
+    appendChapters(answer, start);
     return true;
 }
 
@@ -495,8 +502,7 @@ bool AbstractBookSourceReader::appendNewChaptersByChapterIndex(
     const qint64 start = chapters().size();
     if (qint64(answer.size()) <= start)
         return false;
-    for (qint64 i = start; i < answer.size(); ++i)
-        appendChapter(answer.at(i));
+    appendChapters(answer, start);
     return true;
 }
 

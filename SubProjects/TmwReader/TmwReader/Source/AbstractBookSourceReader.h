@@ -137,6 +137,8 @@ protected:
 
 private:
     bool isChapterBounds(qint64 index) const;
+    // Appends answer[start...] (nulls skipped), renumbered to follow the list.
+    void appendChapters(const QList<ReaderChapterPtr> &answer, qint64 start);
     void loadReaderChapterStep(const ReaderChapterPtr &chapter, bool force);
     void preloadingChapters();
     void chapterListLoaded(const QList<ReaderChapterPtr> &answer, bool force, qint64 version);

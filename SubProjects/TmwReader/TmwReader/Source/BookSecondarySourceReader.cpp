@@ -133,18 +133,21 @@ void BookSecondarySourceReader::setBookSourceReaders(const QList<BookSourceReade
 
 bool BookSecondarySourceReader::hasSourceReader(const BookSourceReader *reader) const
 {
-    for (const BookSourceReaderPtr &listed : bookSourceReaders()) {
+    return listHolds(bookSourceReaders(), reader);
+}
+
+bool BookSecondarySourceReader::listHolds(const QList<BookSourceReaderPtr> &readers,
+                                          const BookSourceReader *reader)
+{
+    for (const BookSourceReaderPtr &listed : readers) {
         if (!listed)
             continue;
-        if (listed->hasSecondarySources()) {
-            // Only containers answer hasSecondarySources(); anything else that does is
-            // compared like a plain reader rather than trusted blindly.
-            const auto *container = dynamic_cast<const BookSecondarySourceReader *>(listed.get());
-            if (container ? container->hasSourceReader(reader) : listed->equals(reader))
-                return true;
-            continue;
-        }
-        if (listed->equals(reader))
+        // Only containers answer hasSecondarySources(); anything else that does is
+        // compared like a plain reader rather than trusted blindly.
+        const auto *container = listed->hasSecondarySources()
+            ? dynamic_cast<const BookSecondarySourceReader *>(listed.get())
+            : nullptr;
+        if (container ? container->hasSourceReader(reader) : listed->equals(reader))
             return true;
     }
     return false;

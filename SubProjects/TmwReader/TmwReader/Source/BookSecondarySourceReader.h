@@ -76,6 +76,9 @@ public:
     // Whether a listed reader equals the given one (a listed container is asked
     // whether it holds it). The selected reader counts only when it is listed.
     virtual bool hasSourceReader(const BookSourceReader *reader) const;
+    // The same question about any list of readers (the chapter manager asks it too).
+    static bool listHolds(const QList<BookSourceReaderPtr> &readers,
+                          const BookSourceReader *reader);
 
     // Fills or refreshes the readers (unforced: only while there are none), then
     // applies a pending reading position.
