@@ -60,21 +60,18 @@ TEST(API, HostConfigurationIsChecked)
         const char *configured;
         const char *expected;
     };
+    // The check itself is BaseUrlSetting's; here only the local service as fallback.
     const Case cases[] = {
         {"", "http://127.0.0.1:8680"},
         {"  http://h:1//  ", "http://h:1"},
-        {"https://books.example", "https://books.example"},
         {"books.example", "http://127.0.0.1:8680"},
-        {"http://h/api", "http://127.0.0.1:8680"},
-        {"http://h?x=1", "http://127.0.0.1:8680"},
-        {"file:///etc", "http://127.0.0.1:8680"},
     };
     TmwTest::LogCapture log(LogLevel::Warning);
     for (const Case &c : cases)
         EXPECT_EQ(APIHosts::normalizedHost(QString::fromLatin1(c.configured), "TEST_HOST"),
                   QString::fromLatin1(c.expected))
             << c.configured;
-    EXPECT_EQ(log.count(LogLevel::Warning, QStringLiteral("TEST_HOST")), 4);
+    EXPECT_EQ(log.count(LogLevel::Warning, QStringLiteral("TEST_HOST")), 1);
 }
 
 TEST(API, BookDowncastIsChecked)

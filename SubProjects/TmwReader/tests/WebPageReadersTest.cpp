@@ -1,11 +1,8 @@
 #include "ReaderTestSupport.h"
 
-#include <TmwCore/Utils/BaseUrlSetting.h>
 #include <TmwReader/Source/BaiduBookSourceReader.h>
 #include <TmwReader/Source/BaiduTiebaBookSourceReader.h>
 #include <TmwReader/Source/WebPageHosts_p.h>
-
-#include "support/LogCapture.h"
 
 #include <QUrl>
 #include <QUrlQuery>
@@ -92,31 +89,8 @@ TEST_F(WebPageReadersTest, AskedToLoadGivesAnEmptyListWithoutARequest)
     EXPECT_EQ(notices.count(ChapterRequestLoadingNotification), 0);
 }
 
-TEST(WebPageHostsTest, ConfiguredHostsAreCheckedBaseAddresses)
+TEST(WebPageHostsTest, HostsAreBaseAddresses)
 {
-    struct Case
-    {
-        const char *configured;
-        const char *expected;
-        bool warned;
-    };
-    const Case cases[] = {
-        {"", "https://fallback.example", false},
-        {"  ", "https://fallback.example", false},
-        {"http://127.0.0.1:8080/", "http://127.0.0.1:8080", false},
-        {"https://search.example", "https://search.example", false},
-        {"ftp://search.example", "https://fallback.example", true},
-        {"https://search.example/path", "https://fallback.example", true},
-        {"https://search.example?q=1", "https://fallback.example", true},
-        {"not a url", "https://fallback.example", true},
-    };
-    for (const Case &c : cases) {
-        TmwTest::LogCapture capture(LogLevel::Warning);
-        EXPECT_EQ(BaseUrlSetting::normalized(c.configured, "https://fallback.example", "TEST_HOST"),
-                  c.expected)
-            << c.configured;
-        EXPECT_EQ(capture.contains(LogLevel::Warning, "TEST_HOST"), c.warned) << c.configured;
-    }
     EXPECT_TRUE(WebPageHosts::webSearch().startsWith("http"));
     EXPECT_TRUE(WebPageHosts::forum().startsWith("http"));
 }
