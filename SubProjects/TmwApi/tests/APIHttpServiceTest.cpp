@@ -45,6 +45,19 @@ void request(APIHttpService &service, const QString &url, Outcome &outcome)
     outcome.inCall = false;
 }
 
+// A transfer the frame ends itself: one callback with JSON null and one error line,
+// "request error :" with the URL and the reason.
+void expectTransferFailure(APIHttpService &service, const QString &url, const QString &reason)
+{
+    LogCapture log;
+    Outcome outcome;
+    request(service, url, outcome);
+    ASSERT_TRUE(settlesAt(outcome.calls, 1));
+    EXPECT_TRUE(outcome.reply.isNull());
+    EXPECT_EQ(log.messages(LogLevel::Error),
+              QStringList {"request error :" + url + " \n\t ERROR:" + reason});
+}
+
 } // namespace
 
 TEST_F(HttpServiceTest, TestHostsPointEveryBuilderAtOneBase)
@@ -209,14 +222,8 @@ TEST_F(HttpServiceTest, StalledTransferEndsInOneFailure)
     EXPECT_EQ(service->transferTimeout(), 30000);
     service->setTransferTimeout(300);
 
-    LogCapture log;
-    Outcome outcome;
-    const QString url = server.baseUrl() + QStringLiteral("/stall");
-    request(*service, url, outcome);
-    ASSERT_TRUE(settlesAt(outcome.calls, 1));
-    EXPECT_TRUE(outcome.reply.isNull());
-    EXPECT_EQ(log.messages(LogLevel::Error),
-              QStringList {"request error :" + url + " \n\t ERROR:no data for 300 ms"});
+    expectTransferFailure(*service, server.baseUrl() + QStringLiteral("/stall"),
+                          QStringLiteral("no data for 300 ms"));
 }
 
 // Regression: a reply dripping in one byte at a time never tripped the inactivity
@@ -230,15 +237,9 @@ TEST_F(HttpServiceTest, DrippingReplyEndsAtTheOverallDeadline)
     service->setTransferDeadline(400);
     service->setTransferTimeout(300); // longer than the pause between bytes
 
-    LogCapture log;
-    Outcome outcome;
-    const QString url = books.baseUrl() + QStringLiteral("/_drip/20/mix-toc/tw-salt-cartographer");
-    request(*service, url, outcome);
-    ASSERT_TRUE(settlesAt(outcome.calls, 1));
-    EXPECT_TRUE(outcome.reply.isNull());
-    EXPECT_EQ(
-        log.messages(LogLevel::Error),
-        QStringList {"request error :" + url + " \n\t ERROR:no complete reply within 400 ms"});
+    expectTransferFailure(
+        *service, books.baseUrl() + QStringLiteral("/_drip/20/mix-toc/tw-salt-cartographer"),
+        QStringLiteral("no complete reply within 400 ms"));
     books.stop();
 }
 
