@@ -1,7 +1,6 @@
 #include <TmwReader/Reader/PagorinWindow.h>
 
 #include <TmwCore/Platform/Geometry.h>
-
 #include <TmwCore/Platform/ViewController.h>
 
 #include <QAbstractItemView>
