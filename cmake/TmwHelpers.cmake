@@ -12,16 +12,17 @@ if(TMW_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# tmw_add_library(Name LINKS deps... [VIEWS regex... [HEADLESS regex...]])
-# Sources: every .cpp/.h below SubProjects/Name/Name; resources: every .qrc in
-# SubProjects/Name/Resources; translations: every .ts there, compiled into the library.
+# tmw_add_library(Name LINKS deps... [PRIVATE_LINKS deps...] [VIEWS regex... [HEADLESS regex...]])
+# LINKS reach every consumer (the library's headers use them); PRIVATE_LINKS are
+# used by its sources only. Sources: every .cpp/.h below SubProjects/Name/Name;
+# resources: every .qrc in SubProjects/Name/Resources; translations: every .ts
+# there, compiled into the library.
 # VIEWS: sources whose path below SubProjects/Name/Name matches one of these regexes (and none
 # of HEADLESS) are widget code, built as the internal object library NameViews (with
-# Qt6::Widgets) and merged into Name.
-# The rest of Name compiles without Qt Widgets, so headless code cannot include a view;
-# users of the views link Qt6::Widgets themselves.
+# Qt6::Widgets) and merged into Name. The rest of Name compiles without Qt Widgets, so
+# headless code cannot include a view; users of the views link Qt6::Widgets themselves.
 function(tmw_add_library name)
-  cmake_parse_arguments(ARG "" "" "LINKS;VIEWS;HEADLESS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINKS;PRIVATE_LINKS;VIEWS;HEADLESS" ${ARGN})
   set(root ${CMAKE_SOURCE_DIR}/SubProjects/${name})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${root}/${name}/*.cpp ${root}/${name}/*.h)
   file(GLOB_RECURSE qrcs CONFIGURE_DEPENDS ${root}/Resources/*.qrc)
@@ -48,13 +49,13 @@ function(tmw_add_library name)
   endif()
   add_library(${name} SHARED ${sources} ${qrcs})
   target_include_directories(${name} PUBLIC ${root})
-  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
   tmw_apply_warnings(${name})
   if(view_sources)
     add_library(${name}Views OBJECT ${view_sources})
     set_target_properties(${name}Views PROPERTIES POSITION_INDEPENDENT_CODE ON)
     target_include_directories(${name}Views PUBLIC ${root})
-    target_link_libraries(${name}Views PUBLIC ${ARG_LINKS} Qt6::Widgets)
+    target_link_libraries(${name}Views PUBLIC ${ARG_LINKS} Qt6::Widgets PRIVATE ${ARG_PRIVATE_LINKS})
     tmw_apply_warnings(${name}Views)
     target_sources(${name} PRIVATE $<TARGET_OBJECTS:${name}Views>)
     target_link_libraries(${name} PRIVATE $<LINK_ONLY:Qt6::Widgets>)
@@ -70,7 +71,8 @@ function(tmw_add_library name)
 endfunction()
 
 # tmw_add_test(Name DIR dir LINKS deps...): one GoogleTest program from every .cpp in dir;
-# .ts files there are compiled into it under /Name/i18n.
+# .ts files there are compiled into it under /Name/i18n. A CMakeLists.txt in dir holds
+# what only that program needs (further links, definitions).
 function(tmw_add_test name)
   cmake_parse_arguments(ARG "" "DIR" "LINKS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h ${ARG_DIR}/*.qrc)
@@ -89,4 +91,7 @@ function(tmw_add_test name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(EXISTS ${ARG_DIR}/CMakeLists.txt)
+    add_subdirectory(${ARG_DIR} ${CMAKE_CURRENT_BINARY_DIR}/${name}-settings)
+  endif()
 endfunction()
