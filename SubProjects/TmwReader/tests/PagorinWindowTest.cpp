@@ -2,6 +2,7 @@
 // keeper, with a plain controller as content.
 #include <TmwCore/Platform/Geometry.h>
 #include <TmwCore/Platform/ViewController.h>
+#include <TmwReader/Reader/NoReplyTextView.h>
 
 #include <TmwReader/Reader/PagorinWindow.h>
 
@@ -32,6 +33,7 @@ public:
     QListView *list = nullptr;
     QTextEdit *textEdit = nullptr;
     QScrollArea *scroll = nullptr;
+    NoReplyTextView *page = nullptr;
 
 protected:
     void loadView() override
@@ -43,6 +45,8 @@ protected:
         list = new QListView(view.get());
         textEdit = new QTextEdit(view.get());
         scroll = new QScrollArea(view.get());
+        page = new NoReplyTextView(view.get());
+        page->setFocusPolicy(Qt::ClickFocus);
 
         setView(std::move(view));
     }
@@ -103,6 +107,7 @@ TEST_F(PagorinWindowTest, FocusComesBackExceptToWidgetsThatNeedTheKeyboard)
         {.name = "list view", .widget = [](FocusContent &c) { return c.list; }, .keeps = true},
         {.name = "text edit", .widget = [](FocusContent &c) { return c.textEdit; }, .keeps = true},
         {.name = "scroll view", .widget = [](FocusContent &c) { return c.scroll; }, .keeps = true},
+        {.name = "page text", .widget = [](FocusContent &c) { return c.page; }, .keeps = true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

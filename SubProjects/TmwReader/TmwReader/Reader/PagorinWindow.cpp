@@ -1,7 +1,9 @@
 #include <TmwReader/Reader/PagorinWindow.h>
 
 #include <TmwCore/Platform/Geometry.h>
+#include <TmwCore/Platform/TextView.h>
 #include <TmwCore/Platform/ViewController.h>
+#include <TmwCore/QxViews/QxWindow.h>
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -10,13 +12,6 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QWindow>
-
-namespace {
-
-// How far from an edge a press resizes the frameless window.
-constexpr qreal kResizeMargin = 5.0;
-
-} // namespace
 
 PagorinWindow::PagorinWindow()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
@@ -90,7 +85,7 @@ void PagorinWindow::observeValueForKeyPath(QWidget *old, QWidget *now)
 
 bool PagorinWindow::keepsFocus(const QWidget *widget)
 {
-    return qobject_cast<const QLineEdit *>(widget)
+    return qobject_cast<const TextView *>(widget) || qobject_cast<const QLineEdit *>(widget)
         || qobject_cast<const QAbstractItemView *>(widget)
         || qobject_cast<const QAbstractScrollArea *>(widget);
 }
@@ -113,7 +108,7 @@ bool PagorinWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == windowHandle() && event->type() == QEvent::MouseButtonPress) {
         const auto *press = static_cast<QMouseEvent *>(event);
-        const Qt::Edges edges = resizeEdgesAt(press->position());
+        const Qt::Edges edges = QxWindow::resizeEdgesAt(size(), press->position());
         if (press->button() == Qt::LeftButton && edges && !isMaximized() && !isFullScreen()
             && windowHandle()->startSystemResize(edges))
             return true;
@@ -125,18 +120,4 @@ void PagorinWindow::layoutContent()
 {
     if (m_contentController && m_contentController->isViewLoaded())
         Geometry::setFrame(m_contentController->view(), QRectF(QPointF(), size()));
-}
-
-Qt::Edges PagorinWindow::resizeEdgesAt(const QPointF &point) const
-{
-    Qt::Edges edges;
-    if (point.x() < kResizeMargin)
-        edges |= Qt::LeftEdge;
-    if (point.x() >= width() - kResizeMargin)
-        edges |= Qt::RightEdge;
-    if (point.y() < kResizeMargin)
-        edges |= Qt::TopEdge;
-    if (point.y() >= height() - kResizeMargin)
-        edges |= Qt::BottomEdge;
-    return edges;
 }

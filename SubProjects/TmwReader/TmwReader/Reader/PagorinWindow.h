@@ -45,8 +45,6 @@ protected:
 
 private:
     void layoutContent();
-    // The window edges under a point (window coordinates) that resize it.
-    Qt::Edges resizeEdgesAt(const QPointF &point) const;
 
     std::shared_ptr<ViewController> m_contentController;
     QMetaObject::Connection m_focusConnection;
