@@ -1,5 +1,7 @@
 #pragma once
 
+#include "book-service/BookCatalogue.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -14,8 +16,8 @@ class Server;
 }
 
 // A small book service on 127.0.0.1 serving the sample catalogue of data/books.json
-// in the reply formats of the main service and of the Easou, Leidian and Sogou sites,
-// all on one port (every host of the client may point at it).
+// (and the catalogue side of data/catalogue.json) in the reply formats of the main service and of
+// the Easou, Leidian and Sogou sites, all on one port (every host of the client may point at it).
 //
 // Failures on request: a path prefixed "/_fail/<status>" answers that status with a
 // failure body; "/_slow/<ms>" answers after a delay; the options do the same for every
@@ -75,6 +77,7 @@ private:
 
     Options m_options;
     QJsonArray m_books;
+    BookCatalogue m_catalogue;
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
     std::atomic<bool> m_stopping {false};
