@@ -16,7 +16,6 @@
 #include "book-service/BookService.h"
 #include "support/TestSupport.h"
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -200,11 +199,7 @@ BENCHMARK(BM_BareHttpRoundTrips)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Tomewick"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tomewick"));
+    TmwTest::TestApplication app(argc, argv);
     // Positions go to a database in a temporary data home, never the user's.
     TmwTest::TempHomes homes;
     logger().setup(LogLevel::Error);

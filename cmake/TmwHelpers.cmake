@@ -12,17 +12,19 @@ if(TMW_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# tmw_add_library(Name LINKS deps...)
-# Sources: every .cpp/.h below SubProjects/Name/Name; resources: every .qrc in
-# SubProjects/Name/Resources; translations: every .ts there, compiled into the library.
+# tmw_add_library(Name LINKS deps... [PRIVATE_LINKS deps...])
+# LINKS reach every consumer (the library's headers use them); PRIVATE_LINKS are
+# used by its sources only. Sources: every .cpp/.h below SubProjects/Name/Name;
+# resources: every .qrc in SubProjects/Name/Resources; translations: every .ts
+# there, compiled into the library.
 function(tmw_add_library name)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINKS;PRIVATE_LINKS" ${ARGN})
   set(root ${CMAKE_SOURCE_DIR}/SubProjects/${name})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${root}/${name}/*.cpp ${root}/${name}/*.h)
   file(GLOB_RECURSE qrcs CONFIGURE_DEPENDS ${root}/Resources/*.qrc)
   add_library(${name} SHARED ${sources} ${qrcs})
   target_include_directories(${name} PUBLIC ${root})
-  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
   tmw_apply_warnings(${name})
   file(GLOB_RECURSE ts_files CONFIGURE_DEPENDS ${root}/Resources/*.ts)
   if(ts_files)
@@ -35,7 +37,8 @@ function(tmw_add_library name)
 endfunction()
 
 # tmw_add_test(Name DIR dir LINKS deps...): one GoogleTest program from every .cpp in dir;
-# .ts files there are compiled into it under /Name/i18n.
+# .ts files there are compiled into it under /Name/i18n. A CMakeLists.txt in dir holds
+# what only that program needs (further links, definitions).
 function(tmw_add_test name)
   cmake_parse_arguments(ARG "" "DIR" "LINKS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h ${ARG_DIR}/*.qrc)
@@ -54,4 +57,7 @@ function(tmw_add_test name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(EXISTS ${ARG_DIR}/CMakeLists.txt)
+    add_subdirectory(${ARG_DIR} ${CMAKE_CURRENT_BINARY_DIR}/${name}-settings)
+  endif()
 endfunction()

@@ -100,16 +100,10 @@ void storedForm(const JSON &value, SerializableConverter &converter)
         fail("stored form did not read back the same");
 }
 
-// Books that recommend each other keep one another alive; cut the links so
-// each input starts from an empty cache and leaks nothing.
+// Each input starts from an empty cache (dropped books let go of each other).
 void resetBookCache()
 {
     BookCacheService &cache = BookCacheService::instance();
-    const auto books = cache.cacheBooks();
-    for (const BookPtr &book : books) {
-        if (auto apiBook = std::dynamic_pointer_cast<APIBook>(book))
-            apiBook->setRecommendBooks({});
-    }
     cache.setEnabled(false);
     cache.setEnabled(true);
 }

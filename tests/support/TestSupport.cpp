@@ -1,12 +1,42 @@
 #include "support/TestSupport.h"
 
+#include <TmwCore/Utils/Translations.h>
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QSettings>
 #include <QThread>
 
+void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace TmwTest {
+
+namespace {
+
+// Before the application exists: the platform plugin is chosen when it is made.
+int &withOffscreenDefault(int &argc)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return argc;
+}
+
+} // namespace
+
+TestApplication::TestApplication(int &argc, char **argv)
+    : m_app(std::make_unique<QApplication>(withOffscreenDefault(argc), argv))
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Tomewick"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tomewick"));
+    Translations::installAll();
+}
+
+TestApplication::~TestApplication() = default;
 
 bool waitUntil(const std::function<bool()> &predicate, int timeoutMs)
 {

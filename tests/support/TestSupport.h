@@ -1,11 +1,34 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
+#include <ostream>
+
+class QApplication;
+
+// Readable QString values in failed assertions.
+void PrintTo(const QString &text, std::ostream *os);
 
 namespace TmwTest {
+
+// The application of every test and benchmark program: offscreen unless another
+// platform is set, the program's organisation and application names, and every
+// library's translations.
+class TestApplication final
+{
+public:
+    TestApplication(int &argc, char **argv);
+    ~TestApplication();
+    TestApplication(const TestApplication &) = delete;
+    TestApplication &operator=(const TestApplication &) = delete;
+
+private:
+    std::unique_ptr<QApplication> m_app;
+};
 
 // Spins the Qt event loop until the predicate holds or the timeout passes;
 // answers the predicate's last value.

@@ -11,16 +11,16 @@ namespace {
 
 struct SourceCase
 {
-    const char *name;
-    const char *element;
-    bool secondary;
-    const char *id;
-    const char *source;
-    const char *sourceId;
-    const char *bookId;
-    bool priority;
-    qint64 chapterCount;
-    const char *link;
+    const char *name = "";
+    const char *element = "";
+    bool secondary = false;
+    const char *id = "";
+    const char *source = "";
+    const char *sourceId = "";
+    const char *bookId = "";
+    bool priority = false;
+    qint64 chapterCount = 0;
+    const char *link = "";
 };
 
 const char *const kFull = R"({"_id":"src1","source":"easou","sourceId":"g:n","book":"b1",
@@ -33,16 +33,31 @@ const char *const kFull = R"({"_id":"src1","source":"easou","sourceId":"g:n","bo
 TEST(BookSources, ParseTable)
 {
     const SourceCase cases[] = {
-        {"main", kFull, false, "src1", "easou", "g:n", "b1", true, 12, ""},
-        {"mainWithoutId", R"({"source":"sogou","chapterCount":"3"})", false, "", "sogou", "", "",
-         false, 0, ""},
-        {"mainFromNull", "[]", false, "", "", "", "", false, 0, ""},
+        {.name = "main",
+         .element = kFull,
+         .id = "src1",
+         .source = "easou",
+         .sourceId = "g:n",
+         .bookId = "b1",
+         .priority = true,
+         .chapterCount = 12},
+        {.name = "mainWithoutId",
+         .element = R"({"source":"sogou","chapterCount":"3"})",
+         .source = "sogou"},
+        {.name = "mainFromNull", .element = "[]"},
         // Secondary: sourceId is its own id, the count key is plural, link is read,
         // sourceId/book/priority keys are ignored.
-        {"secondary", kFull, true, "src1", "easou", "src1", "", false, 99,
-         "http://example.invalid/b"},
-        {"secondaryWithoutId", R"({"chapterCount":5,"sourceId":"x"})", true, "", "", "", "", false,
-         0, ""},
+        {.name = "secondary",
+         .element = kFull,
+         .secondary = true,
+         .id = "src1",
+         .source = "easou",
+         .sourceId = "src1",
+         .chapterCount = 99,
+         .link = "http://example.invalid/b"},
+        {.name = "secondaryWithoutId",
+         .element = R"({"chapterCount":5,"sourceId":"x"})",
+         .secondary = true},
     };
     for (const SourceCase &c : cases) {
         const APIBookSourcePtr source = c.secondary

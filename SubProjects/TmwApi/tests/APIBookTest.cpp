@@ -14,17 +14,17 @@ namespace {
 
 struct StageCase
 {
-    const char *name;
+    const char *name = "";
     std::vector<const char *> replies; // assigned in turn to one book
-    bool info;
-    bool detail;
-    bool recommend;
-    const char *title;
-    const char *site;
-    const char *longIntro;
-    QStringList tags;
-    int recommended;
-    const char *heldRecommendBooks; // the held JSON's "recommendBooks", as JSON text
+    bool info = false;
+    bool detail = false;
+    bool recommend = false;
+    const char *title = "";
+    const char *site = "";
+    const char *longIntro = "";
+    QStringList tags {};
+    int recommended = 0;
+    const char *heldRecommendBooks = "[]"; // the held JSON's "recommendBooks", as JSON text
 };
 
 // Names the case in test output instead of dumping its bytes.
@@ -69,111 +69,69 @@ TEST_P(BookStages, StagesRunByTheirKeys)
 INSTANTIATE_TEST_SUITE_P(
     APIBook, BookStages,
     ::testing::Values(
-        StageCase {"infoOnly",
-                   {R"({"_id":"b1","title":"Dusk","site":"s1","marker":1})"},
-                   true,
-                   false,
-                   false,
-                   "Dusk",
-                   "s1",
-                   "",
-                   {},
-                   0,
-                   "[]"},
-        StageCase {"detail",
-                   {R"({"_id":"b1","title":"Dusk","longIntro":"Long","tags":["a","b","c"]})"},
-                   true,
-                   true,
-                   false,
-                   "Dusk",
-                   "",
-                   "Long",
-                   {"a", "b", "c"},
-                   0,
-                   "[]"},
-        StageCase {"recommendationsPresent",
-                   {R"({"_id":"b1","recommendBooks":[{"_id":"r1"},{"_id":"r2"}]})"},
-                   true,
-                   false,
-                   true,
-                   "",
-                   "",
-                   "",
-                   {},
-                   2,
-                   R"([{"_id":"r1"},{"_id":"r2"}])"},
-        StageCase {"recommendationsNull",
-                   {R"({"_id":"b1","recommendBooks":null})"},
-                   true,
-                   false,
-                   false,
-                   "",
-                   "",
-                   "",
-                   {},
-                   0,
-                   "[]"},
-        StageCase {"recommendationsNotAnArray",
-                   {R"({"_id":"b1","recommendBooks":{"x":1}})"},
-                   true,
-                   false,
-                   true,
-                   "",
-                   "",
-                   "",
-                   {},
-                   0,
-                   "null"},
-        StageCase {"neitherIdNorDetail",
-                   {R"({"title":"Ignored","marker":2})"},
-                   false,
-                   false,
-                   false,
-                   "",
-                   "",
-                   "",
-                   {},
-                   0,
-                   "[]"},
+        StageCase {.name = "infoOnly",
+                   .replies = {R"({"_id":"b1","title":"Dusk","site":"s1","marker":1})"},
+                   .info = true,
+                   .title = "Dusk",
+                   .site = "s1",
+                   .heldRecommendBooks = "[]"},
+        StageCase {.name = "detail",
+                   .replies
+                   = {R"({"_id":"b1","title":"Dusk","longIntro":"Long","tags":["a","b","c"]})"},
+                   .info = true,
+                   .detail = true,
+                   .title = "Dusk",
+                   .longIntro = "Long",
+                   .tags = {"a", "b", "c"},
+                   .heldRecommendBooks = "[]"},
+        StageCase {.name = "recommendationsPresent",
+                   .replies = {R"({"_id":"b1","recommendBooks":[{"_id":"r1"},{"_id":"r2"}]})"},
+                   .info = true,
+                   .recommend = true,
+                   .recommended = 2,
+                   .heldRecommendBooks = R"([{"_id":"r1"},{"_id":"r2"}])"},
+        StageCase {.name = "recommendationsNull",
+                   .replies = {R"({"_id":"b1","recommendBooks":null})"},
+                   .info = true,
+                   .heldRecommendBooks = "[]"},
+        StageCase {.name = "recommendationsNotAnArray",
+                   .replies = {R"({"_id":"b1","recommendBooks":{"x":1}})"},
+                   .info = true,
+                   .recommend = true,
+                   .heldRecommendBooks = "null"},
+        StageCase {.name = "neitherIdNorDetail",
+                   .replies = {R"({"title":"Ignored","marker":2})"},
+                   .heldRecommendBooks = "[]"},
         // A list entry after the detail reply: the detail fields and the three
         // kept info fields survive, a missing title resets, the JSON is replaced.
-        StageCase {"laterListEntryKeepsFields",
-                   {R"({"_id":"b1","title":"Dusk","site":"s1","longIntro":"Long","tags":["x"],
+        StageCase {.name = "laterListEntryKeepsFields",
+                   .replies
+                   = {R"({"_id":"b1","title":"Dusk","site":"s1","longIntro":"Long","tags":["x"],
                         "recommendBooks":[{"_id":"r1"}]})",
-                    R"({"_id":"b1","marker":3})"},
-                   true,
-                   true,
-                   true,
-                   "",
-                   "s1",
-                   "Long",
-                   {"x"},
-                   1,
-                   "[]"},
-        StageCase {"detailWithoutTagsEmptiesThem",
-                   {R"({"_id":"b1","longIntro":"Long","tags":["x","y"]})",
-                    R"({"_id":"b1","longIntro":"Again"})"},
-                   true,
-                   true,
-                   false,
-                   "",
-                   "",
-                   "Again",
-                   {},
-                   0,
-                   "[]"},
-        StageCase {"tagsReplacedNotAppended",
-                   {R"({"_id":"b1","longIntro":"L","tags":["old"]})",
-                    R"({"_id":"b1","longIntro":"L","tags":["a","b","c"]})"},
-                   true,
-                   true,
-                   false,
-                   "",
-                   "",
-                   "L",
-                   {"a", "b", "c"},
-                   0,
-                   "[]"}),
+                      R"({"_id":"b1","marker":3})"},
+                   .info = true,
+                   .detail = true,
+                   .recommend = true,
+                   .site = "s1",
+                   .longIntro = "Long",
+                   .tags = {"x"},
+                   .recommended = 1,
+                   .heldRecommendBooks = "[]"},
+        StageCase {.name = "detailWithoutTagsEmptiesThem",
+                   .replies = {R"({"_id":"b1","longIntro":"Long","tags":["x","y"]})",
+                               R"({"_id":"b1","longIntro":"Again"})"},
+                   .info = true,
+                   .detail = true,
+                   .longIntro = "Again",
+                   .heldRecommendBooks = "[]"},
+        StageCase {.name = "tagsReplacedNotAppended",
+                   .replies = {R"({"_id":"b1","longIntro":"L","tags":["old"]})",
+                               R"({"_id":"b1","longIntro":"L","tags":["a","b","c"]})"},
+                   .info = true,
+                   .detail = true,
+                   .longIntro = "L",
+                   .tags = {"a", "b", "c"},
+                   .heldRecommendBooks = "[]"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(BookFactory, InfoStageKeepsSiteLastChapterAndBanned)
@@ -282,6 +240,27 @@ TEST_F(BookFactory, DisabledCacheMakesNewBooksAndKeepsTheFirst)
     EXPECT_NE(first, second);
     EXPECT_EQ(BookCacheService::instance().book(QStringLiteral("d")), first);
     BookCacheService::instance().setEnabled(true);
+}
+
+// Regression: books that recommended each other outlived the cache that dropped them.
+TEST_F(BookFactory, BooksRecommendingEachOtherGoWhenTheCacheDropsThem)
+{
+    std::weak_ptr<APIBook> first;
+    std::weak_ptr<APIBook> second;
+    {
+        const APIBookPtr a = APIBookFactory::JSONBook(json(R"({"_id":"ca"})"));
+        const APIBookPtr b
+            = APIBookFactory::JSONBook(json(R"({"_id":"cb","recommendBooks":[{"_id":"ca"}]})"));
+        APIBookFactory::JSONBook(json(R"({"_id":"ca","recommendBooks":[{"_id":"cb"}]})"));
+        ASSERT_EQ(a->recommendBooks(), QList<BookPtr> {b});
+        ASSERT_EQ(b->recommendBooks(), QList<BookPtr> {a});
+        first = a;
+        second = b;
+    }
+    EXPECT_FALSE(first.expired()); // the cache still holds both
+    BookCacheService::instance().removeBookCaches();
+    EXPECT_TRUE(first.expired());
+    EXPECT_TRUE(second.expired());
 }
 
 TEST_F(BookFactory, CachedBookOfAnotherClassCountsAsNotFound)

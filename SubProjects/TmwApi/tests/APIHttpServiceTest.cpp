@@ -1,12 +1,15 @@
 #include <TmwApi/Services/API.h>
 #include <TmwApi/Services/Impl/APIHttpService.h>
 #include <TmwCore/Services/ErrorNoticfication.h>
+#include <TmwCore/Utils/SoftAssert.h>
 
 #include "ApiTestSupport.h"
 #include "HttpTestSupport.h"
 #include "support/LogCapture.h"
 
+#include <QCoreApplication>
 #include <QTcpServer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -35,7 +38,7 @@ void request(APIHttpService &service, const QString &url, Outcome &outcome)
     service.requestJSON(url, [&outcome](const JSON &reply) {
         ++outcome.calls;
         outcome.duringCall = outcome.duringCall || outcome.inCall;
-        outcome.onGuiThread = outcome.onGuiThread && ApiTest::onGuiThread();
+        outcome.onGuiThread = outcome.onGuiThread && isGuiThread();
         outcome.reply = reply;
     });
     outcome.inCall = false;
@@ -278,7 +281,7 @@ TEST_F(HttpServiceTest, RequestFromAnotherThreadIsAnsweredOnTheGuiThread)
     std::unique_ptr<QThread> thread(QThread::create([&] {
         service->requestJSON(url, [&outcome](const JSON &) {
             ++outcome.calls;
-            outcome.onGuiThread = ApiTest::onGuiThread();
+            outcome.onGuiThread = isGuiThread();
         });
     }));
     thread->start();

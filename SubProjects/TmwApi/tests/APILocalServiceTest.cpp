@@ -6,6 +6,7 @@
 #include <TmwApi/Requests/APILeidianBookChapterRequest.h>
 #include <TmwApi/Requests/APISogouBookChapterRequest.h>
 #include <TmwApi/Services/Impl/APILocalService.h>
+#include <TmwCore/Utils/SoftAssert.h>
 
 #include "ApiTestSupport.h"
 #include "HttpTestSupport.h"
@@ -32,7 +33,7 @@ void fetch(const APILocalService &service, const QString &name, FixtureOutcome &
     service.requestFixture(name, [&outcome](const JSON &fixture) {
         ++outcome.calls;
         outcome.duringCall = outcome.duringCall || outcome.inCall;
-        outcome.onGuiThread = outcome.onGuiThread && ApiTest::onGuiThread();
+        outcome.onGuiThread = outcome.onGuiThread && isGuiThread();
         outcome.fixture = fixture;
     });
     outcome.inCall = false;

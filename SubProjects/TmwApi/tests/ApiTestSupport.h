@@ -1,6 +1,5 @@
 #pragma once
 
-#include <TmwApi/Models/APIBook.h>
 #include <TmwApi/Models/JSON.h>
 #include <TmwCore/Services/BookCacheService.h>
 
@@ -16,16 +15,10 @@ inline JSON json(const char *text)
     return value;
 }
 
-// Empties the process-wide book cache. Books that recommend each other keep
-// one another alive, so their recommendation lists are cut first.
+// Empties the process-wide book cache and leaves it enabled.
 inline void resetBookCache()
 {
     BookCacheService &cache = BookCacheService::instance();
-    const auto books = cache.cacheBooks();
-    for (const BookPtr &book : books) {
-        if (auto apiBook = std::dynamic_pointer_cast<APIBook>(book))
-            apiBook->setRecommendBooks({});
-    }
     cache.setEnabled(false);
     cache.setEnabled(true);
 }

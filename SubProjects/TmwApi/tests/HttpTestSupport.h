@@ -6,26 +6,11 @@
 #include "support/LoopbackServer.h"
 #include "support/TestSupport.h"
 
-#include <QCoreApplication>
-#include <QThread>
-
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
-
-// Readable QString values in assertion messages.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace ApiTest {
-
-inline bool onGuiThread()
-{
-    return QThread::currentThread() == QCoreApplication::instance()->thread();
-}
 
 // Waits for a count of callbacks to reach n, then a little longer to catch extra calls.
 inline bool settlesAt(const int &count, int n)

@@ -97,7 +97,7 @@ TEST(EasouRequests, ChapterRequestCopiesAndReplaces)
     EXPECT_EQ(request.chapter()->title(), QStringLiteral("Five"));
     EXPECT_EQ(&request.sort(50), &request);
 
-    request.chapter(list->chapters().at(1));
+    request.takeChapter(list->chapters().at(1));
     EXPECT_EQ(request.chapter(), list->chapters().at(1));
     EXPECT_EQ(request.sort(), 6);
     EXPECT_EQ(request.title(), QStringLiteral("Six"));

@@ -4,6 +4,7 @@
 #include <TmwCore/Utils/Apply.h>
 #include <TmwCore/Utils/Async.h>
 #include <TmwCore/Utils/QosClass.h>
+#include <TmwCore/Utils/SoftAssert.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,11 +20,6 @@
 using namespace TmwTest;
 
 namespace {
-
-bool onGuiThread()
-{
-    return QThread::currentThread() == QCoreApplication::instance()->thread();
-}
 
 // A latch a block can wait on until the test opens it (no sleeps as synchronisation).
 class Gate
@@ -61,7 +57,7 @@ public:
     void add(const QString &name)
     {
         std::lock_guard lock(m_mutex);
-        m_steps.push_back({name, onGuiThread(), qosClassDescription(currentQosClass())});
+        m_steps.push_back({name, isGuiThread(), qosClassDescription(currentQosClass())});
     }
     std::vector<Step> steps() const
     {

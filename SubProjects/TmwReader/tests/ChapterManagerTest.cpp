@@ -239,13 +239,13 @@ TEST_F(ChapterManagerTest, ListedSourceWithoutIdLeavesOwnReadersAlone)
 
 struct RestoreCase
 {
-    const char *name;
-    std::optional<QString> storedSource; // none: no stored position
-    qint64 storedIndex;
+    const char *name = "";
+    std::optional<QString> storedSource {}; // none: no stored position
+    qint64 storedIndex = 0;
     QList<bool> priorities; // of the listed sources easou, leidian, sogou
     QString expectedCurrent;
-    qint64 expectedChapter;
-    bool warns;
+    qint64 expectedChapter = 0;
+    bool warns = false;
 };
 
 // Test names show the case name, not the bytes of the case.
@@ -284,37 +284,30 @@ TEST_P(ChapterManagerRestoreTest, ChoosesTheCurrentReader)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChapterManagerRestoreTest,
-    ::testing::Values(
-        RestoreCase {"NothingStoredNoPriorityUsesFirst",
-                     std::nullopt,
-                     0,
-                     {false, false, false},
-                     "easou",
-                     0,
-                     true},
-        RestoreCase {"NothingStoredUsesPriority",
-                     std::nullopt,
-                     0,
-                     {false, true, false},
-                     "leidian",
-                     0,
-                     false},
-        RestoreCase {
-            "StoredKindWins", QString("sogou"), 4, {false, true, false}, "sogou", 4, false},
-        RestoreCase {"StoredIndexOutsideListStartsAtZero",
-                     QString("sogou"),
-                     40,
-                     {false, false, false},
-                     "sogou",
-                     0,
-                     false},
-        RestoreCase {"StoredMissingKindIgnoresPriority",
-                     QString("tieba-gone"),
-                     7,
-                     {false, false, true},
-                     "easou",
-                     0,
-                     true}),
+    ::testing::Values(RestoreCase {.name = "NothingStoredNoPriorityUsesFirst",
+                                   .priorities = {false, false, false},
+                                   .expectedCurrent = "easou",
+                                   .warns = true},
+                      RestoreCase {.name = "NothingStoredUsesPriority",
+                                   .priorities = {false, true, false},
+                                   .expectedCurrent = "leidian"},
+                      RestoreCase {.name = "StoredKindWins",
+                                   .storedSource = QString("sogou"),
+                                   .storedIndex = 4,
+                                   .priorities = {false, true, false},
+                                   .expectedCurrent = "sogou",
+                                   .expectedChapter = 4},
+                      RestoreCase {.name = "StoredIndexOutsideListStartsAtZero",
+                                   .storedSource = QString("sogou"),
+                                   .storedIndex = 40,
+                                   .priorities = {false, false, false},
+                                   .expectedCurrent = "sogou"},
+                      RestoreCase {.name = "StoredMissingKindIgnoresPriority",
+                                   .storedSource = QString("tieba-gone"),
+                                   .storedIndex = 7,
+                                   .priorities = {false, false, true},
+                                   .expectedCurrent = "easou",
+                                   .warns = true}),
     [](const ::testing::TestParamInfo<RestoreCase> &info) { return info.param.name; });
 
 TEST_F(ChapterManagerTest, StoredSmartModePositionSelectsTheContainerAndItsSite)
@@ -390,19 +383,34 @@ TEST_F(ChapterManagerTest, SetterCases)
         const char *what;
         BookSourceReaderPtr reader;
         BookSourceReaderPtr current;
-        int changed;
-        int secondaryChanged;
-        BookSourceReaderPtr selected; // the container's selection afterwards; null: unchecked
+        int changed = 0;
+        int secondaryChanged = 0;
+        BookSourceReaderPtr selected {}; // the container's selection afterwards; null: unchecked
     };
     const std::vector<Step> steps {
-        {"the current reader again", easou, easou, 0, 0, nullptr},
-        {"a reader of another book", otherBooks, easou, 0, 0, nullptr},
-        {"no reader", nullptr, easou, 0, 0, nullptr},
-        {"a listed reader", leidian, leidian, 1, 0, nullptr},
-        {"a reader held by the container", siteA, container, 1, 1, siteA},
-        {"another one while the container is current", siteB, container, 0, 1, siteB},
-        {"the container's selection again", siteB, container, 0, 0, siteB},
-        {"an unlisted reader equal to a listed one", sameAsLeidian, sameAsLeidian, 1, 0, nullptr},
+        {.what = "the current reader again", .reader = easou, .current = easou},
+        {.what = "a reader of another book", .reader = otherBooks, .current = easou},
+        {.what = "no reader", .reader = nullptr, .current = easou},
+        {.what = "a listed reader", .reader = leidian, .current = leidian, .changed = 1},
+        {.what = "a reader held by the container",
+         .reader = siteA,
+         .current = container,
+         .changed = 1,
+         .secondaryChanged = 1,
+         .selected = siteA},
+        {.what = "another one while the container is current",
+         .reader = siteB,
+         .current = container,
+         .secondaryChanged = 1,
+         .selected = siteB},
+        {.what = "the container's selection again",
+         .reader = siteB,
+         .current = container,
+         .selected = siteB},
+        {.what = "an unlisted reader equal to a listed one",
+         .reader = sameAsLeidian,
+         .current = sameAsLeidian,
+         .changed = 1},
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.what);

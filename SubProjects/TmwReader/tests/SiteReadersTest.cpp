@@ -6,6 +6,7 @@
 #include <TmwApi/Models/APISecondaryBookSource.h>
 #include <TmwApi/Models/APISogouBookChapter.h>
 #include <TmwApi/Models/APISogouBookChapterList.h>
+#include <TmwReader/Source/BookSourceReaderFactory.h>
 #include <TmwReader/Source/CustomReaderBookSource.h>
 #include <TmwReader/Source/EasouBookSourceReader.h>
 #include <TmwReader/Source/EasouReaderChapter.h>
@@ -189,6 +190,39 @@ TEST_F(SiteReadersTest, ConstructorFieldsOfTheThreeSites)
     EXPECT_EQ(sogou->apiSogouBookRequest().sourceBookId(), "M1");
     EXPECT_EQ(sogou->apiSogouBookRequest().title(), "T");
     EXPECT_EQ(sogou->apiSogouBookRequest().author(), "Au");
+}
+
+TEST_F(SiteReadersTest, FactoryChoosesTheReaderBySourceKind)
+{
+    struct Case
+    {
+        const char *kind;
+        PagorinSourceType type; // NONE: no reader
+    };
+    const Case cases[] = {
+        {"easou", PagorinSourceType::EASOU}, {"leidian", PagorinSourceType::LEIDIAN},
+        {"sogou", PagorinSourceType::SOGOU}, {"Sogou", PagorinSourceType::NONE},
+        {"zarazo", PagorinSourceType::NONE}, {"", PagorinSourceType::NONE},
+    };
+    const auto theBook = book("b1", "T", "Au");
+    for (const Case &c : cases) {
+        TmwTest::LogCapture capture(LogLevel::Warning);
+        const BookSourceReaderPtr reader
+            = BookSourceReaderFactory::create(listedSource(c.kind, "id"), theBook);
+        if (c.type == PagorinSourceType::NONE) {
+            EXPECT_EQ(reader, nullptr) << c.kind;
+            EXPECT_TRUE(capture.contains(LogLevel::Warning, "unknow source: " + QString(c.kind)));
+            continue;
+        }
+        ASSERT_NE(reader, nullptr) << c.kind;
+        EXPECT_EQ(reader->sourceType(), c.type) << c.kind;
+        EXPECT_EQ(reader->source()->sourceId(), "id") << c.kind;
+        EXPECT_EQ(reader->book(), BookPtr(theBook)) << c.kind;
+    }
+    const BookSourceReaderPtr own = BookSourceReaderFactory::sogouReader(theBook);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->sourceType(), PagorinSourceType::SOGOU);
+    EXPECT_TRUE(std::dynamic_pointer_cast<CustomReaderBookSource>(own->source()));
 }
 
 TEST_F(SiteReadersTest, EachSiteAsksForItsOwnListAndChapterTexts)

@@ -79,6 +79,8 @@ public:
     void setRecommendLoaded(bool recommendLoaded) { m_recommendLoaded = recommendLoaded; }
     QList<BookPtr> recommendBooks() const override { return m_recommendBooks; }
     void setRecommendBooks(const QList<BookPtr> &books) { m_recommendBooks = books; }
+    // Empties recommendBooks(); the loaded flag and the held JSON stay.
+    void releaseLinkedBooks() override { m_recommendBooks.clear(); }
 
     std::optional<JSON> recommendBooksJSON() const { return m_recommendBooksJSON; }
     // Stores the value; a present value (null included) marks recommendations

@@ -4,10 +4,10 @@ APIEasouBookChapterRequest::APIEasouBookChapterRequest(const APIEasouBookRequest
                                                        const BookChapterPtr &chapter)
     : APIEasouBookRequest(book)
 {
-    this->chapter(chapter);
+    takeChapter(chapter);
 }
 
-void APIEasouBookChapterRequest::chapter(const BookChapterPtr &chapter)
+void APIEasouBookChapterRequest::takeChapter(const BookChapterPtr &chapter)
 {
     m_chapter = APIEasouBookChapter::chapter(chapter);
     m_sort = m_chapter ? m_chapter->sort() : 0;

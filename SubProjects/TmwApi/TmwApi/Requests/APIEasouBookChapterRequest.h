@@ -7,7 +7,7 @@
 
 // Which Easou chapter to fetch (gid, nid, sort, title as the chapter name) and
 // the chapter object that takes the reply. Values are copied at creation; only
-// chapter(c) and book(r) on the request itself take newer ones.
+// takeChapter(c) and book(r) on the request itself take newer ones.
 class APIEasouBookChapterRequest : public APIEasouBookRequest
 {
 public:
@@ -18,8 +18,8 @@ public:
 
     std::shared_ptr<APIEasouBookChapter> chapter() const { return m_chapter; }
     void setChapter(const std::shared_ptr<APIEasouBookChapter> &chapter) { m_chapter = chapter; }
-    // Takes another chapter and its sort and title, as creation does. Does not chain.
-    void chapter(const BookChapterPtr &chapter);
+    // Takes another chapter and its sort and title, as creation does.
+    void takeChapter(const BookChapterPtr &chapter);
     // Copies gid and nid from the record.
     APIEasouBookChapterRequest &book(const APIEasouBookRequest &book);
 

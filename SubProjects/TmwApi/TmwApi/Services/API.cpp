@@ -4,34 +4,9 @@
 #include <TmwApi/Models/APIBookChapter.h>
 #include <TmwApi/Models/ModelCast_p.h>
 #include <TmwApi/Services/APIHosts_p.h>
-#include <TmwCore/Utils/BaseUrlSetting.h>
 #include <TmwCore/Utils/Logger.h>
 
-#include <QUrl>
-
-#include <mutex>
-
 namespace {
-
-struct HostOverride
-{
-    std::mutex mutex;
-    QString base;
-};
-
-HostOverride &hostOverride()
-{
-    static HostOverride o;
-    return o;
-}
-
-// The test base when one is set, else the configured host.
-QString effectiveHost(const QString &configured)
-{
-    HostOverride &o = hostOverride();
-    std::lock_guard<std::mutex> lock(o.mutex);
-    return o.base.isEmpty() ? configured : o.base;
-}
 
 QString joined(const QString &host, const QString &path)
 {
@@ -47,59 +22,39 @@ QString joined(const QString &host, const std::optional<QString> &path)
 
 } // namespace
 
-QString APIHosts::normalizedHost(const QString &configured, const char *variable)
-{
-    return BaseUrlSetting::normalized(configured, QString::fromLatin1(kDefaultHost), variable);
-}
-
-QString APIHosts::hostFromEnvironment(const char *variable)
-{
-    return normalizedHost(qEnvironmentVariable(variable), variable);
-}
-
 QString API::HOST()
 {
-    static const QString host = APIHosts::hostFromEnvironment("TOMEWICK_API_HOST");
-    return effectiveHost(host);
+    return APIHosts::host(APIHosts::Role::Api);
 }
 
 QString API::CHAPTER_HOST()
 {
-    static const QString host = APIHosts::hostFromEnvironment("TOMEWICK_CHAPTER_HOST");
-    return effectiveHost(host);
+    return APIHosts::host(APIHosts::Role::Chapter);
 }
 
 QString API::STATIC_HOST()
 {
-    static const QString host = APIHosts::hostFromEnvironment("TOMEWICK_STATIC_HOST");
-    return effectiveHost(host);
+    return APIHosts::host(APIHosts::Role::Static);
 }
 
 QString API::EASOU_HOST()
 {
-    static const QString host = APIHosts::hostFromEnvironment("TOMEWICK_EASOU_HOST");
-    return effectiveHost(host);
+    return APIHosts::host(APIHosts::Role::Easou);
 }
 
 QString API::LEIDIAN_HOST()
 {
-    static const QString host = APIHosts::hostFromEnvironment("TOMEWICK_LEIDIAN_HOST");
-    return effectiveHost(host);
+    return APIHosts::host(APIHosts::Role::Leidian);
 }
 
 QString API::SOGOU_HOST()
 {
-    static const QString host = APIHosts::hostFromEnvironment("TOMEWICK_SOGOU_HOST");
-    return effectiveHost(host);
+    return APIHosts::host(APIHosts::Role::Sogou);
 }
 
 void API::setHostsForTesting(const QString &base)
 {
-    const QString normalized
-        = base.isEmpty() ? QString() : APIHosts::normalizedHost(base, "setHostsForTesting");
-    HostOverride &o = hostOverride();
-    std::lock_guard<std::mutex> lock(o.mutex);
-    o.base = normalized;
+    APIHosts::setTestBase(base);
 }
 
 QString API::apiHost(const QString &path)

@@ -44,4 +44,9 @@ public:
     virtual bool detailLoaded() const = 0;
     virtual bool recommendLoaded() const = 0;
     virtual QList<BookPtr> recommendBooks() const = 0;
+
+    // Lets go of the books this one holds (its recommendations). The identity cache
+    // calls it on every book it drops: cached books that recommend each other would
+    // otherwise keep one another alive for the rest of the process.
+    virtual void releaseLinkedBooks() { }
 };

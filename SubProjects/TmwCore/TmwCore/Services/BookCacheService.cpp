@@ -64,8 +64,16 @@ BookPtr BookCacheService::book(const QString &id) const
 
 void BookCacheService::removeBookCaches()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_cacheBooks.clear();
+    QHash<QString, BookPtr> dropped;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        dropped.swap(m_cacheBooks);
+    }
+    // Outside the lock: a book may ask the cache while it lets go.
+    for (const BookPtr &book : std::as_const(dropped)) {
+        if (book)
+            book->releaseLinkedBooks();
+    }
 }
 
 QString BookCacheService::description() const

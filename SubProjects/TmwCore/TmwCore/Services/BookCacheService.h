@@ -33,6 +33,8 @@ public:
     void cacheBooks(const QList<BookPtr> &books);
     // The book stored under the id, or null.
     BookPtr book(const QString &id) const;
+    // Empties the map; each dropped book lets go of the books it links to, so books
+    // that recommend each other do not outlive the cache's hold on them.
     void removeBookCaches();
 
     QString description() const;

@@ -1,8 +1,6 @@
 #include <TmwCore/Utils/QosClass.h>
 #include <TmwCore/Utils/QosClass_p.h>
-
-#include <QCoreApplication>
-#include <QThread>
+#include <TmwCore/Utils/SoftAssert.h>
 
 namespace {
 // Set while a dispatch queue runs a block on this thread.
@@ -58,8 +56,7 @@ QosClass currentQosClass()
 {
     if (t_currentQos)
         return *t_currentQos;
-    const QCoreApplication *app = QCoreApplication::instance();
-    if (app && QThread::currentThread() == app->thread())
+    if (isGuiThread())
         return mainQosClass();
     return QosClass::Unspecified;
 }

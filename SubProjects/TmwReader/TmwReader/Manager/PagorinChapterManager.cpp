@@ -7,19 +7,13 @@
 #include <TmwCore/Utils/DateUtils.h>
 #include <TmwCore/Utils/LevenshteinDistance.h>
 #include <TmwCore/Utils/Logger.h>
+#include <TmwCore/Utils/SoftAssert.h>
 #include <TmwDatabase/DBService.h>
 #include <TmwReader/Manager/ReaderNotifications.h>
-#include <TmwReader/Source/AbstractBookSourceReader.h>
-#include <TmwReader/Source/BaiduBookSourceReader.h>
-#include <TmwReader/Source/BaiduTiebaBookSourceReader.h>
 #include <TmwReader/Source/BookSecondarySourceReader.h>
+#include <TmwReader/Source/BookSourceReaderFactory.h>
 #include <TmwReader/Source/CustomReaderBookSource.h>
-#include <TmwReader/Source/EasouBookSourceReader.h>
-#include <TmwReader/Source/LeidianBookSourceReader.h>
 #include <TmwReader/Source/PagorinSourceType.h>
-#include <TmwReader/Source/SogouBookSourceReader.h>
-#include <TmwReader/Source/ZarazoBookSourceReader.h>
-#include <TmwReader/Source/ZarazoSecondaryBookSourceReader.h>
 
 #include <atomic>
 
@@ -73,6 +67,7 @@ qint64 PagorinChapterManager::deinitIndex()
 
 void PagorinChapterManager::loadBookSources(bool force)
 {
+    TMW_ASSERT_GUI_THREAD();
     if (!force && !m_bookSourceReaders.isEmpty())
         return;
     TMW_LOG_DEBUG(QStringLiteral("loading BookSources.[force=")
@@ -97,7 +92,7 @@ void PagorinChapterManager::bookSourcesCallback(const QList<BookSourcePtr> &sour
                 own->from(*source);
             continue;
         }
-        const BookSourceReaderPtr made = createBookSourceReader(source);
+        const BookSourceReaderPtr made = BookSourceReaderFactory::create(source, m_book);
         if (!made)
             continue;
         TMW_LOG_DEBUG(QStringLiteral("add book source reader: ") + describe(made));
@@ -131,19 +126,6 @@ BookSourceReaderPtr PagorinChapterManager::findSourceReader(const BookSource &so
     return nullptr;
 }
 
-BookSourceReaderPtr PagorinChapterManager::createBookSourceReader(const BookSourcePtr &source) const
-{
-    const QString kind = source->source();
-    if (pagorinSourceTypeEquals(PagorinSourceType::EASOU, kind))
-        return EasouBookSourceReader::create(source, m_book);
-    if (pagorinSourceTypeEquals(PagorinSourceType::LEIDIAN, kind))
-        return LeidianBookSourceReader::create(source, m_book);
-    if (pagorinSourceTypeEquals(PagorinSourceType::SOGOU, kind))
-        return SogouBookSourceReader::create(source, m_book);
-    TMW_LOG_WARNING(QStringLiteral("Create BookChapterReader failure. unknow source: ") + kind);
-    return nullptr;
-}
-
 void PagorinChapterManager::addSogouSourceReader()
 {
     for (const BookSourceReaderPtr &reader : m_bookSourceReaders) {
@@ -152,19 +134,18 @@ void PagorinChapterManager::addSogouSourceReader()
             return;
     }
     TMW_LOG_DEBUG(QStringLiteral("add sogou book source reader"));
-    if (const BookSourceReaderPtr reader
-        = createBookSourceReader(CustomReaderBookSource::sogouBookSource(*m_book)))
+    if (const BookSourceReaderPtr reader = BookSourceReaderFactory::sogouReader(m_book))
         m_bookSourceReaders.append(reader);
 }
 
 QList<BookSourceReaderPtr> PagorinChapterManager::defaultBookSourceReaders() const
 {
-    return {ZarazoBookSourceReader::create(m_book), ZarazoSecondaryBookSourceReader::create(m_book),
-            BaiduBookSourceReader::create(m_book), BaiduTiebaBookSourceReader::create(m_book)};
+    return BookSourceReaderFactory::defaultReaders(m_book);
 }
 
 void PagorinChapterManager::requireRequestBookChapterList()
 {
+    TMW_ASSERT_GUI_THREAD();
     if (m_isLoadReadRecord)
         return;
     m_isLoadReadRecord = true;
@@ -172,8 +153,7 @@ void PagorinChapterManager::requireRequestBookChapterList()
     if (m_bookSourceReaders.isEmpty()) {
         TMW_LOG_ERROR(QStringLiteral("book sources is empty."));
         // Not listed, so the setter keeps the current reader as it is.
-        setBookSourceReader(
-            AbstractBookSourceReader::create(CustomReaderBookSource::create(), m_book));
+        setBookSourceReader(BookSourceReaderFactory::placeholder(m_book));
         return;
     }
 
@@ -227,6 +207,7 @@ void PagorinChapterManager::readRecordLoaded(const std::optional<BookReadRecord>
 
 void PagorinChapterManager::setBookSourceReader(const BookSourceReaderPtr &reader)
 {
+    TMW_ASSERT_GUI_THREAD();
     if (!reader) {
         TMW_LOG_DEBUG(QStringLiteral("no reader to make current; current reader kept"));
         return;
@@ -261,6 +242,7 @@ bool PagorinChapterManager::hasSourceReader(const BookSourceReader *reader) cons
 
 void PagorinChapterManager::saveReadRecord()
 {
+    TMW_ASSERT_GUI_THREAD();
     const BookSourceReaderPtr current = m_bookSourceReader;
     // A reader of the previous book can finish a chapter before this book's restore has
     // chosen a reader: there is no position of this book to store yet.

@@ -89,7 +89,6 @@ public:
 private:
     void bookSourcesCallback(const QList<BookSourcePtr> &sources);
     BookSourceReaderPtr findSourceReader(const BookSource &source) const;
-    BookSourceReaderPtr createBookSourceReader(const BookSourcePtr &source) const;
     void addSogouSourceReader();
     void readRecordLoaded(const std::optional<BookReadRecord> &record);
     void post(const QString &name);

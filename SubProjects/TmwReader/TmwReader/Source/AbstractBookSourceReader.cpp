@@ -2,6 +2,7 @@
 
 #include <TmwCore/Platform/NotificationCenter.h>
 #include <TmwCore/Utils/Logger.h>
+#include <TmwCore/Utils/SoftAssert.h>
 #include <TmwReader/Manager/ReaderNotifications.h>
 #include <TmwReader/Source/ReaderImages_p.h>
 
@@ -261,6 +262,7 @@ bool AbstractBookSourceReader::isSourceRecord(const BookReadRecord &record) cons
 
 void AbstractBookSourceReader::fromRecord(const BookReadRecord &record)
 {
+    TMW_ASSERT_GUI_THREAD();
     setRequestChapterIndex(record.chapterIndex());
     loadReaderChapterList(false);
 }
@@ -282,6 +284,7 @@ BookReadRecord AbstractBookSourceReader::toRecord() const
 
 void AbstractBookSourceReader::requestChapter(qint64 index)
 {
+    TMW_ASSERT_GUI_THREAD();
     const ReaderChapterPtr chapter = readerChapter(index);
     if (!chapter)
         return;
@@ -291,6 +294,7 @@ void AbstractBookSourceReader::requestChapter(qint64 index)
 
 void AbstractBookSourceReader::loadReaderChapter(const ReaderChapterPtr &chapter, bool force)
 {
+    TMW_ASSERT_GUI_THREAD();
     if (!chapter) {
         TMW_LOG_WARNING(QStringLiteral("%1: no chapter to load").arg(description()));
         return;
@@ -392,6 +396,7 @@ ReaderChapterPtr AbstractBookSourceReader::currentChapter() const
 
 void AbstractBookSourceReader::loadReaderChapterList(bool force)
 {
+    TMW_ASSERT_GUI_THREAD();
     if (!force && !chapters().isEmpty()) {
         noticeChapterListDidLoaded();
         requestChapterFromRecord();
@@ -462,6 +467,16 @@ AbstractBookSourceReader::readerChaptersFrom(ChapterListCompletion completion)
         if (completion)
             completion(chapters);
     };
+}
+
+void AbstractBookSourceReader::refuseChapter(const ReaderChapterPtr &chapter,
+                                             const ChapterCompletion &callback) const
+{
+    TMW_LOG_WARNING(description()
+                    + QStringLiteral(": not a chapter of this site (%1); nothing requested")
+                          .arg(chapter ? chapter->title() : QString()));
+    if (callback)
+        callback();
 }
 
 QString AbstractBookSourceReader::sourceDescription(const QString &prefix) const

@@ -134,8 +134,23 @@ protected:
     ChapterListAnswer readerChaptersFrom(ChapterListCompletion completion);
     // "<prefix><source>|<sourceId>": how the site readers name themselves in log lines.
     QString sourceDescription(const QString &prefix) const;
+    // A site reader's chapter fetch: `request` gets the chapter's model once the
+    // site's checked cast (SiteChapter::chapter()) accepts it; another chapter is
+    // not requested (a warning) and the completion runs at once.
+    template<class SiteChapter, class Request>
+    void loadSiteChapter(const ReaderChapterPtr &chapter, ChapterCompletion callback,
+                         Request request)
+    {
+        const BookChapterPtr model = chapter ? chapter->chapter() : nullptr;
+        if (!SiteChapter::chapter(model)) {
+            refuseChapter(chapter, callback);
+            return;
+        }
+        request(model, std::move(callback));
+    }
 
 private:
+    void refuseChapter(const ReaderChapterPtr &chapter, const ChapterCompletion &callback) const;
     bool isChapterBounds(qint64 index) const;
     // Appends answer[start...] (nulls skipped), renumbered to follow the list.
     void appendChapters(const QList<ReaderChapterPtr> &answer, qint64 start);

@@ -2,6 +2,7 @@
 
 #include <TmwCore/Platform/NotificationCenter.h>
 #include <TmwCore/Utils/Logger.h>
+#include <TmwCore/Utils/SoftAssert.h>
 #include <TmwReader/Manager/ReaderNotifications.h>
 #include <TmwReader/Source/AbstractBookSourceReader.h>
 #include <TmwReader/Source/ReaderImages_p.h>
@@ -109,6 +110,7 @@ BookSourceReaderPtr BookSecondarySourceReader::bookSourceReader() const
 
 void BookSecondarySourceReader::setBookSourceReader(const BookSourceReaderPtr &reader)
 {
+    TMW_ASSERT_GUI_THREAD();
     // Every forwarded call relies on a selected reader.
     if (!reader) {
         TMW_LOG_WARNING(description() + QStringLiteral(": no reader to select; selection kept"));
@@ -155,6 +157,7 @@ bool BookSecondarySourceReader::listHolds(const QList<BookSourceReaderPtr> &read
 
 void BookSecondarySourceReader::loadSecondaryBookSources(bool force)
 {
+    TMW_ASSERT_GUI_THREAD();
     if (!force && !bookSourceReaders().isEmpty())
         return;
     noticeSecondaryBookSourcesWillLoading();
@@ -246,6 +249,7 @@ void BookSecondarySourceReader::setRequestChapterIndex(qint64 requestChapterInde
 
 void BookSecondarySourceReader::fromRecord(const BookReadRecord &record)
 {
+    TMW_ASSERT_GUI_THREAD();
     setRequestChapterIndex(record.chapterIndex());
     setRequestChapterSource(record.sourceInfo());
     // With readers already there an unforced load does nothing, which would leave the

@@ -47,17 +47,11 @@ void EasouBookSourceReader::apiLoadChapterList(ChapterListCompletion callback)
 void EasouBookSourceReader::apiLoadChapter(const ReaderChapterPtr &chapter,
                                            ChapterCompletion callback)
 {
-    const BookChapterPtr model = chapter ? chapter->chapter() : nullptr;
-    if (!std::dynamic_pointer_cast<APIEasouBookChapter>(model)) {
-        TMW_LOG_WARNING(description()
-                        + QStringLiteral(": not an Easou chapter (%1); nothing requested")
-                              .arg(chapter ? chapter->title() : QString()));
-        if (callback)
-            callback();
-        return;
-    }
-    API::instance().chapterService().requestEasouBookChapter(
-        APIEasouBookChapterRequest(m_apiEasouBookRequest, model), std::move(callback));
+    loadSiteChapter<APIEasouBookChapter>(
+        chapter, std::move(callback), [this](const BookChapterPtr &model, ChapterCompletion done) {
+            API::instance().chapterService().requestEasouBookChapter(
+                APIEasouBookChapterRequest(m_apiEasouBookRequest, model), std::move(done));
+        });
 }
 
 QString EasouBookSourceReader::description() const

@@ -39,17 +39,11 @@ void LeidianBookSourceReader::apiLoadChapterList(ChapterListCompletion callback)
 void LeidianBookSourceReader::apiLoadChapter(const ReaderChapterPtr &chapter,
                                              ChapterCompletion callback)
 {
-    const BookChapterPtr model = chapter ? chapter->chapter() : nullptr;
-    if (!std::dynamic_pointer_cast<APILeidianBookChapter>(model)) {
-        TMW_LOG_WARNING(description()
-                        + QStringLiteral(": not a Leidian chapter (%1); nothing requested")
-                              .arg(chapter ? chapter->title() : QString()));
-        if (callback)
-            callback();
-        return;
-    }
-    API::instance().chapterService().requestLeidianBookChapter(
-        APILeidianBookChapterRequest(m_apiLeidianBookRequest, model), std::move(callback));
+    loadSiteChapter<APILeidianBookChapter>(
+        chapter, std::move(callback), [this](const BookChapterPtr &model, ChapterCompletion done) {
+            API::instance().chapterService().requestLeidianBookChapter(
+                APILeidianBookChapterRequest(m_apiLeidianBookRequest, model), std::move(done));
+        });
 }
 
 QString LeidianBookSourceReader::description() const

@@ -1,9 +1,10 @@
 #include <TmwReader/Source/ReaderImages_p.h>
 
+#include <TmwCore/Utils/SoftAssert.h>
+
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
-#include <QThread>
 
 QImage ReaderImages::named(const QString &name)
 {
@@ -13,8 +14,7 @@ QImage ReaderImages::named(const QString &name)
 QImage ReaderImages::applicationIcon()
 {
     // Pixmaps need the GUI application and its thread.
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-        || QThread::currentThread() != QCoreApplication::instance()->thread())
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()) || !isGuiThread())
         return QImage();
     const QIcon icon = QGuiApplication::windowIcon();
     if (icon.isNull())

@@ -71,17 +71,11 @@ void SogouBookSourceReader::learnSourceBookId(const BookChapterListPtr &answer)
 void SogouBookSourceReader::apiLoadChapter(const ReaderChapterPtr &chapter,
                                            ChapterCompletion callback)
 {
-    const BookChapterPtr model = chapter ? chapter->chapter() : nullptr;
-    if (!std::dynamic_pointer_cast<APISogouBookChapter>(model)) {
-        TMW_LOG_WARNING(description()
-                        + QStringLiteral(": not a Sogou chapter (%1); nothing requested")
-                              .arg(chapter ? chapter->title() : QString()));
-        if (callback)
-            callback();
-        return;
-    }
-    API::instance().chapterService().requestSogouBookChapter(
-        APISogouBookChapterRequest(m_apiSogouBookRequest, model), std::move(callback));
+    loadSiteChapter<APISogouBookChapter>(
+        chapter, std::move(callback), [this](const BookChapterPtr &model, ChapterCompletion done) {
+            API::instance().chapterService().requestSogouBookChapter(
+                APISogouBookChapterRequest(m_apiSogouBookRequest, model), std::move(done));
+        });
 }
 
 QString SogouBookSourceReader::description() const

@@ -69,6 +69,95 @@ void applyChapterReply(const std::shared_ptr<APIBookChapter> &chapter, const JSO
         chapter->applyReply(reply);
 }
 
+// How one chapter request reads its reply: the test it must pass (none: every
+// reply is taken), the key of the networking-error notice (none: no notice) and
+// the prefix of its failure line.
+struct ReplyRule
+{
+    bool (*passes)(const JSON &reply) = nullptr;
+    const char *noticeKey = nullptr;
+    const char *failurePrefix = nullptr;
+};
+
+bool passesSuccessTest(const JSON &reply)
+{
+    return reply[QStringLiteral("success")].boolValue();
+}
+
+bool passesErrOkTest(const JSON &reply)
+{
+    return reply[QStringLiteral("err")].stringValue() == QLatin1String("OK");
+}
+
+bool passes(const ReplyRule &rule, const JSON &reply)
+{
+    return !rule.passes || rule.passes(reply);
+}
+
+void reportRuleFailure(const ReplyRule &rule, const char *function, const QString &url,
+                       const JSON &reply)
+{
+    APIHttpService::reportFailure(function, QString::fromLatin1(rule.failurePrefix), url, reply,
+                                  rule.noticeKey
+                                      ? std::optional<QString>(QString::fromLatin1(rule.noticeKey))
+                                      : std::nullopt);
+}
+
+const ReplyRule kBookSources {APIHttpService::passesStrictOkTest, nullptr,
+                              "load book-source-list error. \n\t url="};
+const ReplyRule kZarazoBookSources {APIHttpService::passesLenientOkTest, "msg",
+                                    "load book secondary chapter list error. \n\t url="};
+const ReplyRule kZarazoSourceChapterList {APIHttpService::passesLenientOkTest, "msg",
+                                          "load book source chapter list error. \n\t url="};
+const ReplyRule kZarazoBookChapterList {APIHttpService::passesLenientOkTest, "code",
+                                        "load book chapter list error. \n\t url="};
+const ReplyRule kZarazoBookChapter {APIHttpService::passesLenientOkTest, "code",
+                                    "load book chapters error. \n\t url="};
+const ReplyRule kEasouBookChapterList {passesSuccessTest, "errorlog",
+                                       "load easou-book-chapter-list error. \n\t url="};
+const ReplyRule kEasouBookChapter {passesSuccessTest, "errorlog",
+                                   "load easou-book-chapter error. \n\t url="};
+const ReplyRule kLeidianBookChapterList {};
+const ReplyRule kLeidianBookChapter {passesErrOkTest, "err",
+                                     "load leidian book chapter error. \n\t url="};
+const ReplyRule kSogouBookChapterList {};
+const ReplyRule kSogouBookChapter {};
+
+// A table of contents: a new list of the site's class takes a reply that passes,
+// a failing one is reported; the callback gets the list either way.
+template<class List>
+void requestChapterList(APIHttpService &service, const char *function, const QString &url,
+                        const ReplyRule &rule, APIBookChapterService::ChapterListCallback callback)
+{
+    service.requestJSON(url,
+                        [function, url, &rule, callback = std::move(callback)](const JSON &reply) {
+                            const auto list = List::create();
+                            if (passes(rule, reply))
+                                list->setJson(reply);
+                            else
+                                reportRuleFailure(rule, function, url, reply);
+                            if (callback)
+                                callback(list);
+                        });
+}
+
+// A chapter's text: the chapter takes a reply that passes, a failing one is
+// reported and leaves the chapter as it was; the callback runs either way.
+void requestChapterText(APIHttpService &service, const char *function, const QString &url,
+                        const ReplyRule &rule, const BookChapterPtr &chapter,
+                        APIBookChapterService::ChapterCallback callback)
+{
+    service.requestJSON(
+        url, [function, url, &rule, chapter, callback = std::move(callback)](const JSON &reply) {
+            if (!passes(rule, reply))
+                reportRuleFailure(rule, function, url, reply);
+            else if (chapter)
+                applyChapterReply(API::apiBookChapter(chapter), reply);
+            if (callback)
+                callback();
+        });
+}
+
 bool isPrintableAscii(const QString &text)
 {
     for (const QChar c : text) {
@@ -166,12 +255,11 @@ void APIHttpService::requestBookSources(const BookPtr &book, SourcesCallback cal
                                      + queryValue(bookId(book)) + QStringLiteral("&v=2"));
     requestJSON(url, [function, url, callback = std::move(callback)](const JSON &reply) {
         QList<BookSourcePtr> sources;
-        if (passesStrictOkTest(reply)) {
+        if (passes(kBookSources, reply)) {
             for (const JSON &element : reply[QStringLiteral("sources")].elements())
                 sources.append(APIBookSource::create(element));
         } else {
-            reportFailure(function, QStringLiteral("load book-source-list error. \n\t url="), url,
-                          reply, std::nullopt);
+            reportRuleFailure(kBookSources, function, url, reply);
         }
         if (callback)
             callback(sources);
@@ -186,10 +274,8 @@ void APIHttpService::requestZarazoBookSources(const BookPtr &book,
         = API::apiHost(QStringLiteral("/toc?view=summary&book=") + queryValue(bookId(book)));
     requestJSON(url, [function, url, callback = std::move(callback)](const JSON &reply) {
         QList<SecondaryBookSourcePtr> sources;
-        if (!passesLenientOkTest(reply)) {
-            reportFailure(function,
-                          QStringLiteral("load book secondary chapter list error. \n\t url="), url,
-                          reply, QStringLiteral("msg"));
+        if (!passes(kZarazoBookSources, reply)) {
+            reportRuleFailure(kZarazoBookSources, function, url, reply);
         } else if (reply.isArray()) {
             for (const JSON &element : reply.elements())
                 sources.append(APISecondaryBookSource::create(element));
@@ -208,44 +294,22 @@ void APIHttpService::requestZarazoBookSources(const BookPtr &book,
 void APIHttpService::requestZarazoSourceChapterList(const QString &sourceId,
                                                     ChapterListCallback callback)
 {
-    const char *function = __func__;
     const QString url = API::apiHost(QStringLiteral("/toc/") + pathSegment(sourceId)
                                      + QStringLiteral("?view=chapters"));
-    requestJSON(url, [function, url, callback = std::move(callback)](const JSON &reply) {
-        const auto list = APIZarazoBookChapterList::create();
-        if (passesLenientOkTest(reply)) {
-            list->setJson(reply);
-        } else {
-            reportFailure(function,
-                          QStringLiteral("load book source chapter list error. \n\t url="), url,
-                          reply, QStringLiteral("msg"));
-        }
-        if (callback)
-            callback(list);
-    });
+    requestChapterList<APIZarazoBookChapterList>(*this, __func__, url, kZarazoSourceChapterList,
+                                                 std::move(callback));
 }
 
 void APIHttpService::requestZarazoBookChapterList(const BookPtr &book, ChapterListCallback callback)
 {
-    const char *function = __func__;
     const QString url = API::apiHost(QStringLiteral("/mix-toc/") + pathSegment(bookId(book)));
-    requestJSON(url, [function, url, callback = std::move(callback)](const JSON &reply) {
-        const auto list = APIZarazoBookChapterList::create();
-        if (passesLenientOkTest(reply)) {
-            list->setJson(reply);
-        } else {
-            reportFailure(function, QStringLiteral("load book chapter list error. \n\t url="), url,
-                          reply, QStringLiteral("code"));
-        }
-        if (callback)
-            callback(list);
-    });
+    requestChapterList<APIZarazoBookChapterList>(*this, __func__, url, kZarazoBookChapterList,
+                                                 std::move(callback));
 }
 
 void APIHttpService::requestZarazoBookChapter(const BookChapterPtr &chapter,
                                               ChapterCallback callback)
 {
-    const char *function = __func__;
     if (!chapter) {
         TMW_LOG_WARNING(QStringLiteral("No chapter to request"));
         Async::main([callback = std::move(callback)] {
@@ -255,59 +319,30 @@ void APIHttpService::requestZarazoBookChapter(const BookChapterPtr &chapter,
         return;
     }
     const QString url = API::chapterHost(QStringLiteral("/chapter/") + chapterLink(chapter->url()));
-    requestJSON(url, [function, url, chapter, callback = std::move(callback)](const JSON &reply) {
-        if (passesLenientOkTest(reply)) {
-            applyChapterReply(API::apiBookChapter(chapter), reply);
-        } else {
-            reportFailure(function, QStringLiteral("load book chapters error. \n\t url="), url,
-                          reply, QStringLiteral("code"));
-        }
-        if (callback)
-            callback();
-    });
+    requestChapterText(*this, __func__, url, kZarazoBookChapter, chapter, std::move(callback));
 }
 
 void APIHttpService::requestEasouBookChapterList(const APIEasouBookRequest &request,
                                                  ChapterListCallback callback)
 {
-    const char *function = __func__;
     const QString url
         = API::easouHost(QStringLiteral("/api/bookapp/chapter_list.m?gid=")
                          + queryValue(request.gid()) + QStringLiteral("&nid=")
                          + queryValue(request.nid()) + QStringLiteral("&size=100000&cid=eef_"));
-    requestJSON(url, [function, url, callback = std::move(callback)](const JSON &reply) {
-        const auto list = APIEasouBookChapterList::create();
-        if (reply[QStringLiteral("success")].boolValue()) {
-            list->setJson(reply);
-        } else {
-            reportFailure(function, QStringLiteral("load easou-book-chapter-list error. \n\t url="),
-                          url, reply, QStringLiteral("errorlog"));
-        }
-        if (callback)
-            callback(list);
-    });
+    requestChapterList<APIEasouBookChapterList>(*this, __func__, url, kEasouBookChapterList,
+                                                std::move(callback));
 }
 
 void APIHttpService::requestEasouBookChapter(const APIEasouBookChapterRequest &request,
                                              ChapterCallback callback)
 {
-    const char *function = __func__;
     const QString url = API::easouHost(
         QStringLiteral("/api/bookapp/chapter.m?gid=") + queryValue(request.gid())
         + QStringLiteral("&nid=") + queryValue(request.nid()) + QStringLiteral("&sort=")
         + QString::number(request.sort()) + QStringLiteral("&chapter_name=")
         + queryValue(request.title()) + QStringLiteral("&cid=eef_"));
-    std::shared_ptr<APIBookChapter> chapter = request.chapter();
-    requestJSON(url, [function, url, chapter, callback = std::move(callback)](const JSON &reply) {
-        if (reply[QStringLiteral("success")].boolValue()) {
-            applyChapterReply(chapter, reply);
-        } else {
-            reportFailure(function, QStringLiteral("load easou-book-chapter error. \n\t url="), url,
-                          reply, QStringLiteral("errorlog"));
-        }
-        if (callback)
-            callback();
-    });
+    requestChapterText(*this, __func__, url, kEasouBookChapter, request.chapter(),
+                       std::move(callback));
 }
 
 void APIHttpService::requestLeidianBookChapterList(const APILeidianBookRequest &request,
@@ -316,32 +351,19 @@ void APIHttpService::requestLeidianBookChapterList(const APILeidianBookRequest &
     const QString url
         = API::leidianHost(QStringLiteral("/ebook/detail/index.php?c=ebook&a=chapterlist&bid=")
                            + queryValue(request.bookId()) + QStringLiteral("&total=100000"));
-    requestJSON(url, [callback = std::move(callback)](const JSON &reply) {
-        const auto list = APILeidianBookChapterList::create(reply);
-        if (callback)
-            callback(list);
-    });
+    requestChapterList<APILeidianBookChapterList>(*this, __func__, url, kLeidianBookChapterList,
+                                                  std::move(callback));
 }
 
 void APIHttpService::requestLeidianBookChapter(const APILeidianBookChapterRequest &request,
                                                ChapterCallback callback)
 {
-    const char *function = __func__;
     const QString url
         = API::leidianHost(QStringLiteral("/index.php?c=ebook&a=chapterData&fmt=json&bid=")
                            + queryValue(request.bookId()) + QStringLiteral("&idx=")
                            + QString::number(request.index()));
-    std::shared_ptr<APIBookChapter> chapter = request.chapter();
-    requestJSON(url, [function, url, chapter, callback = std::move(callback)](const JSON &reply) {
-        if (reply[QStringLiteral("err")].stringValue() == QLatin1String("OK")) {
-            applyChapterReply(chapter, reply);
-        } else {
-            reportFailure(function, QStringLiteral("load leidian book chapter error. \n\t url="),
-                          url, reply, QStringLiteral("err"));
-        }
-        if (callback)
-            callback();
-    });
+    requestChapterText(*this, __func__, url, kLeidianBookChapter, request.chapter(),
+                       std::move(callback));
 }
 
 void APIHttpService::requestSogouBookChapterList(const APISogouBookRequest &request,
@@ -351,24 +373,17 @@ void APIHttpService::requestSogouBookChapterList(const APISogouBookRequest &requ
         ? QStringLiteral("/http_interface/getDirData.php?md=") + queryValue(request.sourceBookId())
         : QStringLiteral("/http_interface/getDirData.php?bookname=") + queryValue(request.title())
             + QStringLiteral("&author=") + queryValue(request.author());
-    requestJSON(API::sogouHost(path), [callback = std::move(callback)](const JSON &reply) {
-        const auto list = APISogouBookChapterList::create(reply);
-        if (callback)
-            callback(list);
-    });
+    requestChapterList<APISogouBookChapterList>(*this, __func__, API::sogouHost(path),
+                                                kSogouBookChapterList, std::move(callback));
 }
 
 void APIHttpService::requestSogouBookChapter(const APISogouBookChapterRequest &request,
                                              ChapterCallback callback)
 {
-    std::shared_ptr<APIBookChapter> chapter = request.chapter();
+    const std::shared_ptr<APISogouBookChapter> chapter = request.chapter();
     const QString link = chapter ? chapter->url() : QString();
     const QString url = API::sogouHost(QStringLiteral("/http_interface/getContData.php?md=")
                                        + queryValue(request.sourceBookId())
                                        + QStringLiteral("&url=") + queryValue(link));
-    requestJSON(url, [chapter, callback = std::move(callback)](const JSON &reply) {
-        applyChapterReply(chapter, reply);
-        if (callback)
-            callback();
-    });
+    requestChapterText(*this, __func__, url, kSogouBookChapter, chapter, std::move(callback));
 }

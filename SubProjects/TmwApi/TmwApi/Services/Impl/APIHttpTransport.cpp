@@ -1,12 +1,12 @@
 #include <TmwApi/Services/Impl/APIHttpTransport_p.h>
 
 #include <TmwCore/Utils/Logger.h>
+#include <TmwCore/Utils/SoftAssert.h>
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -23,12 +23,6 @@ struct APIHttpTransport::Transfer
 };
 
 namespace {
-
-bool onGuiThread()
-{
-    const QCoreApplication *app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
 
 bool isHttpUrl(const QUrl &url)
 {
@@ -65,13 +59,13 @@ APIHttpTransport::APIHttpTransport(QString userAgent)
 APIHttpTransport::~APIHttpTransport()
 {
     // Off the GUI thread the manager stays with the application, which ends it.
-    if (onGuiThread())
+    if (isGuiThread())
         shutdown();
 }
 
 void APIHttpTransport::get(const QString &url, ReplyHandler handler)
 {
-    if (onGuiThread()) {
+    if (isGuiThread()) {
         issue(url, std::move(handler));
         return;
     }
@@ -90,6 +84,7 @@ void APIHttpTransport::get(const QString &url, ReplyHandler handler)
 
 void APIHttpTransport::shutdown()
 {
+    TMW_ASSERT_GUI_THREAD();
     m_closed = true;
     const QList<QNetworkReply *> replies = m_pending.keys();
     for (QNetworkReply *reply : replies) {
@@ -124,6 +119,7 @@ void APIHttpTransport::fail(const QString &url, const QString &reason, const Rep
 
 void APIHttpTransport::issue(const QString &url, ReplyHandler handler)
 {
+    TMW_ASSERT_GUI_THREAD();
     if (m_closed) {
         fail(url, QStringLiteral("the service was closed"), handler);
         return;

@@ -2,6 +2,7 @@
 
 #include <TmwCore/Utils/Async.h>
 #include <TmwCore/Utils/Logger.h>
+#include <TmwCore/Utils/SoftAssert.h>
 
 #include <QFile>
 #include <QRegularExpression>
@@ -30,6 +31,7 @@ JSON APILocalService::requestFileJSON(const QString &name)
 
 void APILocalService::requestFixture(const QString &name, FixtureHandler handler) const
 {
+    TMW_ASSERT_GUI_THREAD();
     // The value passes from the background block to the GUI block without a lock:
     // the second starts only after the first has finished.
     auto fixture = std::make_shared<JSON>();
