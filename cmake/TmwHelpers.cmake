@@ -12,20 +12,55 @@ if(TMW_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# tmw_add_library(Name LINKS deps... [PRIVATE_LINKS deps...])
+# tmw_add_library(Name LINKS deps... [PRIVATE_LINKS deps...] [VIEWS regex... [HEADLESS regex...]])
 # LINKS reach every consumer (the library's headers use them); PRIVATE_LINKS are
 # used by its sources only. Sources: every .cpp/.h below SubProjects/Name/Name;
 # resources: every .qrc in SubProjects/Name/Resources; translations: every .ts
 # there, compiled into the library.
+# VIEWS: sources whose path below SubProjects/Name/Name matches one of these regexes (and none
+# of HEADLESS) are widget code, built as the internal object library NameViews (with
+# Qt6::Widgets) and merged into Name.
+# The rest of Name compiles without Qt Widgets, so headless code cannot include a view;
+# users of the views link Qt6::Widgets themselves.
 function(tmw_add_library name)
-  cmake_parse_arguments(ARG "" "" "LINKS;PRIVATE_LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINKS;PRIVATE_LINKS;VIEWS;HEADLESS" ${ARGN})
   set(root ${CMAKE_SOURCE_DIR}/SubProjects/${name})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${root}/${name}/*.cpp ${root}/${name}/*.h)
   file(GLOB_RECURSE qrcs CONFIGURE_DEPENDS ${root}/Resources/*.qrc)
+  set(view_sources "")
+  foreach(source ${sources})
+    file(RELATIVE_PATH relative ${root}/${name} ${source})
+    set(is_view FALSE)
+    foreach(pattern ${ARG_VIEWS})
+      if(relative MATCHES "${pattern}")
+        set(is_view TRUE)
+      endif()
+    endforeach()
+    foreach(pattern ${ARG_HEADLESS})
+      if(relative MATCHES "${pattern}")
+        set(is_view FALSE)
+      endif()
+    endforeach()
+    if(is_view)
+      list(APPEND view_sources ${source})
+    endif()
+  endforeach()
+  if(view_sources)
+    list(REMOVE_ITEM sources ${view_sources})
+  endif()
   add_library(${name} SHARED ${sources} ${qrcs})
   target_include_directories(${name} PUBLIC ${root})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
   tmw_apply_warnings(${name})
+  if(view_sources)
+    add_library(${name}Views OBJECT ${view_sources})
+    set_target_properties(${name}Views PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    target_include_directories(${name}Views PUBLIC ${root})
+    target_link_libraries(${name}Views PUBLIC ${ARG_LINKS} Qt6::Widgets PRIVATE ${ARG_PRIVATE_LINKS})
+    tmw_apply_warnings(${name}Views)
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:${name}Views>)
+    target_link_libraries(${name} PRIVATE $<LINK_ONLY:Qt6::Widgets>)
+  endif()
   file(GLOB_RECURSE ts_files CONFIGURE_DEPENDS ${root}/Resources/*.ts)
   if(ts_files)
     qt_add_translations(${name} TS_FILES ${ts_files} RESOURCE_PREFIX /${name}/i18n
