@@ -4,6 +4,7 @@
 #include <TmwCore/Platform/TextView.h>
 #include <TmwCore/Platform/ViewController.h>
 #include <TmwCore/QxViews/QxWindow.h>
+#include <TmwReader/Reader/PagorinChapterPageLayoutView.h>
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -85,7 +86,9 @@ void PagorinWindow::observeValueForKeyPath(QWidget *old, QWidget *now)
 
 bool PagorinWindow::keepsFocus(const QWidget *widget)
 {
+    // The page strip's view (the chapter's page area) stands for the strip itself.
     return qobject_cast<const TextView *>(widget) || qobject_cast<const QLineEdit *>(widget)
+        || qobject_cast<const PagorinChapterPageLayoutView *>(widget)
         || qobject_cast<const QAbstractItemView *>(widget)
         || qobject_cast<const QAbstractScrollArea *>(widget);
 }
