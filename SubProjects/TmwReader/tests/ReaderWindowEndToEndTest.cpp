@@ -116,6 +116,15 @@ TEST_F(ReaderWindowEndToEndTest, ReadIntoTheNextChapterAndComeBackThere)
     EXPECT_TRUE(first->content().startsWith(pageText.left(40).trimmed()))
         << pageText.left(80).toStdString();
     EXPECT_EQ(storedRecord(kBookId)->chapterIndex(), 0);
+    // Pictures of the window, wide (two pages) and narrow (one), for a look by eye.
+    EXPECT_FALSE(TmwTest::grabToPng(window->window(), "reader-window-1000x780").isEmpty());
+    window->window()->resize(640, 780);
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return shownPages(screen)->isSinglePage(); }));
+    TmwTest::spinFor(400);
+    EXPECT_FALSE(TmwTest::grabToPng(window->window(), "reader-window-640x780").isEmpty());
+    window->window()->resize(1000, 780);
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return !shownPages(screen)->isSinglePage(); }));
+    TmwTest::spinFor(400);
 
     // Right arrow through every spread of the first chapter, then once more.
     const qint64 spreads = shownPages(screen)->pageCount();

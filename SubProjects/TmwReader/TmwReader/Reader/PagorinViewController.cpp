@@ -238,31 +238,26 @@ void PagorinViewController::chapterPageIndexChanged(bool isSinglePage, qint64 pa
 
 void PagorinViewController::nextChapter()
 {
-    const BookSourceReaderPtr reader
-        = m_chapterManager ? m_chapterManager->bookSourceReader() : nullptr;
-    if (!reader)
-        return;
-    if (m_viewTransition->isTransitioning()) {
-        // Moving the reader now would leave it on a chapter the screen never shows.
-        TMW_LOG_VERBOSE(QStringLiteral("viewTransition isTransitioning"));
-        return;
-    }
-    if (const ReaderChapterPtr chapter = reader->nextChapter())
-        displayChapter(chapter, PagorinChapterViewTransitionDirection::RIGHT);
+    if (const BookSourceReaderPtr reader = readerToMove())
+        displayChapter(reader->nextChapter(), PagorinChapterViewTransitionDirection::RIGHT);
 }
 
 void PagorinViewController::previousChapter()
 {
+    if (const BookSourceReaderPtr reader = readerToMove())
+        displayChapter(reader->previousChapter(), PagorinChapterViewTransitionDirection::LEFT);
+}
+
+BookSourceReaderPtr PagorinViewController::readerToMove() const
+{
     const BookSourceReaderPtr reader
         = m_chapterManager ? m_chapterManager->bookSourceReader() : nullptr;
-    if (!reader)
-        return;
-    if (m_viewTransition->isTransitioning()) {
+    if (reader && m_viewTransition->isTransitioning()) {
+        // Moving the reader now would leave it on a chapter the screen never shows.
         TMW_LOG_VERBOSE(QStringLiteral("viewTransition isTransitioning"));
-        return;
+        return nullptr;
     }
-    if (const ReaderChapterPtr chapter = reader->previousChapter())
-        displayChapter(chapter, PagorinChapterViewTransitionDirection::LEFT);
+    return reader;
 }
 
 void PagorinViewController::previousPage()

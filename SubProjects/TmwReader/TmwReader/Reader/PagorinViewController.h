@@ -120,6 +120,8 @@ protected:
 private:
     void initViews();
     void registerNotifications();
+    // The current reader, unless a slide runs (then null, logged).
+    BookSourceReaderPtr readerToMove() const;
     // Whether the chapter notice's sender is the reader this screen reads with.
     bool isCurrentReader(const void *sender) const;
     // This controller as the page-view managers' (weakly held) delegate.
