@@ -1,0 +1,56 @@
+#include <TmwCore/Platform/Geometry.h>
+
+#include <TmwCore/QxViews/QxLayoutView.h>
+
+#include <QVariant>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+constexpr const char *FrameProperty = "tmwFrame";
+}
+
+namespace Geometry {
+
+QRect rounded(const QRectF &frame)
+{
+    const int left = qRound(frame.x());
+    const int top = qRound(frame.y());
+    const int width = std::max(0, qRound(frame.x() + frame.width()) - left);
+    const int height = std::max(0, qRound(frame.y() + frame.height()) - top);
+    return {left, top, width, height};
+}
+
+QRectF flipped(const QRectF &frame, qreal parentHeight)
+{
+    return {frame.x(), parentHeight - frame.y() - frame.height(), frame.width(), frame.height()};
+}
+
+QRectF frame(const QWidget *widget)
+{
+    if (const auto *view = qobject_cast<const QxLayoutView *>(widget))
+        return view->frame();
+    const QVariant stored = widget->property(FrameProperty);
+    if (stored.isValid() && rounded(stored.toRectF()) == widget->geometry())
+        return stored.toRectF();
+    return QRectF(widget->geometry());
+}
+
+void setFrame(QWidget *widget, const QRectF &frame)
+{
+    if (auto *view = qobject_cast<QxLayoutView *>(widget)) {
+        view->setFrame(frame);
+        return;
+    }
+    widget->setProperty(FrameProperty, frame);
+    widget->setGeometry(rounded(frame));
+}
+
+QRectF centered(const QSizeF &size, const QRectF &in)
+{
+    return {in.x() + (in.width() - size.width()) / 2, in.y() + (in.height() - size.height()) / 2,
+            size.width(), size.height()};
+}
+
+} // namespace Geometry

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QRect>
+#include <QRectF>
+
+class QWidget;
+
+// Frames are modelled as QRectF in the parent's top-left coordinates and applied to
+// widgets rounded once, at the end. A widget's exact frame is kept beside it, so a
+// fractional frame survives being read back and moved by autoresizing.
+namespace Geometry {
+
+// Rounds the edges (not the sizes), so adjacent frames stay adjacent; sizes never go
+// below 0.
+QRect rounded(const QRectF &frame);
+
+// Converts a frame between bottom-left and top-left coordinates of a parent of the given
+// height (the conversion is its own inverse): y' = parentHeight - y - height.
+QRectF flipped(const QRectF &frame, qreal parentHeight);
+
+// The widget's exact frame as last set through setFrame(), or its geometry when something
+// else has moved or resized it since.
+QRectF frame(const QWidget *widget);
+
+// Sets the widget's frame; a QxLayoutView lays itself out as its own setter does.
+void setFrame(QWidget *widget, const QRectF &frame);
+
+// Centres a size in a rectangle.
+QRectF centered(const QSizeF &size, const QRectF &in);
+
+} // namespace Geometry

@@ -1,0 +1,106 @@
+#include <TmwCore/Platform/ViewController.h>
+
+#include <TmwCore/Platform/AnimationContext.h>
+#include <TmwCore/Platform/Geometry.h>
+
+#include <algorithm>
+
+ViewController::ViewController() = default;
+
+ViewController::~ViewController()
+{
+    for (const auto &child : m_children)
+        child->m_parent = nullptr;
+    if (m_view && !m_view->parentWidget())
+        delete m_view.data();
+}
+
+QWidget *ViewController::view()
+{
+    if (!m_view) {
+        loadView();
+        if (!m_view)
+            setView(std::make_unique<QWidget>());
+        viewDidLoad();
+    }
+    return m_view;
+}
+
+void ViewController::setView(std::unique_ptr<QWidget> view)
+{
+    if (m_view && m_view != view.get() && !m_view->parentWidget())
+        delete m_view.data();
+    m_view = view.release(); // kept by us or, once inserted, by its parent widget
+}
+
+void ViewController::setRepresentedObject(std::any object)
+{
+    m_representedObject = std::move(object);
+}
+
+void ViewController::addChildViewController(const std::shared_ptr<ViewController> &child)
+{
+    if (!child || child.get() == this)
+        return;
+    const std::shared_ptr<ViewController> keep = child;
+    child->removeFromParentViewController();
+    child->m_parent = this;
+    m_children.push_back(child);
+}
+
+void ViewController::removeFromParentViewController()
+{
+    if (!m_parent)
+        return;
+    auto &siblings = m_parent->m_children;
+    const auto it = std::find_if(siblings.begin(), siblings.end(),
+                                 [this](const auto &child) { return child.get() == this; });
+    m_parent = nullptr;
+    if (it == siblings.end())
+        return;
+    // The parent may hold the last reference: keep this alive until we return.
+    const std::shared_ptr<ViewController> keep = *it;
+    siblings.erase(it);
+}
+
+void ViewController::transition(ViewController *from, ViewController *to, Transition transition,
+                                std::function<void()> completion, double duration)
+{
+    QWidget *oldView = from->view();
+    QWidget *newView = to->view();
+    QWidget *container = oldView->parentWidget();
+    const QRectF frame = Geometry::frame(oldView);
+    const qreal width = frame.width();
+    const qreal shift = transition == Transition::SlideLeft ? width
+        : transition == Transition::SlideRight              ? -width
+                                                            : 0;
+    if (container && newView->parentWidget() != container)
+        newView->setParent(container);
+    Geometry::setFrame(newView, frame.translated(shift, 0));
+    newView->show();
+    newView->raise();
+    const QPointer<QWidget> oldGuard(oldView);
+    const QPointer<ViewController> fromGuard(from);
+    AnimationContext::runAnimationGroup(
+        [&](AnimationContext &context) {
+            context.setDuration(transition == Transition::None ? 0 : duration);
+            AnimationContext::animatedSetFrame(newView, frame);
+            AnimationContext::animatedSetFrame(oldView, frame.translated(-shift, 0));
+        },
+        [oldGuard, fromGuard, completion = std::move(completion)] {
+            if (oldGuard) {
+                oldGuard->hide();
+                oldGuard->setParent(nullptr);
+                if (!fromGuard)
+                    delete oldGuard.data(); // its controller is gone: nobody else owns it
+            }
+            if (completion)
+                completion();
+        });
+}
+
+void ViewController::loadView()
+{ }
+
+void ViewController::viewDidLoad()
+{ }

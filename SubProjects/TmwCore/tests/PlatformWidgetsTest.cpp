@@ -1,0 +1,283 @@
+// The widget stand-ins: geometry, autoresizing, spinner, animation groups, click counting
+// and the view controller.
+#include <TmwCore/Platform/AnimationContext.h>
+#include <TmwCore/Platform/Autoresizing.h>
+#include <TmwCore/Platform/ClickCounter.h>
+#include <TmwCore/Platform/Geometry.h>
+#include <TmwCore/Platform/Spinner.h>
+#include <TmwCore/Platform/ViewController.h>
+#include <TmwCore/QxViews/QxLayoutView.h>
+
+#include "support/TestSupport.h"
+#include "support/WidgetTesting.h"
+
+#include <QAbstractAnimation>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QStyleHints>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Counts one press at the given time, place and button.
+int pressAt(ClickCounter &counter, quint64 timestamp, QPointF at = {10, 10},
+            Qt::MouseButton button = Qt::LeftButton)
+{
+    QMouseEvent event(QEvent::MouseButtonPress, at, at, button, button, Qt::NoModifier,
+                      QPointingDevice::primaryPointingDevice());
+    event.setTimestamp(timestamp);
+    return counter.press(&event);
+}
+
+} // namespace
+
+TEST(Geometry, FlipsBetweenBottomLeftAndTopLeft)
+{
+    EXPECT_EQ(Geometry::flipped({50, 0, 900, 30}, 780), QRectF(50, 750, 900, 30));
+    EXPECT_EQ(Geometry::flipped(Geometry::flipped({1, 2, 3, 4}, 100), 100), QRectF(1, 2, 3, 4));
+    EXPECT_EQ(Geometry::rounded({0.5, 0.4, 10.2, -3}), QRect(1, 0, 10, 0));
+}
+
+TEST(Autoresizing, FlaggedChildrenFollowTheParentsSizeChange)
+{
+    struct Case
+    {
+        const char *name;
+        Autoresizing::Mask mask;
+        QRectF after; // child (10, 10, 100, 50) in a parent growing from 200x100 to 300x160
+    };
+    const Case cases[] = {
+        {.name = "none", .mask = Autoresizing::NotSizable, .after = {10, 10, 100, 50}},
+        {.name = "size",
+         .mask = Autoresizing::WidthSizable | Autoresizing::HeightSizable,
+         .after = {10, 10, 200, 110}},
+        {.name = "pinned right and bottom",
+         .mask = Autoresizing::MinXMargin | Autoresizing::MaxYMargin,
+         .after = {110, 70, 100, 50}},
+        {.name = "pinned top (bottom margin grows)",
+         .mask = Autoresizing::MinYMargin,
+         .after = {10, 10, 100, 50}},
+        {.name = "width and right margin share",
+         .mask = Autoresizing::WidthSizable | Autoresizing::MaxXMargin,
+         .after = {10, 10, 150, 50}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A toolkit view applies the flags in its own setter, hidden or not.
+        QxLayoutView view;
+        view.setFrameSize({200, 100});
+        QWidget *child = new QWidget(&view);
+        Geometry::setFrame(child, {10, 10, 100, 50});
+        Autoresizing::setMask(child, c.mask);
+        view.setFrameSize({300, 160});
+        EXPECT_EQ(Geometry::frame(child), c.after);
+
+        // A plain widget does so once it follows.
+        QWidget plain;
+        plain.resize(200, 100);
+        Autoresizing::follow(&plain);
+        QWidget *plainChild = new QWidget(&plain);
+        Geometry::setFrame(plainChild, {10, 10, 100, 50});
+        Autoresizing::setMask(plainChild, c.mask);
+        ASSERT_TRUE(TmwTest::showOffscreen(&plain, {300, 160}));
+        EXPECT_EQ(Geometry::frame(plainChild), c.after);
+    }
+}
+
+TEST(Spinner, StartAndStopAreIdempotentAndAStoppedSpinnerIsHiddenAndIdle)
+{
+    QWidget parent;
+    auto *spinner = new Spinner(&parent);
+    ASSERT_TRUE(TmwTest::showOffscreen(&parent, {100, 100}));
+    EXPECT_FALSE(spinner->isVisible());
+    spinner->startAnimation();
+    spinner->startAnimation();
+    EXPECT_TRUE(spinner->isAnimating());
+    EXPECT_TRUE(spinner->isVisible());
+    spinner->stopAnimation();
+    spinner->stopAnimation();
+    EXPECT_FALSE(spinner->isAnimating());
+    EXPECT_FALSE(spinner->isVisible());
+}
+
+TEST(AnimationContext, GroupCompletesOnceAfterAllOfItsAnimationsIncludingNestedOnes)
+{
+    QWidget parent;
+    auto *first = new QWidget(&parent);
+    auto *second = new QWidget(&parent);
+    Geometry::setFrame(first, {0, 0, 10, 10});
+    Geometry::setFrame(second, {0, 0, 10, 10});
+    int outerDone = 0;
+    int innerDone = 0;
+    AnimationContext::runAnimationGroup(
+        [&](AnimationContext &outer) {
+            outer.setDuration(0.05);
+            AnimationContext::animatedSetFrame(first, {50, 0, 10, 10});
+            AnimationContext::runAnimationGroup(
+                [&](AnimationContext &inner) {
+                    EXPECT_EQ(inner.duration(), 0.05); // inherited
+                    inner.setDuration(0.15);
+                    AnimationContext::animatedSetFrame(second, {0, 80, 10, 10});
+                },
+                [&] { ++innerDone; });
+        },
+        [&] {
+            ++outerDone;
+            // The outer group waits for the nested, longer animation too.
+            EXPECT_EQ(Geometry::frame(second), QRectF(0, 80, 10, 10));
+        });
+    EXPECT_EQ(Geometry::frame(first), QRectF(0, 0, 10, 10)); // animated, not set at once
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return outerDone == 1; }));
+    EXPECT_EQ(Geometry::frame(first), QRectF(50, 0, 10, 10));
+    EXPECT_EQ(innerDone, 1);
+    TmwTest::spinFor(30);
+    EXPECT_EQ(outerDone, 1);
+}
+
+TEST(AnimationContext, OutsideAGroupAndForAnEqualTargetNothingAnimates)
+{
+    QWidget parent;
+    auto *widget = new QWidget(&parent);
+    AnimationContext::animatedSetFrame(widget, {5, 5, 20, 20});
+    EXPECT_EQ(Geometry::frame(widget), QRectF(5, 5, 20, 20)); // set at once
+    int done = 0;
+    AnimationContext::runAnimationGroup(
+        [&](AnimationContext &) {
+            AnimationContext::animatedSetFrame(widget, {5, 5, 20, 20});
+            EXPECT_TRUE(widget->findChildren<QAbstractAnimation *>().isEmpty());
+        },
+        [&] { ++done; });
+    EXPECT_EQ(done, 0); // always on a later turn
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return done == 1; }));
+}
+
+TEST(AnimationContext, OpacityFadesToItsTarget)
+{
+    QWidget widget;
+    bool done = false;
+    AnimationContext::runAnimationGroup(
+        [&](AnimationContext &context) {
+            context.setDuration(0.05);
+            AnimationContext::animatedSetOpacity(&widget, 0.4);
+        },
+        [&] { done = true; });
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return done; }));
+    EXPECT_DOUBLE_EQ(AnimationContext::opacity(&widget), 0.4);
+}
+
+TEST(ClickCounter, CountsBeyondDoubleClicksWithinTheInterval)
+{
+    const quint64 interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    ClickCounter counter;
+    EXPECT_EQ(pressAt(counter, 1000), 1);
+    EXPECT_EQ(pressAt(counter, 1000 + interval / 4), 2);
+    EXPECT_EQ(pressAt(counter, 1000 + interval / 2), 3); // Qt itself would call this a single click
+
+    const quint64 late = 1000 + interval / 2 + interval + 1;
+    EXPECT_EQ(pressAt(counter, late), 1);
+    EXPECT_EQ(pressAt(counter, late + 10, {200, 200}), 1); // too far from the last press
+    EXPECT_EQ(pressAt(counter, late + 20, {200, 200}, Qt::RightButton), 1);
+
+    // Qt's double-click event for a press already counted is not a further click.
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, {200, 200}, {200, 200}, Qt::RightButton,
+                            Qt::RightButton, Qt::NoModifier);
+    doubleClick.setTimestamp(late + 20);
+    EXPECT_EQ(counter.press(&doubleClick), 1);
+}
+
+namespace {
+
+class CountingController : public ViewController
+{
+public:
+    int loads = 0;
+
+protected:
+    void loadView() override
+    {
+        ++loads;
+        ViewController::loadView();
+    }
+};
+
+} // namespace
+
+TEST(ViewController, MakesItsViewOnceAndLazily)
+{
+    CountingController controller;
+    EXPECT_FALSE(controller.isViewLoaded());
+    EXPECT_EQ(controller.loads, 0);
+    QWidget *view = controller.view();
+    EXPECT_EQ(controller.view(), view);
+    EXPECT_EQ(controller.loads, 1);
+    controller.setRepresentedObject(QStringLiteral("book"));
+    EXPECT_EQ(std::any_cast<QString>(controller.representedObject()), QStringLiteral("book"));
+}
+
+TEST(ViewController, AParentWidgetDeletingTheViewIsNoCrash)
+{
+    ViewController controller;
+    {
+        QWidget parent;
+        controller.view()->setParent(&parent);
+    }
+    EXPECT_FALSE(controller.isViewLoaded());
+}
+
+TEST(ViewController, ChildrenAreAddedMovedAndRemoved)
+{
+    auto parent = std::make_shared<ViewController>();
+    auto other = std::make_shared<ViewController>();
+    auto child = std::make_shared<ViewController>();
+    std::weak_ptr<ViewController> watch = child;
+    parent->addChildViewController(child);
+    ASSERT_EQ(parent->childViewControllers().size(), 1u);
+    EXPECT_EQ(child->parentViewController(), parent.get());
+
+    other->addChildViewController(child); // moves
+    EXPECT_TRUE(parent->childViewControllers().empty());
+    EXPECT_EQ(child->parentViewController(), other.get());
+
+    child.reset();
+    watch.lock()->removeFromParentViewController(); // the parent held the last reference
+    EXPECT_TRUE(other->childViewControllers().empty());
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST(ViewController, TransitionSlidesTheNewViewInAndTakesTheOldOneOut)
+{
+    struct Case
+    {
+        ViewController::Transition transition;
+        qreal newViewStartX;
+    };
+    for (const Case c : {Case {ViewController::Transition::SlideLeft, 200},
+                         Case {ViewController::Transition::SlideRight, -200},
+                         Case {ViewController::Transition::None, 0}}) {
+        SCOPED_TRACE(int(c.transition));
+        auto parent = std::make_shared<ViewController>();
+        auto from = std::make_shared<ViewController>();
+        auto to = std::make_shared<ViewController>();
+        parent->addChildViewController(from);
+        parent->addChildViewController(to);
+        QWidget *container = parent->view();
+        container->resize(200, 100);
+        from->view()->setParent(container);
+        Geometry::setFrame(from->view(), {0, 0, 200, 100});
+        int completions = 0;
+        parent->transition(
+            from.get(), to.get(), c.transition, [&] { ++completions; }, 0.05);
+        EXPECT_EQ(to->view()->parentWidget(), container);
+        if (c.transition != ViewController::Transition::None) {
+            EXPECT_EQ(Geometry::frame(to->view()).x(), c.newViewStartX);
+        }
+        EXPECT_EQ(completions, 0);
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return completions == 1; }));
+        EXPECT_EQ(Geometry::frame(to->view()), QRectF(0, 0, 200, 100));
+        EXPECT_EQ(from->view()->parentWidget(), nullptr); // the old view is gone
+        TmwTest::spinFor(80);
+        EXPECT_EQ(completions, 1);
+    }
+}
