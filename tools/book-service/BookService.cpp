@@ -42,6 +42,19 @@ Reply failure(int status, const QString &reason)
                                  {"errorlog", reason}})};
 }
 
+Reply htmlPage(int status)
+{
+    Reply reply;
+    reply.status = status;
+    reply.contentType = "text/html; charset=utf-8";
+    reply.body
+        = QStringLiteral("<!DOCTYPE html><html><head><title>%1 Service Error</title></head>"
+                         "<body><h1>%1</h1><p>The service is not available.</p></body></html>")
+              .arg(status)
+              .toUtf8();
+    return reply;
+}
+
 Reply notFound(const QString &what)
 {
     return failure(404, QStringLiteral("not found: %1").arg(what));
@@ -122,33 +135,73 @@ std::optional<QJsonObject> BookService::findBookBySource(const QString &kind,
     return std::nullopt;
 }
 
+void BookService::setPathPrefix(const QString &path, const QString &prefix)
+{
+    std::lock_guard<std::mutex> lock(m_prefixMutex);
+    if (prefix.isEmpty())
+        m_pathPrefixes.remove(path);
+    else
+        m_pathPrefixes.insert(path, prefix);
+}
+
+QString BookService::withPathPrefix(const QString &path) const
+{
+    std::lock_guard<std::mutex> lock(m_prefixMutex);
+    return m_pathPrefixes.value(path) + path;
+}
+
 BookService::Reply BookService::handle(const QString &rawPath,
                                        const QMultiHash<QString, QString> &query) const
 {
-    QString path = rawPath;
+    QString path = withPathPrefix(rawPath);
     int delayMs = m_options.delayMs;
+    bool stall = false;
     std::optional<int> failStatus;
+    std::optional<int> htmlStatus;
+    std::optional<Delivery> delivery;
+    int dripMs = 0;
     // Prefixes may stack: /_slow/200/_fail/500/chapter/...
     for (;;) {
         const QStringList parts = path.split('/');
+        qsizetype taken = 3; // "", the prefix and its value
         if (parts.size() > 3 && parts[1] == "_slow") {
             delayMs += qBound(0, parts[2].toInt(), 60000);
         } else if (parts.size() > 3 && parts[1] == "_fail") {
             failStatus = parts[2].toInt();
+        } else if (parts.size() > 3 && parts[1] == "_html") {
+            htmlStatus = parts[2].toInt();
+        } else if (parts.size() > 3 && parts[1] == "_drip") {
+            delivery = Delivery::Drip;
+            dripMs = qBound(1, parts[2].toInt(), 60000);
+        } else if (parts.size() > 2 && parts[1] == "_reset") {
+            delivery = Delivery::Reset;
+            taken = 2;
+        } else if (parts.size() > 2 && parts[1] == "_stall") {
+            stall = true;
+            taken = 2;
         } else {
             break;
         }
-        path = "/" + parts.mid(3).join('/');
+        path = "/" + parts.mid(taken).join('/');
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
-    while (!m_stopping && std::chrono::steady_clock::now() < deadline)
+    while (!m_stopping && (stall || std::chrono::steady_clock::now() < deadline))
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 
-    if (failStatus)
-        return failure(*failStatus, QStringLiteral("injected failure"));
-    if (m_options.failChapters && isChapterPath(path))
-        return failure(500, QStringLiteral("chapter service unavailable"));
-    return route(path, query);
+    Reply reply;
+    if (htmlStatus)
+        reply = htmlPage(*htmlStatus);
+    else if (failStatus)
+        reply = failure(*failStatus, QStringLiteral("injected failure"));
+    else if (m_options.failChapters && isChapterPath(path))
+        reply = failure(500, QStringLiteral("chapter service unavailable"));
+    else
+        reply = route(path, query);
+    if (delivery) {
+        reply.delivery = *delivery;
+        reply.dripMs = dripMs;
+    }
+    return reply;
 }
 
 BookService::Reply BookService::route(const QString &path,
@@ -432,7 +485,31 @@ int BookService::start(int port)
             query.insert(QString::fromStdString(key), QString::fromStdString(value));
         const Reply reply = handle(QString::fromStdString(request.path), query);
         response.status = reply.status;
-        response.set_content(reply.body.toStdString(), "application/json; charset=utf-8");
+        const std::string type = reply.contentType.toStdString();
+        auto body = std::make_shared<std::string>(reply.body.toStdString());
+        switch (reply.delivery) {
+        case Delivery::Whole:
+            response.set_content(*body, type.c_str());
+            break;
+        case Delivery::Reset:
+            // The headers promise a body that never comes: the client sees the
+            // connection close in the middle of the reply.
+            response.set_content_provider(
+                body->size() + 1, type.c_str(),
+                [](size_t, size_t, httplib::DataSink &) { return false; });
+            break;
+        case Delivery::Drip:
+            response.set_content_provider(
+                body->size(), type.c_str(),
+                [this, body, pause = reply.dripMs](size_t offset, size_t, httplib::DataSink &sink) {
+                    const auto next
+                        = std::chrono::steady_clock::now() + std::chrono::milliseconds(pause);
+                    while (!m_stopping && std::chrono::steady_clock::now() < next)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    return !m_stopping && sink.write(body->data() + offset, 1);
+                });
+            break;
+        }
     });
     m_port = port == 0 ? m_server->bind_to_any_port("127.0.0.1")
                        : (m_server->bind_to_port("127.0.0.1", port) ? port : -1);

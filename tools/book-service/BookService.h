@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -17,9 +19,13 @@ class Server;
 // in the reply formats of the main service and of the Easou, Leidian and Sogou sites,
 // all on one port (every host of the client may point at it).
 //
-// Failures on request: a path prefixed "/_fail/<status>" answers that status with a
-// failure body; "/_slow/<ms>" answers after a delay; the options do the same for every
-// chapter text or every request.
+// Failures on request, as path prefixes (they stack): "/_fail/<status>" answers that
+// status with a failure body ("ok" false and every site's failure key); "/_slow/<ms>"
+// answers after a delay; "/_html/<status>" answers an HTML error page; "/_stall" never
+// answers (until the service stops); "/_reset" sends the headers, then closes the
+// connection; "/_drip/<ms>" sends the body one byte every <ms>. setPathPrefix() puts a
+// prefix on every request of one endpoint; the options fail every chapter text or
+// delay every request.
 class BookService
 {
 public:
@@ -30,10 +36,17 @@ public:
         bool failChapters = false; // every chapter-text endpoint fails
     };
 
+    // How a reply's bytes leave: all at once, not at all after the headers (the
+    // connection is closed), or one byte at a time.
+    enum class Delivery { Whole, Reset, Drip };
+
     struct Reply
     {
         int status = 200;
         QByteArray body;
+        QByteArray contentType = "application/json; charset=utf-8";
+        Delivery delivery = Delivery::Whole;
+        int dripMs = 0; // Drip: the pause before each byte
     };
 
     explicit BookService(Options options);
@@ -46,6 +59,11 @@ public:
 
     // Answers one GET: decoded path plus decoded query parameters.
     Reply handle(const QString &path, const QMultiHash<QString, QString> &query) const;
+
+    // Every request for the endpoint (its decoded path, no query) is answered as if
+    // it carried the prefix (e.g. "/_reset" or "/_fail/500"); an empty prefix ends it.
+    // Safe while serving.
+    void setPathPrefix(const QString &path, const QString &prefix);
 
     // Serves on 127.0.0.1 from a background thread; port 0 picks a free one.
     // Returns the bound port, or -1.
@@ -73,7 +91,11 @@ private:
     Reply sogouChapter(const QString &md, const QString &url) const;
     Reply bookDetail(const QString &bookId) const;
 
+    QString withPathPrefix(const QString &path) const;
+
     Options m_options;
+    mutable std::mutex m_prefixMutex;
+    QHash<QString, QString> m_pathPrefixes;
     QJsonArray m_books;
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;

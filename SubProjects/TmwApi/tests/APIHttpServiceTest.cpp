@@ -5,6 +5,7 @@
 
 #include "ApiTestSupport.h"
 #include "HttpTestSupport.h"
+#include "book-service/BookService.h"
 #include "support/LogCapture.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,19 @@ void request(APIHttpService &service, const QString &url, Outcome &outcome)
         outcome.reply = reply;
     });
     outcome.inCall = false;
+}
+
+// A transfer the frame ends itself: one callback with JSON null and one error line,
+// "request error :" with the URL and the reason.
+void expectTransferFailure(APIHttpService &service, const QString &url, const QString &reason)
+{
+    LogCapture log;
+    Outcome outcome;
+    request(service, url, outcome);
+    ASSERT_TRUE(settlesAt(outcome.calls, 1));
+    EXPECT_TRUE(outcome.reply.isNull());
+    EXPECT_EQ(log.messages(LogLevel::Error),
+              QStringList {"request error :" + url + " \n\t ERROR:" + reason});
 }
 
 } // namespace
@@ -208,14 +222,45 @@ TEST_F(HttpServiceTest, StalledTransferEndsInOneFailure)
     EXPECT_EQ(service->transferTimeout(), 30000);
     service->setTransferTimeout(300);
 
-    LogCapture log;
-    Outcome outcome;
-    const QString url = server.baseUrl() + QStringLiteral("/stall");
-    request(*service, url, outcome);
-    ASSERT_TRUE(settlesAt(outcome.calls, 1));
-    EXPECT_TRUE(outcome.reply.isNull());
-    EXPECT_EQ(log.messages(LogLevel::Error),
-              QStringList {"request error :" + url + " \n\t ERROR:no data for 300 ms"});
+    expectTransferFailure(*service, server.baseUrl() + QStringLiteral("/stall"),
+                          QStringLiteral("no data for 300 ms"));
+}
+
+// Regression: a reply dripping in one byte at a time never tripped the inactivity
+// timeout, so the request stayed open for as long as the server kept sending.
+TEST_F(HttpServiceTest, DrippingReplyEndsAtTheOverallDeadline)
+{
+    BookService books {BookService::Options {}};
+    ASSERT_TRUE(books.load());
+    ASSERT_GT(books.start(0), 0);
+    EXPECT_EQ(service->transferDeadline(), 2 * 60 * 1000);
+    service->setTransferDeadline(400);
+    service->setTransferTimeout(300); // longer than the pause between bytes
+
+    expectTransferFailure(
+        *service, books.baseUrl() + QStringLiteral("/_drip/20/mix-toc/tw-salt-cartographer"),
+        QStringLiteral("no complete reply within 400 ms"));
+    books.stop();
+}
+
+// Regression: the deadline timer kept every answered request's handler, and all it
+// holds (a chapter manager, a reader), alive until the deadline had passed.
+TEST_F(HttpServiceTest, AnsweredRequestLetsGoOfItsHandler)
+{
+    server.setReply(QStringLiteral("/ok"), Reply::json("{}"));
+    auto held = std::make_shared<int>(1);
+    const std::weak_ptr<int> watch = held;
+    int calls = 0;
+    service->requestJSON(server.baseUrl() + QStringLiteral("/ok"),
+                         [&calls, held](const JSON &) { ++calls; });
+    held.reset();
+    ASSERT_TRUE(settlesAt(calls, 1));
+    EXPECT_TRUE(TmwTest::waitUntil(
+        [&watch] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return watch.expired();
+        },
+        5000));
 }
 
 TEST_F(HttpServiceTest, OversizedBodyFails)

@@ -6,6 +6,7 @@
 #include <TmwApi/Services/API.h>
 #include <TmwApi/Services/Impl/APIHttpService.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
+#include <TmwReader/Source/EasouBookSourceReader.h>
 #include <TmwReader/Source/LeidianBookSourceReader.h>
 #include <TmwReader/Source/ZarazoBookSourceReader.h>
 
@@ -62,7 +63,7 @@ private:
 class ReadingEndToEndTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { API::setInstanceForTesting(std::make_shared<APIHttpService>()); }
+    void SetUp() override { API::setInstanceForTesting(http); }
 
     void TearDown() override
     {
@@ -92,6 +93,8 @@ protected:
             TmwTest::waitUntil([&] { return manager->bookSourceReader() != nullptr; }, kTimeoutMs));
         return manager;
     }
+
+    const std::shared_ptr<APIHttpService> http = std::make_shared<APIHttpService>();
 };
 
 } // namespace
@@ -189,4 +192,78 @@ TEST_F(ReadingEndToEndTest, FailedChapterStillSavesThePositionAndStaysUnloaded)
     EXPECT_EQ(stored->chapterIndex(), 0);
     EXPECT_EQ(stored->chapter(), failed->title());
     EXPECT_FALSE(stored->readTime().isEmpty());
+}
+
+// Regression: reopened while the sources request failed, the book showed the program's
+// own Sogou reader at chapter 0, and the save after that chapter replaced the stored
+// position, so the place was lost once the service came back.
+TEST_F(ReadingEndToEndTest, StoredPositionSurvivesAFailingSourcesRequest)
+{
+    const auto service = startService();
+    http->setTransferTimeout(500); // the stalled request ends soon
+    const BookPtr salt = book("tw-salt-cartographer", "The Salt Cartographer", "Dov Hallström");
+    const QString sources = QStringLiteral("/aggregation-source/by-book");
+    const auto storedAt = [&salt](const QString &source, qint64 index) {
+        const std::optional<BookReadRecord> stored = storedRecord(salt->id());
+        return stored && stored->source() == source && stored->chapterIndex() == index;
+    };
+    PagorinChapterManagerPtr manager;
+    std::unique_ptr<Display> display;
+    // Closes the book (a manager still open would save its own place) and opens it
+    // again, up to the first chapter shown.
+    const auto reopen = [&] {
+        display.reset();
+        manager.reset();
+        manager = PagorinChapterManager::create(salt);
+        display = std::make_unique<Display>(manager);
+        manager->loadBookSources(false);
+        EXPECT_TRUE(display->loadedAfter(0));
+    };
+
+    // Read on the Easou source up to chapter 38.
+    reopen();
+    ASSERT_TRUE(std::dynamic_pointer_cast<EasouBookSourceReader>(manager->bookSourceReader()));
+    int loads = display->count();
+    manager->bookSourceReader()->requestChapter(37);
+    ASSERT_TRUE(display->loadedAfter(loads));
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return storedAt("easou", 37); }, kTimeoutMs));
+
+    for (const char *mode : {"/_reset", "/_fail/200", "/_html/502", "/_stall"}) {
+        SCOPED_TRACE(mode);
+        service->setPathPrefix(sources, QString::fromLatin1(mode));
+        reopen();
+        ASSERT_TRUE(manager->bookSourceReader());
+        EXPECT_EQ(manager->bookSourceReader()->source()->source(), "sogou") << "the fallback";
+        EXPECT_EQ(manager->bookSourceReader()->chapterIndex(), 0);
+        EXPECT_TRUE(storedAt("easou", 37));
+    }
+
+    service->setPathPrefix(sources, QString());
+    reopen();
+    EXPECT_TRUE(std::dynamic_pointer_cast<EasouBookSourceReader>(manager->bookSourceReader()));
+    EXPECT_EQ(manager->bookSourceReader()->chapterIndex(), 37);
+
+    // Moving on from the fallback's chapter is the user's new place.
+    service->setPathPrefix(sources, QStringLiteral("/_reset"));
+    reopen();
+    loads = display->count();
+    manager->bookSourceReader()->requestChapter(1);
+    ASSERT_TRUE(display->loadedAfter(loads));
+    EXPECT_TRUE(storedAt("sogou", 1));
+
+    // So is a source picked by the user, even the one shown.
+    BookReadRecord easou;
+    easou.setId(salt->id());
+    easou.setSource(QStringLiteral("easou"));
+    easou.setChapterIndex(37);
+    storeRecord(easou);
+    reopen();
+    EXPECT_TRUE(storedAt("easou", 37));
+    const BookSourceReaderPtr shown = manager->bookSourceReader();
+    manager->setBookSourceReader(shown);
+    loads = display->count();
+    shown->loadReaderChapter(shown->chapters().at(0), true);
+    ASSERT_TRUE(display->loadedAfter(loads));
+    EXPECT_TRUE(storedAt("sogou", 0));
+    service->stop();
 }

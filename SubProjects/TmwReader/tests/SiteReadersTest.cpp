@@ -315,9 +315,20 @@ TEST_F(SiteReadersTest, SogouLearnsTheBookIdFromEachListAnswer)
     reader->loadReaderChapterList(true);
     list = service->last(Kind::SogouBookChapterList);
     EXPECT_EQ(service->request(list).sogouBook->sourceBookId(), "md-1");
-    service->answerChapterList(list, sogouList(QString(), 2));
-    EXPECT_TRUE(record->sourceId().isEmpty());
-    EXPECT_FALSE(reader->apiSogouBookRequest().hasSourceBookId());
+    // Regression: a failed refresh (no id in the answer) cleared the learned id, so every
+    // later chapter request went out with "md=" empty.
+    service->answerChapterList(list, sogouList(QString(), 0));
+    EXPECT_EQ(record->sourceId(), "md-1");
+    EXPECT_EQ(reader->apiSogouBookRequest().sourceBookId(), "md-1");
+    reader->loadReaderChapter(reader->chapters().at(1), false);
+    EXPECT_EQ(service->request(service->last(Kind::SogouBookChapter)).sogouChapter->sourceBookId(),
+              "md-1");
+
+    // An answer naming another id still replaces it.
+    reader->loadReaderChapterList(true);
+    service->answerChapterList(service->last(Kind::SogouBookChapterList), sogouList("md-3", 2));
+    EXPECT_EQ(record->sourceId(), "md-3");
+    EXPECT_EQ(reader->apiSogouBookRequest().sourceBookId(), "md-3");
 }
 
 TEST_F(SiteReadersTest, ListedSogouSourceKeepsItsId)

@@ -150,3 +150,66 @@ TEST_F(BookServiceTest, ServesOverLoopback)
     reply->deleteLater();
     service.stop();
 }
+
+TEST_F(BookServiceTest, FailurePrefixesShapeTheTransferOverLoopback)
+{
+    ASSERT_GT(service.start(0), 0);
+    QNetworkAccessManager manager;
+    struct Outcome
+    {
+        QNetworkReply::NetworkError error = QNetworkReply::NoError;
+        int status = 0;
+        QString contentType;
+        QByteArray body;
+        int reads = 0;
+    };
+    const auto fetch = [&](const QString &path) {
+        Outcome outcome;
+        QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(service.baseUrl() + path)));
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [&outcome, reply] {
+            outcome.body += reply->readAll();
+            ++outcome.reads;
+        });
+        EXPECT_TRUE(TmwTest::waitUntil([reply] { return reply->isFinished(); }, 10000))
+            << path.toStdString();
+        outcome.body += reply->readAll();
+        outcome.error = reply->error();
+        outcome.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        outcome.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
+        reply->deleteLater();
+        return outcome;
+    };
+    const QByteArray whole = fetch("/mix-toc/tw-quiet-orbit").body;
+    ASSERT_FALSE(whole.isEmpty());
+
+    const Outcome reset = fetch("/_reset/mix-toc/tw-quiet-orbit");
+    EXPECT_NE(reset.error, QNetworkReply::NoError);
+    EXPECT_TRUE(reset.body.isEmpty());
+
+    const Outcome html = fetch("/_html/502/mix-toc/tw-quiet-orbit");
+    EXPECT_EQ(html.status, 502);
+    EXPECT_TRUE(html.contentType.startsWith("text/html"));
+    EXPECT_TRUE(html.body.startsWith("<!DOCTYPE html>"));
+
+    const Outcome drip = fetch("/_drip/1/mix-toc/tw-quiet-orbit");
+    EXPECT_EQ(drip.error, QNetworkReply::NoError);
+    EXPECT_EQ(drip.body, whole);
+    EXPECT_GT(drip.reads, 10) << "the body came in pieces";
+
+    // One endpoint's prefix, until it is taken away again.
+    service.setPathPrefix("/mix-toc/tw-quiet-orbit", "/_fail/503");
+    EXPECT_EQ(fetch("/mix-toc/tw-quiet-orbit").status, 503);
+    EXPECT_EQ(fetch("/toc/sec-lantern-willow").status, 200);
+    service.setPathPrefix("/mix-toc/tw-quiet-orbit", QString());
+    EXPECT_EQ(fetch("/mix-toc/tw-quiet-orbit").body, whole);
+
+    // A stalled request stays unanswered until the service stops.
+    QNetworkReply *stalled
+        = manager.get(QNetworkRequest(QUrl(service.baseUrl() + "/_stall/mix-toc/tw-quiet-orbit")));
+    TmwTest::spinFor(300);
+    EXPECT_FALSE(stalled->isFinished());
+    EXPECT_EQ(stalled->bytesAvailable(), 0);
+    service.stop();
+    EXPECT_TRUE(TmwTest::waitUntil([stalled] { return stalled->isFinished(); }, 10000));
+    delete stalled;
+}

@@ -153,7 +153,7 @@ void PagorinChapterManager::requireRequestBookChapterList()
     if (m_bookSourceReaders.isEmpty()) {
         TMW_LOG_ERROR(QStringLiteral("book sources is empty."));
         // Not listed, so the setter keeps the current reader as it is.
-        setBookSourceReader(BookSourceReaderFactory::placeholder(m_book));
+        makeCurrent(BookSourceReaderFactory::placeholder(m_book));
         return;
     }
 
@@ -173,7 +173,7 @@ void PagorinChapterManager::readRecordLoaded(const std::optional<BookReadRecord>
         for (const BookSourceReaderPtr &reader : m_bookSourceReaders) {
             if (!reader || !reader->isSourceRecord(*record))
                 continue;
-            setBookSourceReader(reader);
+            makeCurrent(reader);
             // The setter may have chosen nothing only if the reader is unlisted; it is listed.
             if (const BookSourceReaderPtr current = m_bookSourceReader) {
                 current->fromRecord(*record);
@@ -186,18 +186,22 @@ void PagorinChapterManager::readRecordLoaded(const std::optional<BookReadRecord>
         for (const BookSourceReaderPtr &reader : m_bookSourceReaders) {
             const BookSourcePtr source = reader ? reader->source() : nullptr;
             if (source && source->priority()) {
-                setBookSourceReader(reader);
+                makeCurrent(reader);
                 break;
             }
         }
     }
 
     if (!m_bookSourceReader) {
-        setBookSourceReader(m_bookSourceReaders.first());
+        makeCurrent(m_bookSourceReaders.first());
         TMW_LOG_WARNING(QStringLiteral("not found reader by db(")
                         + (record ? record->source() : QStringLiteral("nil"))
                         + QStringLiteral(") or priority, use first. ")
                         + describe(m_bookSourceReader));
+        // A position no reader could take (its source failed to load, say) is still the
+        // user's place: the fallback shown instead must not overwrite it.
+        if (record)
+            m_fallbackReader = m_bookSourceReader;
     }
     if (const BookSourceReaderPtr current = m_bookSourceReader) {
         current->fromRecord(BookReadRecord());
@@ -208,6 +212,13 @@ void PagorinChapterManager::readRecordLoaded(const std::optional<BookReadRecord>
 void PagorinChapterManager::setBookSourceReader(const BookSourceReaderPtr &reader)
 {
     TMW_ASSERT_GUI_THREAD();
+    // A source picked by the user: from now on its position is the one to keep.
+    m_fallbackReader.reset();
+    makeCurrent(reader);
+}
+
+void PagorinChapterManager::makeCurrent(const BookSourceReaderPtr &reader)
+{
     if (!reader) {
         TMW_LOG_DEBUG(QStringLiteral("no reader to make current; current reader kept"));
         return;
@@ -250,6 +261,16 @@ void PagorinChapterManager::saveReadRecord()
         TMW_LOG_DEBUG(QStringLiteral("saveReadRecord skipped: no current reader for book ")
                       + m_book->id());
         return;
+    }
+    if (m_fallbackReader) {
+        if (current == m_fallbackReader && current->chapterIndex() == 0) {
+            TMW_LOG_DEBUG(
+                QStringLiteral("saveReadRecord skipped: the stored position of book ")
+                + m_book->id()
+                + QStringLiteral(" was not restored and stays until the reader moves on"));
+            return;
+        }
+        m_fallbackReader.reset();
     }
     TMW_LOG_DEBUG(QStringLiteral("saveReadRecord for ") + describe(current));
     BookReadRecord record = current->toRecord();

@@ -46,7 +46,9 @@ public:
     // The current reader; null until the position restore has chosen one.
     BookSourceReaderPtr bookSourceReader() const { return m_bookSourceReader; }
     // Makes a listed reader (or a reader held by a listed smart-mode container) current;
-    // anything else, and the reader already current, changes nothing.
+    // anything else, and the reader already current, changes nothing. A call is the
+    // user's choice of source: a stored position kept from an unhonoured restore is
+    // given up, and the next save stores the chosen reader's place.
     void setBookSourceReader(const BookSourceReaderPtr &reader);
 
     QList<BookSourceReaderPtr> bookSourceReaders() const { return m_bookSourceReaders; }
@@ -71,7 +73,9 @@ public:
     // Starts the one position restore of this manager.
     void requireRequestBookChapterList();
     // Stores the current reader's position with the present time; without a current
-    // reader there is no position of this book to store.
+    // reader there is no position of this book to store. After a restore whose stored
+    // position no reader took, the fallback reader's first chapter is not stored: the
+    // stored position stays until the reader moves on or a source is picked.
     void saveReadRecord();
     // The ChapterDidLoadedNotification handler: saves, whatever the notice carries.
     void chapterDidLoaded(const Notification &notification);
@@ -91,6 +95,8 @@ private:
     BookSourceReaderPtr findSourceReader(const BookSource &source) const;
     void addSogouSourceReader();
     void readRecordLoaded(const std::optional<BookReadRecord> &record);
+    // The setter's work, without it counting as the user's choice (the restore's steps).
+    void makeCurrent(const BookSourceReaderPtr &reader);
     void post(const QString &name);
 
     BookPtr m_book;
@@ -98,6 +104,9 @@ private:
     QList<BookSourceReaderPtr> m_bookSourceReaders;
     bool m_sogouCustomReaderSupported = true;
     bool m_isLoadReadRecord = false;
+    // The reader the restore fell back to while a stored position named a source no
+    // reader took; set until that reader moves on or a source is picked.
+    BookSourceReaderPtr m_fallbackReader;
     NotificationObserver m_observer; // last: its registrations go first
 };
 

@@ -60,8 +60,14 @@ void SogouBookSourceReader::learnSourceBookId(const BookChapterListPtr &answer)
     const auto sogouList = std::dynamic_pointer_cast<APISogouBookChapterList>(answer);
     if (!sogouList)
         return;
-    // Also an empty id: the next list is asked for by title and author again.
+    // A failed answer names no id: the one learned before still holds, or every later
+    // chapter request would go out without one until a list succeeds again.
     const QString sourceBookId = sogouList->sourceBookId();
+    if (sourceBookId.isEmpty()) {
+        TMW_LOG_DEBUG(description() + QStringLiteral(": list answer names no book id; kept \"")
+                      + m_apiSogouBookRequest.sourceBookId() + QStringLiteral("\""));
+        return;
+    }
     m_apiSogouBookRequest.sourceBookId(sourceBookId);
     // A listed source keeps the service's id; only the program's own record learns.
     if (auto record = std::dynamic_pointer_cast<CustomReaderBookSource>(source()))

@@ -6,8 +6,9 @@
 #include <memory>
 
 // Reads a book from the Sogou site: by the book's Sogou id once one is known, else by
-// title and author. Every list answer names the id that later requests use (and, for
-// the program-made record, the record's sourceId).
+// title and author. Every list answer that names an id sets the id later requests use
+// (and, for the program-made record, the record's sourceId); an answer without one
+// (a failed list) keeps the id learned before.
 class SogouBookSourceReader final : public AbstractBookSourceReader
 {
 public:

@@ -208,6 +208,16 @@ void APIHttpService::setTransferTimeout(int milliseconds)
     m_transport->setTransferTimeout(milliseconds);
 }
 
+int APIHttpService::transferDeadline() const
+{
+    return m_transport->transferDeadline();
+}
+
+void APIHttpService::setTransferDeadline(int milliseconds)
+{
+    m_transport->setTransferDeadline(milliseconds);
+}
+
 qint64 APIHttpService::maximumBodySize() const
 {
     return m_transport->maximumBodySize();

@@ -13,8 +13,8 @@ class APIHttpTransport;
 
 // The book service over HTTP. Every request is one GET on one of the six hosts
 // (API's URL builders), carries the "User-Agent" header, and ends in exactly one
-// callback on the GUI thread, whatever the network does: a failed, stalled or
-// oversized transfer reaches its handler as JSON null. Reply handlers test the
+// callback on the GUI thread, whatever the network does: a failed, stalled, overdue
+// or oversized transfer reaches its handler as JSON null. Reply handlers test the
 // reply, build models on the GUI thread, post the networking-error notice and
 // write the failure line where the endpoint has them, then call back.
 class APIHttpService final :
@@ -43,6 +43,10 @@ public:
     // Milliseconds without a byte after which a transfer fails (30 s by default).
     int transferTimeout() const;
     void setTransferTimeout(int milliseconds);
+    // Milliseconds from the start after which a transfer fails however steadily its
+    // bytes arrive (2 minutes by default; 0 or less: none).
+    int transferDeadline() const;
+    void setTransferDeadline(int milliseconds);
     // Largest reply body accepted (8 MiB by default); a larger one fails.
     qint64 maximumBodySize() const;
     void setMaximumBodySize(qint64 bytes);

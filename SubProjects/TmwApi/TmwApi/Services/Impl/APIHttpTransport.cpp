@@ -153,6 +153,20 @@ void APIHttpTransport::issue(const QString &url, ReplyHandler handler)
         t.body.clear();
         r->abort();
     };
+    // Overall deadline: a reply that keeps trickling in never trips the inactivity
+    // timeout, so it ends here, as a failure like a stall.
+    const int deadlineMs = m_transferDeadlineMs;
+    if (deadlineMs > 0) {
+        // A child of the reply: it goes with the reply, and with it what it holds.
+        auto *deadline = new QTimer(reply);
+        deadline->setSingleShot(true);
+        QObject::connect(deadline, &QTimer::timeout, reply, [reply, transfer, stop, deadlineMs] {
+            if (!reply->isFinished())
+                stop(reply, *transfer,
+                     QStringLiteral("no complete reply within %1 ms").arg(deadlineMs));
+        });
+        deadline->start(deadlineMs);
+    }
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, transfer, stop] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > transfer->maximumBodySize)

@@ -14,16 +14,16 @@ class QNetworkAccessManager;
 class QNetworkReply;
 
 // The transfer side of the HTTP service: one QNetworkAccessManager on the GUI
-// thread, the "User-Agent" header, the inactivity timeout, the body cap and the
-// redirect check, and the turn of a finished reply into one JSON value. Every
-// get() ends in exactly one call of its handler, on the GUI thread, on a later
-// turn of the event loop.
+// thread, the "User-Agent" header, the inactivity timeout, the overall deadline, the body cap and
+// the redirect check, and the turn of a finished reply into one JSON value. Every get() ends in
+// exactly one call of its handler, on the GUI thread, on a later turn of the event loop.
 class APIHttpTransport final : public std::enable_shared_from_this<APIHttpTransport>
 {
 public:
     using ReplyHandler = std::function<void(const JSON &reply)>;
 
     static constexpr int kDefaultTransferTimeoutMs = 30 * 1000;
+    static constexpr int kDefaultTransferDeadlineMs = 2 * 60 * 1000;
     static constexpr qint64 kDefaultMaximumBodySize = 8 * 1024 * 1024;
     static constexpr int kMaximumRedirects = 10;
 
@@ -36,6 +36,10 @@ public:
     // Milliseconds without a byte after which a transfer is given up.
     int transferTimeout() const { return m_transferTimeoutMs; }
     void setTransferTimeout(int milliseconds) { m_transferTimeoutMs = milliseconds; }
+    // Milliseconds from the start after which a transfer is given up, however steadily
+    // its bytes arrive; 0 or less: no deadline.
+    int transferDeadline() const { return m_transferDeadlineMs; }
+    void setTransferDeadline(int milliseconds) { m_transferDeadlineMs = milliseconds; }
     // Largest reply body accepted; a larger one fails the transfer.
     qint64 maximumBodySize() const { return m_maximumBodySize; }
     void setMaximumBodySize(qint64 bytes) { m_maximumBodySize = bytes; }
@@ -59,6 +63,7 @@ private:
 
     const QString m_userAgent;
     std::atomic<int> m_transferTimeoutMs {kDefaultTransferTimeoutMs};
+    std::atomic<int> m_transferDeadlineMs {kDefaultTransferDeadlineMs};
     std::atomic<qint64> m_maximumBodySize {kDefaultMaximumBodySize};
     QPointer<QNetworkAccessManager> m_manager;
     QHash<QNetworkReply *, std::shared_ptr<Transfer>> m_pending;
