@@ -1,0 +1,163 @@
+#include <Tomewick/AboutWindow.h>
+
+#include <Tomewick/ScrollingTextView.h>
+
+#include <TmwCore/Platform/Geometry.h>
+#include <TmwCore/QxViews/QxChain.h>
+#include <TmwCore/QxViews/QxImageView.h>
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+namespace {
+// The column right of the icon holding title, version, text and buttons.
+constexpr qreal kColumnX = 260;
+constexpr qreal kColumnWidth = AboutWindow::kWidth - kColumnX - 10;
+const QColor kGrey = QColor::fromRgbF(0.64f, 0.64f, 0.64f);
+} // namespace
+
+AboutWindow::Layout AboutWindow::layout()
+{
+    const qreal w = kWidth;
+    const qreal h = kHeight;
+    // The frames as drawn with the origin at the bottom-left corner, y up.
+    const auto frame = [h](qreal x, qreal y, qreal width, qreal height) {
+        return Geometry::flipped(QRectF(x, y, width, height), h);
+    };
+    Layout layout;
+    layout.icon = frame(40, 0, 170, h);
+    layout.title = frame(kColumnX, 220, kColumnWidth, 30);
+    layout.version = frame(kColumnX, 200, kColumnWidth, 15);
+    layout.scrollText = frame(kColumnX, 70, kColumnWidth - 10, 115);
+    layout.acknowledgments = frame(kColumnX, 36, 150, 30);
+    layout.licenseAgreement = frame(413, 36, 150, 30);
+    layout.copyright = frame(0, 18, w, 18);
+    layout.contact = frame(0, 0, w, 18);
+    return layout;
+}
+
+AboutWindow::AboutWindow(const AppInfo &info)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+    , m_info(info)
+{
+    initWindow();
+}
+
+AboutWindow::~AboutWindow() = default;
+
+void AboutWindow::initWindow()
+{
+    setFixedSize(kWidth, kHeight);
+    setWindowTitle(QString());
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, Qt::white);
+    setPalette(background);
+
+    const Layout frames = layout();
+    m_iconImage = Qx::frameRect(Qx::scaleUpOrDown(new QxImageView(this)), frames.icon);
+    m_iconImage->setImage(m_info.icon);
+
+    m_titleTextField = Qx::frameRect(Qx::value(Qx::label(this, 25), m_info.name), frames.title);
+    QFont bold = m_titleTextField->font();
+    bold.setBold(true);
+    m_titleTextField->setFont(bold);
+
+    // The platform's default font, not the label factory's size.
+    m_versionTextField = Qx::frameRect(
+        Qx::value(Qx::font(Qx::label(this), font()), QStringLiteral("Version ") + m_info.version),
+        frames.version);
+
+    // Sized first, so the text is measured against the view's own bounds.
+    m_scrollTextView = Qx::frameRect(new ScrollingTextView(this), frames.scrollText);
+    m_scrollTextView->setString(m_info.disclaimer);
+
+    const bool hasWebsite = !m_info.websiteUrl().isEmpty();
+    m_acknowledgmentsButton
+        = Qx::action(Qx::frameRect(new QPushButton(QStringLiteral("Acknowledgments"), this),
+                                   frames.acknowledgments),
+                     this, &AboutWindow::showAcknowledgments);
+    m_licenseAgreementButton
+        = Qx::action(Qx::frameRect(new QPushButton(QStringLiteral("License Agreement"), this),
+                                   frames.licenseAgreement),
+                     this, &AboutWindow::showLicenseAgreement);
+    m_acknowledgmentsButton->setEnabled(hasWebsite);
+    m_licenseAgreementButton->setEnabled(hasWebsite);
+
+    m_copyRightTextField = Qx::frameRect(
+        Qx::value(Qx::color(Qx::center(Qx::label(this, 12)), kGrey), m_info.copyright),
+        frames.copyright);
+
+    // Left out when no contact address is configured.
+    if (!m_info.email.isEmpty()) {
+        m_contactTextField
+            = Qx::frameRect(Qx::color(Qx::value(Qx::center(Qx::label(this, 11)),
+                                                QStringLiteral("Email: ") + m_info.email),
+                                      kGrey),
+                            frames.contact);
+        m_contactTextField->setObjectName(QStringLiteral("contactLine"));
+    }
+}
+
+void AboutWindow::makeKeyAndOrderFront()
+{
+    if (!isVisible())
+        m_scrollTextView->startScrollText();
+    show();
+    raise();
+    activateWindow();
+}
+
+void AboutWindow::orderFront()
+{
+    if (!isVisible())
+        m_scrollTextView->startScrollText();
+    show();
+    raise();
+}
+
+void AboutWindow::center()
+{
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    move(Geometry::rounded(Geometry::centered(size(), screen->availableGeometry())).topLeft());
+}
+
+void AboutWindow::showAcknowledgments()
+{
+    openWebsite();
+}
+
+void AboutWindow::showLicenseAgreement()
+{
+    openWebsite();
+}
+
+void AboutWindow::openWebsite() const
+{
+    const QUrl url = m_info.websiteUrl();
+    if (!url.isEmpty())
+        QDesktopServices::openUrl(url);
+}
+
+void AboutWindow::closeEvent(QCloseEvent *event)
+{
+    m_scrollTextView->stopScrollText();
+    QWidget::closeEvent(event);
+}
+
+void AboutWindow::mousePressEvent(QMouseEvent *event)
+{
+    // The window moves when dragged by its background.
+    if (event->button() == Qt::LeftButton && windowHandle() && windowHandle()->startSystemMove()) {
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
