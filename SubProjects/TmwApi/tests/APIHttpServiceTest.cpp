@@ -235,7 +235,9 @@ TEST_F(HttpServiceTest, DrippingReplyEndsAtTheOverallDeadline)
     ASSERT_GT(books.start(0), 0);
     EXPECT_EQ(service->transferDeadline(), 2 * 60 * 1000);
     service->setTransferDeadline(400);
-    service->setTransferTimeout(300); // longer than the pause between bytes
+    // Far longer than the pause between bytes, so only the deadline can end it (also on a
+    // loaded machine).
+    service->setTransferTimeout(10000);
 
     expectTransferFailure(
         *service, books.baseUrl() + QStringLiteral("/_drip/20/mix-toc/tw-salt-cartographer"),
