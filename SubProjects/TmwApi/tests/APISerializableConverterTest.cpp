@@ -72,6 +72,9 @@ TEST_F(StoredBook, ReadingRefreshesTheCachedObject)
     const QByteArray stored = converter.serializeBook(book);
     book->setJson(json(R"({"_id":"s2","title":"Newer","recommendBooks":[{"_id":"r"}]})"));
 
+    // Peeking at the stored id leaves the book in memory alone.
+    EXPECT_EQ(converter.storedBookId(stored), QStringLiteral("s2"));
+    EXPECT_EQ(book->title(), QStringLiteral("Newer"));
     const BookPtr read = converter.deserializeBook(stored);
     EXPECT_EQ(read, book);
     EXPECT_EQ(book->title(), QStringLiteral("Stored"));
@@ -91,6 +94,7 @@ TEST_F(StoredBook, InvalidBytesGiveAnEmptyBookOutsideTheCache)
            QByteArray(100000, '['), QByteArray("{\"_id\":")};
     BookPtr previous;
     for (const QByteArray &bytes : inputs) {
+        EXPECT_EQ(converter.storedBookId(bytes), QString());
         const BookPtr read = converter.deserializeBook(bytes);
         ASSERT_TRUE(read);
         EXPECT_TRUE(read->id().isEmpty());

@@ -86,9 +86,24 @@ BookPtr BookTable::query(const SqlRow &row) const
         TMW_LOG_WARNING(QStringLiteral("book row %1 has no content").arg(rowId));
         return nullptr;
     }
-    BookPtr book = ModelSerializable::converter()->deserializeBook(content->toUtf8());
+    const QByteArray bytes = content->toUtf8();
+    const SerializableConverterPtr converter = ModelSerializable::converter();
+    // Checked before rebuilding: rebuilding a book already in memory refreshes it, so
+    // a row holding another book would overwrite that book.
+    const std::optional<QString> storedId = converter->storedBookId(bytes);
+    if (storedId && !storedId->isEmpty() && *storedId != rowId) {
+        TMW_LOG_WARNING(
+            QStringLiteral("skipping book row %1: it holds book %2").arg(rowId, *storedId));
+        return nullptr;
+    }
+    BookPtr book = converter->deserializeBook(bytes);
     if (!book || book->id().isEmpty()) {
         TMW_LOG_WARNING(QStringLiteral("book row %1 does not rebuild into a book").arg(rowId));
+        return nullptr;
+    }
+    if (book->id() != rowId) {
+        TMW_LOG_WARNING(
+            QStringLiteral("skipping book row %1: it holds book %2").arg(rowId, book->id()));
         return nullptr;
     }
     book->setInShelf(true);

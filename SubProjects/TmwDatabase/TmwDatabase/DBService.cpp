@@ -4,8 +4,22 @@
 #include <TmwCore/Utils/Logger.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::chrono::milliseconds kLongestRetryDelay {60000};
+
+// The files that belong to a database file besides itself.
+const QString kCompanionSuffixes[]
+    = {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
+
+} // namespace
 
 DBService &DBService::instance()
 {
@@ -18,27 +32,83 @@ DBService::DBService(const QString &dbFileName)
 { }
 
 DBService::DBService(const QString &dbFileName, const QString &applicationVersion)
-    : m_db(openConnection(dbFileName))
+    : m_db(SqlConnection::closed(dbFileName))
     , m_bookTable(m_db)
     , m_bookRecordTable(m_db)
     , m_versionTable(m_db)
+    , m_current(PagorinVersion::forVersion(applicationVersion))
 {
-    if (m_db->isOpen())
-        checkVersion(PagorinVersion::forVersion(applicationVersion));
-    m_bookTable.createTable();
-    m_bookRecordTable.createTable();
+    const std::lock_guard<std::mutex> guard(m_startMutex);
+    start();
 }
 
-std::shared_ptr<SqlConnection> DBService::openConnection(const QString &path)
+BookTable &DBService::bookTable()
 {
-    BookFileService::ensureDirectory(QFileInfo(path).absolutePath());
-    SqlConnection::OpenResult result = SqlConnection::OpenResult::Opened;
-    std::shared_ptr<SqlConnection> connection = SqlConnection::open(path, &result);
-    if (result != SqlConnection::OpenResult::NotADatabase)
-        return connection;
-    connection.reset();
+    ensureStarted();
+    return m_bookTable;
+}
 
+BookReadRecordTable &DBService::bookRecordTable()
+{
+    ensureStarted();
+    return m_bookRecordTable;
+}
+
+PagorinVersionTable &DBService::versionTable()
+{
+    ensureStarted();
+    return m_versionTable;
+}
+
+void DBService::ensureStarted()
+{
+    if (m_started.load())
+        return;
+    const std::lock_guard<std::mutex> guard(m_startMutex);
+    if (m_started.load() || !m_retryAt || Clock::now() < *m_retryAt)
+        return;
+    start();
+}
+
+void DBService::start()
+{
+    m_retryAt.reset();
+    const SqlConnection::OpenResult result = openFile();
+    if (!m_db->isOpen()) {
+        if (result != SqlConnection::OpenResult::Failed)
+            return; // a damaged file that could not be moved aside: nothing to retry
+        m_retryAt = Clock::now() + m_retryDelay;
+        TMW_LOG_ERROR(QStringLiteral("database file %1 is not available; trying again in %2 ms")
+                          .arg(m_db->path())
+                          .arg(m_retryDelay.count()));
+        m_retryDelay = std::min(m_retryDelay * 2, kLongestRetryDelay);
+        return;
+    }
+    m_versionTable.createTable();
+    if (!m_keptAside.isEmpty())
+        salvage();
+    checkVersion();
+    m_bookTable.createTable();
+    m_bookRecordTable.createTable();
+    checkWritable();
+    m_started = true;
+}
+
+SqlConnection::OpenResult DBService::openFile()
+{
+    BookFileService::ensureDirectory(QFileInfo(m_db->path()).absolutePath());
+    const SqlConnection::OpenResult result = m_db->reopen();
+    if (result != SqlConnection::OpenResult::NotADatabase)
+        return result;
+    if (!moveAside())
+        return result;
+    return m_db->reopen();
+}
+
+bool DBService::moveAside()
+{
     // Keep the user's file for recovery; never delete it.
+    const QString path = m_db->path();
     const QString stem = path + QStringLiteral(".broken-")
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString broken = stem;
@@ -48,37 +118,93 @@ std::shared_ptr<SqlConnection> DBService::openConnection(const QString &path)
         TMW_LOG_ERROR(QStringLiteral("database file %1 is not a usable database and could not be "
                                      "moved aside to %2; storage is off for this run")
                           .arg(path, broken));
-        return SqlConnection::closed(path);
+        return false;
     }
     // A leftover journal belongs to the old file and must not be replayed into the new one.
-    for (const QString &suffix :
-         {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+    for (const QString &suffix : kCompanionSuffixes) {
         if (QFileInfo::exists(path + suffix))
             QFile::rename(path + suffix, broken + suffix);
     }
-    TMW_LOG_ERROR(QStringLiteral("database file %1 is not a usable database; moved it aside to %2 "
-                                 "and started a fresh one")
-                      .arg(path, broken));
-    return SqlConnection::open(path, &result);
+    m_keptAside = broken;
+    return true;
 }
 
-void DBService::checkVersion(const PagorinVersion &current)
+void DBService::salvage()
 {
-    // A version table that cannot be read says nothing about the version: keep the data.
-    if (!m_db->count(m_versionTable.table())) {
-        TMW_LOG_ERROR(
-            QStringLiteral("cannot read the schema version of %1; keeping the data tables")
-                .arg(m_db->path()));
+    const QString kept = m_keptAside;
+    m_keptAside.clear();
+    // Read from a copy: opening the kept file could replay its journal into it, and
+    // it must stay exactly as it was.
+    QTemporaryDir scratch;
+    const QString copy = scratch.filePath(QStringLiteral("salvage.db"));
+    bool copied = scratch.isValid() && QFile::copy(kept, copy);
+    for (const QString &suffix : kCompanionSuffixes) {
+        if (copied && QFileInfo::exists(kept + suffix))
+            copied = QFile::copy(kept + suffix, copy + suffix);
+    }
+    int books = 0;
+    int records = 0;
+    int versions = 0;
+    if (copied) {
+        m_bookTable.createTable();
+        m_bookRecordTable.createTable();
+        const std::shared_ptr<SqlConnection> source = SqlConnection::openDamaged(copy);
+        m_db->transaction([&] {
+            books = m_bookTable.carryRows(source->readableRows(m_bookTable.tableName()));
+            records
+                = m_bookRecordTable.carryRows(source->readableRows(m_bookRecordTable.tableName()));
+            versions = m_versionTable.carryRows(source->readableRows(m_versionTable.tableName()));
+            return true;
+        });
+    }
+    m_versionLost = versions == 0 && books + records > 0;
+    TMW_LOG_ERROR(QStringLiteral("database file %1 is not a usable database; moved it aside to %2 "
+                                 "and started a fresh one with the rows still readable there: "
+                                 "%3 %4, %5 %6, %7 %8")
+                      .arg(m_db->path(), kept, m_bookTable.tableName())
+                      .arg(books)
+                      .arg(m_bookRecordTable.tableName())
+                      .arg(records)
+                      .arg(m_versionTable.tableName())
+                      .arg(versions));
+}
+
+void DBService::checkVersion()
+{
+    using State = PagorinVersionTable::Stored::State;
+    PagorinVersionTable::Stored stored = m_versionTable.readStored(m_current.id());
+    if (m_versionLost) {
+        stored.state = State::Unreadable;
+        m_versionLost = false;
+    }
+    m_versionTable.conformColumns();
+    if (stored.state == State::Unreadable) {
+        // An unreadable version says nothing about a version change: keep the data.
+        TMW_LOG_ERROR(QStringLiteral("cannot read the schema version of %1; keeping the shelf and "
+                                     "reading positions and storing the current version")
+                          .arg(m_db->path()));
+        m_versionTable.save(m_current);
+    } else if (stored.state == State::Absent || !m_current.equals(stored.version)) {
+        TMW_LOG_INFO(QStringLiteral("drop tables. cause version not match. current:")
+                     + m_current.description() + QStringLiteral(" -> old:")
+                     + (stored.state == State::Found ? QStringLiteral("some(")
+                                + stored.version.description() + QStringLiteral(")")
+                                                     : QStringLiteral("none")));
+        m_versionTable.save(m_current);
+        m_bookTable.dropTable();
+        m_bookRecordTable.dropTable();
         return;
     }
-    const std::optional<PagorinVersion> stored = m_versionTable.query(current.id());
-    if (current.equals(stored))
+    m_bookTable.conformColumns();
+    m_bookRecordTable.conformColumns();
+}
+
+void DBService::checkWritable()
+{
+    if (m_db->canWrite())
         return;
-    TMW_LOG_INFO(QStringLiteral("drop tables. cause version not match. current:")
-                 + current.description() + QStringLiteral(" -> old:")
-                 + (stored ? QStringLiteral("some(") + stored->description() + QStringLiteral(")")
-                           : QStringLiteral("none")));
-    m_versionTable.save(current);
-    m_bookTable.dropTable();
-    m_bookRecordTable.dropTable();
+    TMW_LOG_ERROR(QStringLiteral("database file %1 cannot be written (a read-only file or "
+                                 "folder): the shelf and reading positions will not be kept "
+                                 "this run")
+                      .arg(m_db->path()));
 }

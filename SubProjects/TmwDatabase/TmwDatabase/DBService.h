@@ -7,13 +7,20 @@
 
 #include <QString>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 // The database library's entry point: one SQLite file with the shelf, the reading
 // positions and the schema version. When the file was last opened by another
 // application version, the shelf and the reading positions are emptied.
-// A file that is not a database is moved aside (kept for recovery) and a fresh one
-// is started; no failure here stops the program.
+// Damage never costs the user more than it must: a file that fails its integrity
+// check is moved aside (kept byte for byte) and every row still readable in it is
+// copied into a fresh one; tables of another form are rebuilt keeping their rows;
+// an unreadable version keeps the data; a file another program holds locked is
+// opened again at a later use. No failure here stops the program.
 class DBService final
 {
 public:
@@ -30,16 +37,32 @@ public:
     DBService &operator=(const DBService &) = delete;
 
     const std::shared_ptr<SqlConnection> &db() const { return m_db; }
-    BookTable &bookTable() { return m_bookTable; }
-    BookReadRecordTable &bookRecordTable() { return m_bookRecordTable; }
-    PagorinVersionTable &versionTable() { return m_versionTable; }
+    // Each table access first tries again to open a file that could not be opened
+    // (at most once per back-off period), so a passing lock does not end storage.
+    BookTable &bookTable();
+    BookReadRecordTable &bookRecordTable();
+    PagorinVersionTable &versionTable();
 
 private:
-    static std::shared_ptr<SqlConnection> openConnection(const QString &path);
-    void checkVersion(const PagorinVersion &current);
+    void ensureStarted();
+    // Opens the file (moving a damaged one aside), then prepares the tables.
+    void start();
+    SqlConnection::OpenResult openFile();
+    bool moveAside();
+    void salvage();
+    void checkVersion();
+    void checkWritable();
 
     std::shared_ptr<SqlConnection> m_db;
     BookTable m_bookTable;
     BookReadRecordTable m_bookRecordTable;
     PagorinVersionTable m_versionTable;
+
+    const PagorinVersion m_current;
+    std::mutex m_startMutex;
+    std::atomic<bool> m_started {false};
+    std::optional<std::chrono::steady_clock::time_point> m_retryAt;
+    std::chrono::milliseconds m_retryDelay {500};
+    QString m_keptAside; // where a damaged file went, until its rows are salvaged
+    bool m_versionLost = false; // salvage found data but no readable version row
 };

@@ -3,6 +3,7 @@
 #include <TmwDatabase/SqlColumn.h>
 #include <TmwDatabase/SqlConnection.h>
 #include <TmwDatabase/SqlQuery.h>
+#include <TmwDatabase/SqlRow.h>
 
 #include <QList>
 #include <QString>
@@ -39,6 +40,16 @@ public:
     // DROP TABLE IF EXISTS.
     virtual void dropTable();
 
+    // When the stored table's columns differ from the expected ones (another type,
+    // one missing or extra, a constraint), rebuilds it in the expected form, keeping
+    // every row whose values convert, and logs an error. Answers whether it rebuilt.
+    bool conformColumns();
+    // Inserts the rows (read from another form of this table) whose values convert
+    // to the expected columns; a missing or NULL cell takes the column's empty
+    // value, a row without a key or with a key seen before is left out. Answers how
+    // many went in.
+    int carryRows(const QList<SqlRow> &rows);
+
     const std::shared_ptr<SqlConnection> &db() const { return m_db; }
 
     // How a write's result reads in a log line: "some(<n>)" or "none" for a failure.
@@ -59,5 +70,9 @@ protected:
                        const QList<SqlAssignment> &assignments);
 
 private:
+    std::optional<QString> createStatement() const;
+    bool hasExpectedColumns(const QList<SqlConnection::Column> &stored) const;
+    static QString describe(const QList<SqlConnection::Column> &columns);
+
     std::shared_ptr<SqlConnection> m_db;
 };

@@ -2,10 +2,14 @@
 
 #include <TmwCore/Utils/Logger.h>
 
+#include <algorithm>
+
 PagorinVersionTable::PagorinVersionTable(std::shared_ptr<SqlConnection> db)
     : DBTable(std::move(db))
 {
-    PagorinVersionTable::createTable();
+    // A connection still waiting to be opened gets the table when the service starts.
+    if (this->db()->isOpen())
+        PagorinVersionTable::createTable();
 }
 
 QList<DBTable::ColumnDefinition> PagorinVersionTable::columnDefinitions() const
@@ -49,4 +53,37 @@ std::optional<PagorinVersion> PagorinVersionTable::query(const QString &id) cons
     if (!row)
         return std::nullopt;
     return query(*row);
+}
+
+PagorinVersionTable::Stored PagorinVersionTable::readStored(const QString &id) const
+{
+    Stored stored;
+    stored.state = Stored::State::Unreadable;
+    const auto columns = db()->columns(tableName());
+    if (!columns)
+        return stored;
+    if (columns->isEmpty()) { // no table at all: a first start
+        stored.state = Stored::State::Absent;
+        return stored;
+    }
+    const auto hasColumn = [&](const QString &name) {
+        return std::any_of(columns->cbegin(), columns->cend(), [&](const auto &column) {
+            return column.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+    };
+    if (!hasColumn(m_id.name()) || !hasColumn(m_version.name()))
+        return stored;
+    const auto rows = db()->rows(m_table.filter(m_id.eq(id)));
+    if (!rows)
+        return stored;
+    if (rows->isEmpty()) {
+        stored.state = Stored::State::Absent;
+        return stored;
+    }
+    const std::optional<PagorinVersion> version = query(rows->first());
+    if (version) {
+        stored.state = Stored::State::Found;
+        stored.version = *version;
+    }
+    return stored;
 }

@@ -26,6 +26,16 @@ public:
     QList<PagorinVersion> queryAll() const;
     std::optional<PagorinVersion> query(const QString &id) const;
 
+    // What the table says about the row under an id: no row, a readable record, or a
+    // row (or table) that cannot be read, which says nothing about the version.
+    struct Stored
+    {
+        enum class State { Absent, Found, Unreadable };
+        State state = State::Absent;
+        PagorinVersion version;
+    };
+    Stored readStored(const QString &id) const;
+
 private:
     const SqlQuery m_table {QStringLiteral("pagorin_version")};
     const SqlColumn<QString> m_id {QStringLiteral("id")};

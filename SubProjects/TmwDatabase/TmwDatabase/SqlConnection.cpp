@@ -9,12 +9,24 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace {
 
 // Long enough that a second program holding the file briefly does not fail a save.
-constexpr int kBusyTimeoutMs = 5000;
+std::atomic<int> g_busyTimeoutMs {5000};
+
+// A damaged table cannot make the salvage scan run for ever.
+constexpr int kMaxScanRestarts = 100000;
+constexpr qint64 kMaxRowId = std::numeric_limits<qint64>::max();
+
+// base + step, or the largest row id when that would go past it.
+qint64 advanced(qint64 base, quint64 step)
+{
+    const quint64 room = quint64(kMaxRowId) - quint64(base);
+    return step >= room ? kMaxRowId : qint64(quint64(base) + step);
+}
 
 std::string utf8(const QString &text)
 {
@@ -116,29 +128,74 @@ std::shared_ptr<SqlConnection> SqlConnection::closed(const QString &path)
 std::shared_ptr<SqlConnection> SqlConnection::open(const QString &path, OpenResult *result)
 {
     std::shared_ptr<SqlConnection> connection = closed(path);
-    OpenResult outcome = OpenResult::Opened;
-    try {
-        auto db = std::make_unique<SQLite::Database>(
-            utf8(path), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX);
-        db->setBusyTimeout(kBusyTimeoutMs);
-        // Opening is lazy: a garbage or cut-short file shows only when read.
-        SQLite::Statement check(*db, "PRAGMA quick_check");
-        const bool sound = check.executeStep() && check.getColumn(0).getString() == "ok";
-        if (sound) {
-            connection->m_db = std::move(db);
-        } else {
-            outcome = OpenResult::NotADatabase;
-            TMW_LOG_ERROR(QStringLiteral("database file %1 failed its integrity check").arg(path));
-        }
-    } catch (const SQLite::Exception &e) {
-        outcome = isDamageCode(e.getExtendedErrorCode()) ? OpenResult::NotADatabase
-                                                         : OpenResult::Failed;
-        TMW_LOG_ERROR(QStringLiteral("cannot open database file %1: %2")
-                          .arg(path, QString::fromUtf8(e.what())));
-    }
+    const OpenResult outcome = connection->reopen();
     if (result)
         *result = outcome;
     return connection;
+}
+
+std::shared_ptr<SqlConnection> SqlConnection::openDamaged(const QString &path)
+{
+    std::shared_ptr<SqlConnection> connection = closed(path);
+    try {
+        connection->m_db = std::make_unique<SQLite::Database>(
+            utf8(path), SQLite::OPEN_READWRITE | SQLite::OPEN_FULLMUTEX);
+        connection->m_open = true;
+    } catch (const SQLite::Exception &e) {
+        TMW_LOG_WARNING(QStringLiteral("cannot open damaged database file %1: %2")
+                            .arg(path, QString::fromUtf8(e.what())));
+    }
+    return connection;
+}
+
+int SqlConnection::busyTimeoutMs()
+{
+    return g_busyTimeoutMs.load();
+}
+
+void SqlConnection::setBusyTimeoutMs(int milliseconds)
+{
+    g_busyTimeoutMs = milliseconds;
+}
+
+SqlConnection::OpenResult SqlConnection::reopen()
+{
+    const auto guard = lock();
+    if (m_db)
+        return OpenResult::Opened;
+    return openChecked();
+}
+
+void SqlConnection::close()
+{
+    const auto guard = lock();
+    m_db.reset();
+    m_open = false;
+}
+
+SqlConnection::OpenResult SqlConnection::openChecked()
+{
+    try {
+        auto db = std::make_unique<SQLite::Database>(
+            utf8(m_path), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX);
+        db->setBusyTimeout(g_busyTimeoutMs.load());
+        // Opening is lazy: a garbage or cut-short file shows only when read.
+        SQLite::Statement check(*db, "PRAGMA quick_check");
+        const bool sound = check.executeStep() && check.getColumn(0).getString() == "ok";
+        if (!sound) {
+            TMW_LOG_ERROR(
+                QStringLiteral("database file %1 failed its integrity check").arg(m_path));
+            return OpenResult::NotADatabase;
+        }
+        m_db = std::move(db);
+        m_open = true;
+        return OpenResult::Opened;
+    } catch (const SQLite::Exception &e) {
+        TMW_LOG_ERROR(QStringLiteral("cannot open database file %1: %2")
+                          .arg(m_path, QString::fromUtf8(e.what())));
+        return isDamageCode(e.getExtendedErrorCode()) ? OpenResult::NotADatabase
+                                                      : OpenResult::Failed;
+    }
 }
 
 std::unique_lock<std::recursive_mutex> SqlConnection::lock() const
@@ -160,6 +217,128 @@ bool SqlConnection::execute(const QString &sql)
         TMW_LOG_WARNING(QStringLiteral("sql failed: %1: %2").arg(sql, QString::fromUtf8(e.what())));
         return false;
     }
+}
+
+bool SqlConnection::transaction(const std::function<bool()> &work)
+{
+    const auto guard = lock();
+    if (!execute(QStringLiteral("BEGIN")))
+        return false;
+    const bool done = work();
+    if (done && execute(QStringLiteral("COMMIT")))
+        return true;
+    execute(QStringLiteral("ROLLBACK"));
+    return false;
+}
+
+bool SqlConnection::canWrite()
+{
+    const auto guard = lock();
+    if (!m_db || sqlite3_db_readonly(m_db->getHandle(), "main") == 1)
+        return false;
+    try {
+        m_db->exec("BEGIN IMMEDIATE");
+        const int userVersion = m_db->execAndGet("PRAGMA user_version").getInt();
+        m_db->exec("PRAGMA user_version = " + std::to_string(userVersion));
+        m_db->exec("COMMIT");
+        return true;
+    } catch (const SQLite::Exception &e) {
+        TMW_LOG_DEBUG(QStringLiteral("write probe on %1 failed: %2")
+                          .arg(m_path, QString::fromUtf8(e.what())));
+        if (sqlite3_get_autocommit(m_db->getHandle()) == 0)
+            execute(QStringLiteral("ROLLBACK"));
+        return false;
+    }
+}
+
+std::optional<QList<SqlConnection::Column>> SqlConnection::columns(const QString &tableName)
+{
+    const auto guard = lock();
+    if (!m_db || !SqlQuery::isPlainIdentifier(tableName))
+        return std::nullopt;
+    try {
+        SQLite::Statement statement(*m_db, "PRAGMA table_info(" + utf8(quoted(tableName)) + ")");
+        QList<Column> columns;
+        while (statement.executeStep()) {
+            Column column;
+            column.name = QString::fromUtf8(statement.getColumn(1).getText());
+            column.type = QString::fromUtf8(statement.getColumn(2).getText());
+            column.notNull = statement.getColumn(3).getInt() != 0;
+            column.primaryKey = statement.getColumn(5).getInt() != 0;
+            columns.append(column);
+        }
+        return columns;
+    } catch (const SQLite::Exception &e) {
+        TMW_LOG_WARNING(QStringLiteral("cannot read the columns of %1: %2")
+                            .arg(tableName, QString::fromUtf8(e.what())));
+        return std::nullopt;
+    }
+}
+
+SqlConnection::Probe SqlConnection::probe(qint64 from, const QString &tableName)
+{
+    try {
+        SQLite::Statement statement(*m_db,
+                                    "SELECT rowid, * FROM " + utf8(quoted(tableName))
+                                        + " WHERE rowid >= ? ORDER BY rowid LIMIT 1");
+        statement.bind(1, static_cast<int64_t>(from));
+        return statement.executeStep() ? Probe::Row : Probe::End;
+    } catch (const SQLite::Exception &) {
+        return Probe::Damaged;
+    }
+}
+
+QList<SqlRow> SqlConnection::readableRows(const QString &tableName)
+{
+    const auto guard = lock();
+    QList<SqlRow> rows;
+    const std::optional<QList<Column>> known = columns(tableName);
+    if (!known || known->isEmpty())
+        return rows;
+    const std::string sql
+        = "SELECT rowid, * FROM " + utf8(quoted(tableName)) + " WHERE rowid >= ? ORDER BY rowid";
+    qint64 from = std::numeric_limits<qint64>::min();
+    for (int restart = 0; restart < kMaxScanRestarts; ++restart) {
+        try {
+            SQLite::Statement statement(*m_db, sql);
+            statement.bind(1, static_cast<int64_t>(from));
+            while (statement.executeStep()) {
+                SqlRow row;
+                for (int i = 1; i < statement.getColumnCount(); ++i)
+                    row.append(QString::fromUtf8(statement.getColumnName(i)),
+                               cellValue(statement.getColumn(i)));
+                rows.append(row);
+                const qint64 rowId = statement.getColumn(0).getInt64();
+                if (rowId == kMaxRowId)
+                    return rows;
+                from = rowId + 1;
+            }
+            return rows;
+        } catch (const SQLite::Exception &) { }
+        // The rows from `from` on sit on a damaged page. Widen the step until a seek
+        // lands on a readable page, then narrow down to that page's first row id so
+        // no readable row is skipped.
+        qint64 damaged = from;
+        quint64 step = 1;
+        qint64 readable = advanced(from, step);
+        while (probe(readable, tableName) == Probe::Damaged) {
+            if (readable == kMaxRowId)
+                return rows;
+            damaged = readable;
+            const bool widest = step > (std::numeric_limits<quint64>::max() >> 1);
+            step = widest ? step : step * 2;
+            readable = widest ? kMaxRowId : advanced(from, step);
+        }
+        while (quint64(readable) - quint64(damaged) > 1) {
+            const qint64 middle = advanced(damaged, (quint64(readable) - quint64(damaged)) / 2);
+            if (probe(middle, tableName) == Probe::Damaged)
+                damaged = middle;
+            else
+                readable = middle;
+        }
+        from = readable;
+    }
+    return rows;
 }
 
 QString SqlConnection::whereClause(const SqlQuery &query) const

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -35,19 +37,46 @@ public:
     static std::shared_ptr<SqlConnection> open(const QString &path, OpenResult *result = nullptr);
     // A connection that is not open; every operation fails.
     static std::shared_ptr<SqlConnection> closed(const QString &path);
+    // Opens a file known to be damaged without checking it, to read what is left.
+    static std::shared_ptr<SqlConnection> openDamaged(const QString &path);
+
+    // How long a statement waits for another program's lock before failing.
+    static int busyTimeoutMs();
+    // Tests shorten the wait; applies to connections opened afterwards.
+    static void setBusyTimeoutMs(int milliseconds);
 
     ~SqlConnection();
     SqlConnection(const SqlConnection &) = delete;
     SqlConnection &operator=(const SqlConnection &) = delete;
 
-    bool isOpen() const { return m_db != nullptr; }
+    bool isOpen() const { return m_open.load(); }
     const QString &path() const { return m_path; }
+    // Opens the file again after a failed open (the same checks as open()).
+    OpenResult reopen();
+    // Closes the connection (to move its file aside); every operation then fails.
+    void close();
 
     // Holds the connection for a group of statements (the lock is recursive).
     std::unique_lock<std::recursive_mutex> lock() const;
 
     // Runs SQL text with no parameters (schema statements only).
     bool execute(const QString &sql);
+    // Runs the work in one transaction: committed when it answers true, else rolled back.
+    bool transaction(const std::function<bool()> &work);
+    // Whether a change can be committed (the file or its folder may be read-only);
+    // commits one write that leaves the content as it was.
+    bool canWrite();
+
+    struct Column
+    {
+        QString name;
+        QString type; // as declared
+        bool notNull = false;
+        bool primaryKey = false;
+    };
+    // The table's columns in order: empty when there is no such table, absent when
+    // they cannot be read.
+    std::optional<QList<Column>> columns(const QString &tableName);
     // The query over all rows of the table.
     SqlQuery table(const QString &tableName) const { return SqlQuery(tableName); }
 
@@ -57,6 +86,9 @@ public:
     std::optional<SqlRow> first(const SqlQuery &query);
     // Every row, in SQLite's order; absent when the query failed.
     std::optional<QList<SqlRow>> rows(const SqlQuery &query);
+    // Every row of a damaged table that can still be read, in row-id order: the
+    // scan steps over the parts that fail instead of stopping at the first.
+    QList<SqlRow> readableRows(const QString &tableName);
 
     // Adds one row; answers the new row id.
     std::optional<qint64> insert(const SqlQuery &query, const SqlAssignment &first,
@@ -68,11 +100,16 @@ public:
 
 private:
     explicit SqlConnection(QString path);
+    OpenResult openChecked();
+    // Whether the first row from the row id on reads (or there is none), or fails.
+    enum class Probe { Row, End, Damaged };
+    Probe probe(qint64 from, const QString &tableName);
     QString whereClause(const SqlQuery &query) const;
     std::optional<QList<SqlRow>> select(const SqlQuery &query, const QString &what,
                                         const QString &tail, const char *operation);
 
     QString m_path;
     std::unique_ptr<SQLite::Database> m_db;
+    std::atomic<bool> m_open {false};
     mutable std::recursive_mutex m_mutex;
 };

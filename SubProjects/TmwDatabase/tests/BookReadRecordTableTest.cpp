@@ -12,23 +12,10 @@
 #include <limits>
 #include <thread>
 
+using DbTest::makeRecord;
 using TmwTest::LogCapture;
 
 namespace {
-
-BookReadRecord makeRecord(const QString &id, qint64 index = 3, const QString &text = "text")
-{
-    BookReadRecord record;
-    record.setId(id);
-    record.setChapter(QStringLiteral("Chapter ") + text);
-    record.setUrl(QStringLiteral("https://example.test/") + text);
-    record.setChapterIndex(index);
-    record.setSource(QStringLiteral("zarazo"));
-    record.setSourceId(QStringLiteral("src-") + text);
-    record.setSourceInfo(QStringLiteral("easou"));
-    record.setReadTime(QStringLiteral("2024-03-01 12:00:05"));
-    return record;
-}
 
 void expectSame(const BookReadRecord &a, const BookReadRecord &b)
 {

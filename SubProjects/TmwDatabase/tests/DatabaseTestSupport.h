@@ -1,10 +1,15 @@
 #pragma once
 
+#include <TmwCore/Models/BookReadRecord.h>
 #include <TmwCore/Models/ModelSerializable.h>
 
 #include "support/StubBook.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QHash>
+#include <QPair>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -12,6 +17,10 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <mutex>
+#include <optional>
+
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace DbTest {
 
@@ -32,11 +41,23 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_lastRead = data;
+        m_reads.append(data);
         const qsizetype cut = data.indexOf('\n');
         if (cut < 0)
             return TmwTest::StubBook::create(QString());
         return TmwTest::StubBook::create(QString::fromUtf8(data.left(cut)),
                                          QString::fromUtf8(data.mid(cut + 1)));
+    }
+    std::optional<QString> storedBookId(const QByteArray &data) override
+    {
+        const qsizetype cut = data.indexOf('\n');
+        return cut < 0 ? QString() : QString::fromUtf8(data.left(cut));
+    }
+    // How often these bytes were rebuilt into a book.
+    int rebuildCount(const QByteArray &bytes)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_reads.count(bytes);
     }
     void force(const QString &id, const QByteArray &bytes)
     {
@@ -53,6 +74,7 @@ private:
     std::mutex m_mutex;
     QHash<QString, QByteArray> m_forced;
     QByteArray m_lastRead;
+    QList<QByteArray> m_reads;
 };
 
 // Installs a fresh StubConverter (the placeholder aborts when used).
@@ -61,6 +83,21 @@ inline std::shared_ptr<StubConverter> installStubConverter()
     auto converter = std::make_shared<StubConverter>();
     ModelSerializable::setConverter(converter);
     return converter;
+}
+
+// A reading position with every field set from the id, the index and the text.
+inline BookReadRecord makeRecord(const QString &id, qint64 index = 3, const QString &text = "text")
+{
+    BookReadRecord record;
+    record.setId(id);
+    record.setChapter(QStringLiteral("Chapter ") + text);
+    record.setUrl(QStringLiteral("https://example.test/") + text);
+    record.setChapterIndex(index);
+    record.setSource(QStringLiteral("zarazo"));
+    record.setSourceId(QStringLiteral("src-") + text);
+    record.setSourceInfo(QStringLiteral("easou"));
+    record.setReadTime(QStringLiteral("2024-03-01 12:00:05"));
+    return record;
 }
 
 // Looks at a database file directly, beside the code under test.
@@ -93,10 +130,75 @@ public:
             cells.append(QString::fromStdString(q.getColumn(0).getString()));
         return cells;
     }
+    SQLite::Database &database() { return m_db; }
     void exec(const std::string &sql) { m_db.exec(sql); }
+    int intValue(const std::string &sql) { return m_db.execAndGet(sql).getInt(); }
 
 private:
     SQLite::Database m_db;
+};
+
+// Overwrites one page of the table's data (a leaf in the middle, or its only page)
+// with bytes no page starts with; answers how many rows the page held.
+inline int damagePageOf(const QString &path, const QString &table)
+{
+    qint64 offset = 0;
+    int pageSize = 0;
+    int rows = 0;
+    {
+        RawDb raw(path);
+        pageSize = raw.intValue("PRAGMA page_size");
+        SQLite::Database &db = raw.database();
+        SQLite::Statement q(db,
+                            "SELECT pageno, ncell FROM dbstat WHERE name = ? AND pagetype = "
+                            "'leaf' ORDER BY pageno");
+        q.bind(1, table.toStdString());
+        QList<QPair<int, int>> leaves;
+        while (q.executeStep())
+            leaves.append({q.getColumn(0).getInt(), q.getColumn(1).getInt()});
+        if (leaves.isEmpty())
+            return -1;
+        const QPair<int, int> leaf = leaves.at(leaves.size() / 2);
+        offset = qint64(leaf.first - 1) * pageSize;
+        rows = leaf.second;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(offset))
+        return -1;
+    file.write(QByteArray(pageSize, char(0xff)));
+    return rows;
+}
+
+// Runs as an unprivileged user while it lives when the tests run as root (whom
+// file modes do not stop), so a read-only file or folder really is one.
+class AsPlainUser
+{
+public:
+    explicit AsPlainUser(const QString &folder)
+    {
+        if (::geteuid() != 0)
+            return;
+        QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QStringList paths {folder};
+        while (it.hasNext())
+            paths.append(it.next());
+        for (const QString &p : paths)
+            m_ok = ::chown(QFile::encodeName(p).constData(), kNobody, kNobody) == 0 && m_ok;
+        m_switched = m_ok && ::seteuid(kNobody) == 0;
+    }
+    ~AsPlainUser()
+    {
+        if (m_switched)
+            (void)::seteuid(0);
+    }
+    AsPlainUser(const AsPlainUser &) = delete;
+    AsPlainUser &operator=(const AsPlainUser &) = delete;
+    bool ok() const { return m_ok && (m_switched || ::geteuid() != 0); }
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    bool m_ok = true;
+    bool m_switched = false;
 };
 
 } // namespace DbTest

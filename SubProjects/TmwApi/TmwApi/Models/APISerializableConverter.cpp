@@ -28,3 +28,8 @@ BookPtr APISerializableConverter::deserializeBook(const QByteArray &data)
                             .arg(data.size()));
     return APIBookFactory::JSONBook(json);
 }
+
+std::optional<QString> APISerializableConverter::storedBookId(const QByteArray &data)
+{
+    return JSON::parse(data)[QStringLiteral("_id")].stringValue();
+}

@@ -20,4 +20,6 @@ public:
     QByteArray serializeBook(const BookPtr &book) override;
     // Bytes that are not JSON give an empty book outside the cache.
     BookPtr deserializeBook(const QByteArray &data) override;
+    // The stored "_id" text ("" for bytes that are not a JSON object).
+    std::optional<QString> storedBookId(const QByteArray &data) override;
 };
