@@ -5,20 +5,22 @@
 #include <TmwCore/Platform/Geometry.h>
 #include <TmwCore/QxViews/QxChain.h>
 #include <TmwCore/QxViews/QxImageView.h>
+#include <TmwCore/QxViews/QxTrafficButtonsView.h>
+#include <TmwCore/QxViews/QxWindowMoveableView.h>
 
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QWindow>
 
 namespace {
 // The column right of the icon holding title, version, text and buttons.
 constexpr qreal kColumnX = 260;
 constexpr qreal kColumnWidth = AboutWindow::kWidth - kColumnX - 10;
 const QColor kGrey = QColor::fromRgbF(0.64f, 0.64f, 0.64f);
+// The strip along the top edge where a title bar would be: the window buttons sit in it.
+constexpr qreal kTitleBarHeight = 28;
 } // namespace
 
 AboutWindow::Layout AboutWindow::layout()
@@ -60,48 +62,61 @@ void AboutWindow::initWindow()
     setPalette(background);
 
     const Layout frames = layout();
-    m_iconImage = Qx::frameRect(Qx::scaleUpOrDown(new QxImageView(this)), frames.icon);
+    // Every subview sits on a background that drags the window: presses that no control
+    // takes move it (the scrolling text takes its clicks to pause and resume).
+    m_background = QxInitView::create<QxWindowMoveableView>(this);
+    Geometry::setFrame(m_background, QRectF(0, 0, kWidth, kHeight));
+    QWidget *content = m_background;
+    // The window's own buttons over the top-left corner; only closing applies here.
+    m_trafficButtons = new QxTrafficButtonsView(content);
+    m_trafficButtons->initTrafficButtons();
+    m_trafficButtons->layoutTrafficButtons(QRectF(0, 0, kWidth, kTitleBarHeight));
+    m_trafficButtons->miniaturizeButton()->setEnabled(false);
+    m_trafficButtons->zoomButton()->setEnabled(false);
+
+    m_iconImage = Qx::frameRect(Qx::scaleUpOrDown(new QxImageView(content)), frames.icon);
     m_iconImage->setImage(m_info.icon);
 
-    m_titleTextField = Qx::frameRect(Qx::value(Qx::label(this, 25), m_info.name), frames.title);
+    m_titleTextField = Qx::frameRect(Qx::value(Qx::label(content, 25), m_info.name), frames.title);
     QFont bold = m_titleTextField->font();
     bold.setBold(true);
     m_titleTextField->setFont(bold);
 
     // The platform's default font, not the label factory's size.
     m_versionTextField = Qx::frameRect(
-        Qx::value(Qx::font(Qx::label(this), font()), QStringLiteral("Version ") + m_info.version),
+        Qx::value(Qx::font(Qx::label(content), font()), QStringLiteral("Version ") + m_info.version),
         frames.version);
 
     // Sized first, so the text is measured against the view's own bounds.
-    m_scrollTextView = Qx::frameRect(new ScrollingTextView(this), frames.scrollText);
+    m_scrollTextView = Qx::frameRect(new ScrollingTextView(content), frames.scrollText);
     m_scrollTextView->setString(m_info.disclaimer);
 
     const bool hasWebsite = !m_info.websiteUrl().isEmpty();
     m_acknowledgmentsButton
-        = Qx::action(Qx::frameRect(new QPushButton(QStringLiteral("Acknowledgments"), this),
+        = Qx::action(Qx::frameRect(new QPushButton(QStringLiteral("Acknowledgments"), content),
                                    frames.acknowledgments),
                      this, &AboutWindow::showAcknowledgments);
     m_licenseAgreementButton
-        = Qx::action(Qx::frameRect(new QPushButton(QStringLiteral("License Agreement"), this),
+        = Qx::action(Qx::frameRect(new QPushButton(QStringLiteral("License Agreement"), content),
                                    frames.licenseAgreement),
                      this, &AboutWindow::showLicenseAgreement);
     m_acknowledgmentsButton->setEnabled(hasWebsite);
     m_licenseAgreementButton->setEnabled(hasWebsite);
 
     m_copyRightTextField = Qx::frameRect(
-        Qx::value(Qx::color(Qx::center(Qx::label(this, 12)), kGrey), m_info.copyright),
+        Qx::value(Qx::color(Qx::center(Qx::label(content, 12)), kGrey), m_info.copyright),
         frames.copyright);
 
     // Left out when no contact address is configured.
     if (!m_info.email.isEmpty()) {
         m_contactTextField
-            = Qx::frameRect(Qx::color(Qx::value(Qx::center(Qx::label(this, 11)),
+            = Qx::frameRect(Qx::color(Qx::value(Qx::center(Qx::label(content, 11)),
                                                 QStringLiteral("Email: ") + m_info.email),
                                       kGrey),
                             frames.contact);
         m_contactTextField->setObjectName(QStringLiteral("contactLine"));
     }
+    m_trafficButtons->raise();
 }
 
 void AboutWindow::makeKeyAndOrderFront()
@@ -150,14 +165,4 @@ void AboutWindow::closeEvent(QCloseEvent *event)
 {
     m_scrollTextView->stopScrollText();
     QWidget::closeEvent(event);
-}
-
-void AboutWindow::mousePressEvent(QMouseEvent *event)
-{
-    // The window moves when dragged by its background.
-    if (event->button() == Qt::LeftButton && windowHandle() && windowHandle()->startSystemMove()) {
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
 }

@@ -8,6 +8,8 @@
 class QLabel;
 class QPushButton;
 class QxImageView;
+class QxTrafficButtonsView;
+class QxWindowMoveableView;
 class ScrollingTextView;
 
 // The About window: a small white window of fixed size with the icon, name and version,
@@ -48,6 +50,8 @@ public:
     QPushButton *licenseAgreementButton() const { return m_licenseAgreementButton; }
     // The contact line, null when no e-mail is configured.
     QLabel *contactTextField() const { return m_contactTextField; }
+    // The window's close button (minimise and zoom are shown disabled).
+    QxTrafficButtonsView *trafficButtons() const { return m_trafficButtons; }
 
     // Shows the window in front and gives it the focus; the text starts scrolling when
     // the window was hidden (a text paused by a click on a visible window stays paused).
@@ -62,7 +66,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void initWindow();
@@ -77,4 +80,6 @@ private:
     QPushButton *m_acknowledgmentsButton = nullptr;
     QPushButton *m_licenseAgreementButton = nullptr;
     QLabel *m_contactTextField = nullptr;
+    QxTrafficButtonsView *m_trafficButtons = nullptr;
+    QxWindowMoveableView *m_background = nullptr;
 };
