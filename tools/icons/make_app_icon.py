@@ -7,8 +7,8 @@ Standard library only, so the picture can be remade anywhere.
 """
 import math
 import os
-import struct
-import zlib
+
+from make_reader_icons import png
 
 SIZE = 256
 SAMPLES = 4
@@ -99,8 +99,9 @@ def colour_at(x, y):
 def render():
     rows = []
     step = 1.0 / SAMPLES
+    n = SAMPLES * SAMPLES
     for py in range(SIZE):
-        row = bytearray([0])
+        row = []
         for px in range(SIZE):
             r = g = b = a = 0.0
             for sy in range(SAMPLES):
@@ -109,29 +110,18 @@ def render():
                     if c is None:
                         continue
                     r, g, b, a = r + c[0], g + c[1], b + c[2], a + 1.0
-            n = SAMPLES * SAMPLES
             if a == 0:
-                row += bytes(4)
+                row.append((0, 0, 0, 0))
             else:
-                row += bytes([round(r / a), round(g / a), round(b / a), round(255 * a / n)])
-        rows.append(bytes(row))
-    return b"".join(rows)
-
-
-def png(width, height, raw):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+                row.append((round(r / a), round(g / a), round(b / a), round(255 * a / n)))
+        rows.append(row)
+    return rows
 
 
 def main():
     os.makedirs(os.path.dirname(OUT), exist_ok=True)
     with open(OUT, "wb") as f:
-        f.write(png(SIZE, SIZE, render()))
+        f.write(png(render()))
     print("wrote", OUT)
 
 
