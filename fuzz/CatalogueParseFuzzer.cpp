@@ -4,7 +4,6 @@
 // (author, avatar, cover, reply target), a model that kept its JSON, a complete
 // set (votes, entries) that did not match the reply, and a second parse of the
 // same value that changed anything.
-#include <TmwApi/Models/APIBook.h>
 #include <TmwApi/Models/APIBookCategory.h>
 #include <TmwApi/Models/APIBookPost.h>
 #include <TmwApi/Models/APIBookPostComment.h>
@@ -118,18 +117,6 @@ void tagAndCategory(const JSON &value)
            "category replaced its cover or read books");
 }
 
-void resetBookCache()
-{
-    BookCacheService &cache = BookCacheService::instance();
-    const auto books = cache.cacheBooks();
-    for (const BookPtr &book : books) {
-        if (auto apiBook = std::dynamic_pointer_cast<APIBook>(book))
-            apiBook->setRecommendBooks({});
-    }
-    cache.setEnabled(false);
-    cache.setEnabled(true);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -159,6 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         topic(input);
         tagAndCategory(input);
     }
-    resetBookCache();
+    // Each input starts from an empty cache (dropped books let go of each other).
+    BookCacheService::instance().setEnabled(false);
+    BookCacheService::instance().setEnabled(true);
     return 0;
 }

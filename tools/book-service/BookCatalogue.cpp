@@ -67,22 +67,30 @@ QString sortKey(const QString &sort)
 
 } // namespace
 
-bool BookCatalogue::load(const QString &path, const QJsonArray &books, QString *error)
+std::optional<QJsonObject> BookCatalogue::readObject(const QString &path, QString *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
             *error = QStringLiteral("cannot open %1").arg(path);
-        return false;
+        return std::nullopt;
     }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
     if (!document.isObject()) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(path, parseError.errorString());
-        return false;
+        return std::nullopt;
     }
-    m_catalogue = document.object();
+    return document.object();
+}
+
+bool BookCatalogue::load(const QString &path, const QJsonArray &books, QString *error)
+{
+    const auto catalogue = readObject(path, error);
+    if (!catalogue)
+        return false;
+    m_catalogue = *catalogue;
     m_books = books;
     return true;
 }

@@ -13,6 +13,9 @@
 class BookCatalogue
 {
 public:
+    // The JSON object in a file; nothing, with a reason, for a missing or malformed one.
+    static std::optional<QJsonObject> readObject(const QString &path, QString *error);
+
     // Reads the catalogue; false with a reason on a missing or malformed file.
     bool load(const QString &path, const QJsonArray &books, QString *error = nullptr);
 

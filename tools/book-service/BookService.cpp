@@ -2,7 +2,6 @@
 
 #include "book-service/SampleText.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QMultiHash>
 #include <QUrl>
@@ -98,20 +97,10 @@ BookService::~BookService()
 
 bool BookService::load(QString *error)
 {
-    QFile file(m_options.dataDir + "/books.json");
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("cannot open %1").arg(file.fileName());
+    const auto document = BookCatalogue::readObject(m_options.dataDir + "/books.json", error);
+    if (!document)
         return false;
-    }
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
-    if (!document.isObject()) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(file.fileName(), parseError.errorString());
-        return false;
-    }
-    m_books = document.object().value("books").toArray();
+    m_books = document->value("books").toArray();
     return m_catalogue.load(m_options.dataDir + "/catalogue.json", m_books, error);
 }
 

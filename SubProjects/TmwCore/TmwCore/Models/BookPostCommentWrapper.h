@@ -1,24 +1,16 @@
 #pragma once
 
 #include <TmwCore/Models/BookPostComment.h>
+#include <TmwCore/Models/BookPostLayoutHolder.h>
 
-#include <memory>
-
-// Pairs a comment with the height of its row. Holds the comment weakly: the
-// comment owns its wrapper, and comment() is null once it is gone.
-class BookPostCommentWrapper
+// Pairs a comment with the height of its row (50 at first).
+class BookPostCommentWrapper final : public BookPostLayoutHolder<BookPostComment>
 {
 public:
     explicit BookPostCommentWrapper(const std::weak_ptr<BookPostComment> &comment)
-        : m_comment(comment)
+        : BookPostLayoutHolder(comment, 50.0)
     { }
 
-    double height() const { return m_height; }
-    void setHeight(double height) { m_height = height; }
-    BookPostCommentPtr comment() const { return m_comment.lock(); }
-    void setComment(const std::weak_ptr<BookPostComment> &comment) { m_comment = comment; }
-
-private:
-    double m_height = 50.0;
-    std::weak_ptr<BookPostComment> m_comment;
+    BookPostCommentPtr comment() const { return owner(); }
+    void setComment(const std::weak_ptr<BookPostComment> &comment) { setOwner(comment); }
 };

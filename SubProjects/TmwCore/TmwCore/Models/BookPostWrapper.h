@@ -1,24 +1,16 @@
 #pragma once
 
 #include <TmwCore/Models/BookPost.h>
+#include <TmwCore/Models/BookPostLayoutHolder.h>
 
-#include <memory>
-
-// Pairs a post with the height of its row in a post list. Holds the post
-// weakly: the post owns its wrapper, and bookPost() is null once it is gone.
-class BookPostWrapper
+// Pairs a post with the height of its row in a post list (45 at first).
+class BookPostWrapper final : public BookPostLayoutHolder<BookPost>
 {
 public:
     explicit BookPostWrapper(const std::weak_ptr<BookPost> &bookPost)
-        : m_bookPost(bookPost)
+        : BookPostLayoutHolder(bookPost, 45.0)
     { }
 
-    double height() const { return m_height; }
-    void setHeight(double height) { m_height = height; }
-    BookPostPtr bookPost() const { return m_bookPost.lock(); }
-    void setBookPost(const std::weak_ptr<BookPost> &bookPost) { m_bookPost = bookPost; }
-
-private:
-    double m_height = 45.0;
-    std::weak_ptr<BookPost> m_bookPost;
+    BookPostPtr bookPost() const { return owner(); }
+    void setBookPost(const std::weak_ptr<BookPost> &bookPost) { setOwner(bookPost); }
 };

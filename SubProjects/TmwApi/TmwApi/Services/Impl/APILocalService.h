@@ -23,7 +23,12 @@ class APILocalService final :
 public:
     using FixtureHandler = std::function<void(const JSON &fixture)>;
 
-    APILocalService() = default;
+    // The fixtures among the library's resources.
+    static QString defaultFixtureFolder() { return QStringLiteral(":/TmwApi/Fixtures"); }
+    // Fixtures from another folder (tests pick which fixtures exist).
+    explicit APILocalService(QString fixtureFolder = defaultFixtureFolder())
+        : m_fixtureFolder(std::move(fixtureFolder))
+    { }
 
     bool loadFirstChapter() const { return m_loadFirstChapter; }
     void setLoadFirstChapter(bool loadFirstChapter) { m_loadFirstChapter = loadFirstChapter; }
@@ -94,7 +99,8 @@ public:
 private:
     // Reads and parses one fixture; JSON null when it is missing, unreadable, not
     // JSON or the name is refused. Safe on any thread.
-    static JSON requestFileJSON(const QString &name);
+    static JSON requestFileJSON(const QString &folder, const QString &name);
 
     bool m_loadFirstChapter = true;
+    QString m_fixtureFolder;
 };
