@@ -83,9 +83,9 @@ void AboutWindow::initWindow()
     m_titleTextField->setFont(bold);
 
     // The platform's default font, not the label factory's size.
-    m_versionTextField = Qx::frameRect(
-        Qx::value(Qx::font(Qx::label(content), font()), QStringLiteral("Version ") + m_info.version),
-        frames.version);
+    m_versionTextField = Qx::frameRect(Qx::value(Qx::font(Qx::label(content), font()),
+                                                 QStringLiteral("Version ") + m_info.version),
+                                       frames.version);
 
     // Sized first, so the text is measured against the view's own bounds.
     m_scrollTextView = Qx::frameRect(new ScrollingTextView(content), frames.scrollText);
