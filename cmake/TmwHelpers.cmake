@@ -19,8 +19,9 @@ endif()
 # there, compiled into the library.
 # VIEWS: sources whose path below SubProjects/Name/Name matches one of these regexes (and none
 # of HEADLESS) are widget code, built as the internal object library NameViews (with
-# Qt6::Widgets) and merged into Name. The rest of Name compiles without Qt Widgets, so
-# headless code cannot include a view; users of the views link Qt6::Widgets themselves.
+# Qt6::Widgets) and merged into Name.
+# The rest of Name compiles without Qt Widgets, so headless code cannot include a view;
+# users of the views link Qt6::Widgets themselves.
 function(tmw_add_library name)
   cmake_parse_arguments(ARG "" "" "LINKS;PRIVATE_LINKS;VIEWS;HEADLESS" ${ARGN})
   set(root ${CMAKE_SOURCE_DIR}/SubProjects/${name})

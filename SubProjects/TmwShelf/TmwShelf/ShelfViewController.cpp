@@ -1,0 +1,155 @@
+#include <TmwShelf/ShelfViewController.h>
+
+#include <TmwShelf/ShelfBookListModel.h>
+#include <TmwShelf/ShelfView.h>
+
+#include <TmwApi/Requests/APIBookSearchRequest.h>
+#include <TmwApi/Services/API.h>
+#include <TmwApi/Services/APIService.h>
+#include <TmwCore/Utils/Logger.h>
+#include <TmwDatabase/DBService.h>
+
+#include <QListView>
+#include <QPointer>
+
+ShelfViewController::ShelfViewController()
+    : m_shelfModel(new ShelfBookListModel(this))
+    , m_resultModel(new ShelfBookListModel(this))
+{ }
+
+ShelfViewController::~ShelfViewController() = default;
+
+ShelfView *ShelfViewController::shelfView()
+{
+    return static_cast<ShelfView *>(view());
+}
+
+void ShelfViewController::loadView()
+{
+    auto shelf = QxInitView::createTopLevel<ShelfView>();
+    ShelfView *view = shelf.get();
+    connect(view, &ShelfView::searchRequested, this, &ShelfViewController::search);
+    connect(view, &ShelfView::searchCleared, this, &ShelfViewController::clearSearch);
+    connect(view, &ShelfView::removeRequested, this, &ShelfViewController::removeShelfBook);
+    connect(view, &ShelfView::rowActivated, this, [this](int row) {
+        if (shelfView()->mode() == ShelfView::Mode::Results)
+            openResult(row);
+        else
+            openShelfBook(row);
+    });
+    setView(std::move(shelf));
+    showShelf();
+}
+
+BookTable &ShelfViewController::bookTable() const
+{
+    return m_bookTable ? *m_bookTable : DBService::instance().bookTable();
+}
+
+void ShelfViewController::reloadShelf()
+{
+    m_shelfModel->setBooks(bookTable().queryAll());
+    if (isViewLoaded() && shelfView()->mode() == ShelfView::Mode::Shelf)
+        showShelf();
+}
+
+void ShelfViewController::search(const QString &text)
+{
+    const QString query = text.trimmed();
+    if (query.isEmpty()) {
+        clearSearch();
+        return;
+    }
+    m_searchText = query;
+    m_searching = true;
+    const quint64 generation = ++m_searchGeneration;
+    m_resultModel->setBooks({});
+    showResults();
+    APIBookSearchRequest request;
+    request.search(query);
+    QPointer<ShelfViewController> guard(this);
+    API::instance().searchService().requestSearchBooks(
+        request, [guard, generation](const QList<BookPtr> &books) {
+            if (!guard || generation != guard->m_searchGeneration)
+                return;
+            guard->m_searching = false;
+            guard->m_resultModel->setBooks(books);
+            guard->showResults();
+        });
+}
+
+void ShelfViewController::clearSearch()
+{
+    ++m_searchGeneration;
+    m_searching = false;
+    m_searchText.clear();
+    m_resultModel->setBooks({});
+    if (isViewLoaded()) {
+        shelfView()->setSearchText(QString());
+        showShelf();
+    }
+}
+
+void ShelfViewController::openShelfBook(int row)
+{
+    openBook(m_shelfModel->book(row));
+}
+
+void ShelfViewController::openResult(int row)
+{
+    const BookPtr book = m_resultModel->book(row);
+    if (!book)
+        return;
+    if (m_shelfModel->rowOf(book->id()) < 0) {
+        bookTable().save(book);
+        m_shelfModel->appendBook(book);
+    }
+    openBook(book);
+}
+
+void ShelfViewController::removeShelfBook(int row)
+{
+    const BookPtr book = m_shelfModel->book(row);
+    if (!book)
+        return;
+    bookTable().remove(book);
+    m_shelfModel->removeBook(book->id());
+    if (isViewLoaded() && shelfView()->mode() == ShelfView::Mode::Shelf)
+        showShelf();
+}
+
+void ShelfViewController::openBook(const BookPtr &book)
+{
+    if (book && m_openBook)
+        m_openBook(book);
+}
+
+void ShelfViewController::showShelf()
+{
+    if (!isViewLoaded())
+        return;
+    const qsizetype count = m_shelfModel->rowCount();
+    ShelfView *view = shelfView();
+    view->showList(ShelfView::Mode::Shelf, m_shelfModel,
+                   count == 0 ? tr("On the shelf") : tr("On the shelf (%1)").arg(count));
+    view->setEmptyText(tr("Your shelf is empty.\nSearch the catalogue above and open a book "
+                          "to put it on the shelf."));
+    view->setSearching(false);
+}
+
+void ShelfViewController::showResults()
+{
+    if (!isViewLoaded())
+        return;
+    ShelfView *view = shelfView();
+    const QString quoted = QStringLiteral("\u201C%1\u201D").arg(m_searchText);
+    view->showList(ShelfView::Mode::Results, m_resultModel,
+                   m_searching
+                       ? tr("Searching for %1").arg(quoted)
+                       : tr("Results for %1 (%2)").arg(quoted).arg(m_resultModel->rowCount()));
+    view->setEmptyText(m_searching ? tr("Searching\u2026")
+                                   : tr("No books found for %1.").arg(quoted));
+    view->setSearching(m_searching);
+    if (!m_searching && m_resultModel->rowCount() > 0 && view->listView()->currentIndex().row() < 0)
+        view->listView()->setCurrentIndex(m_resultModel->index(0, 0));
+}

@@ -1,0 +1,219 @@
+#include <TmwShelf/ShelfBookListModel.h>
+#include <TmwShelf/ShelfView.h>
+#include <TmwShelf/ShelfViewController.h>
+
+#include <TmwApi/Models/APISerializableConverter.h>
+#include <TmwApi/Services/API.h>
+#include <TmwApi/Services/Impl/APIHttpService.h>
+#include <TmwCore/Models/ModelSerializable.h>
+#include <TmwCore/Platform/Spinner.h>
+#include <TmwDatabase/DBService.h>
+
+#include "support/LoopbackServer.h"
+#include "support/TestSupport.h"
+#include "support/WidgetTesting.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray searchReply(const QStringList &titles)
+{
+    QJsonArray books;
+    for (const QString &title : titles) {
+        const QString id = QStringLiteral("shelf-test-")
+            + title.toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
+        books.append(QJsonObject {{QStringLiteral("_id"), id},
+                                  {QStringLiteral("title"), title},
+                                  {QStringLiteral("author"), QStringLiteral("Ada Penrose")}});
+    }
+    return QJsonDocument(
+               QJsonObject {{QStringLiteral("ok"), true}, {QStringLiteral("books"), books}})
+        .toJson(QJsonDocument::Compact);
+}
+
+// A catalogue answering "/book/fuzzy-search?query=<text>": "slow …" after 400 ms,
+// "broken" with a server error, anything else at once with one book titled after it.
+class ShelfViewControllerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ModelSerializable::setConverter(std::make_shared<APISerializableConverter>());
+        m_server.setHandler(
+            [](const TmwTest::LoggedRequest &request) -> std::optional<TmwTest::Reply> {
+                if (request.path != QLatin1String("/book/fuzzy-search"))
+                    return std::nullopt;
+                const QString target = request.target;
+                const QUrlQuery query(target.mid(target.indexOf(QLatin1Char('?')) + 1));
+                const QString text
+                    = query.queryItemValue(QStringLiteral("query"), QUrl::FullyDecoded);
+                if (text == QLatin1String("broken"))
+                    return TmwTest::Reply::json("{}", 500);
+                TmwTest::Reply reply = TmwTest::Reply::json(searchReply({text}));
+                if (text.startsWith(QLatin1String("slow")))
+                    reply.delayMs = 400;
+                return reply;
+            });
+        API::setHostsForTesting(m_server.baseUrl());
+        API::setInstanceForTesting(std::make_shared<APIHttpService>());
+        m_db = std::make_unique<DBService>(m_dir.filePath(QStringLiteral("Pagorin.db")));
+        m_controller = std::make_shared<ShelfViewController>();
+        m_controller->setBookTable(&m_db->bookTable());
+        m_controller->setOpenBookHandler([this](const BookPtr &book) { m_opened.append(book); });
+        m_controller->reloadShelf();
+        m_view = m_controller->shelfView();
+        ASSERT_TRUE(TmwTest::showOffscreen(m_view, QSize(1000, 720)));
+    }
+
+    void TearDown() override
+    {
+        m_controller.reset();
+        API::setInstanceForTesting(nullptr);
+        API::setHostsForTesting(QString());
+    }
+
+    void typeSearch(const QString &text)
+    {
+        m_view->searchField()->setFocus();
+        m_view->searchField()->setText(text);
+        TmwTest::pressKey(m_view->searchField(), Qt::Key_Return);
+    }
+
+    bool waitForResults(int rows)
+    {
+        return TmwTest::waitUntil([&] {
+            return !m_view->spinner()->isAnimating()
+                && m_controller->resultModel()->rowCount() == rows;
+        });
+    }
+
+    QStringList titles(const ShelfBookListModel *model) const
+    {
+        QStringList out;
+        for (const BookPtr &book : model->books())
+            out << book->title();
+        return out;
+    }
+
+    TmwTest::LoopbackServer m_server;
+    QTemporaryDir m_dir;
+    std::unique_ptr<DBService> m_db;
+    std::shared_ptr<ShelfViewController> m_controller;
+    ShelfView *m_view = nullptr;
+    QList<BookPtr> m_opened;
+};
+
+} // namespace
+
+TEST_F(ShelfViewControllerTest, OpeningAResultPutsItOnTheShelfOnceAndHandsItOn)
+{
+    EXPECT_EQ(m_view->mode(), ShelfView::Mode::Shelf);
+    EXPECT_TRUE(m_view->emptyLabel()->isVisible());
+
+    typeSearch(QStringLiteral("Lantern Ferry"));
+    EXPECT_EQ(m_view->mode(), ShelfView::Mode::Results);
+    EXPECT_TRUE(m_view->spinner()->isAnimating());
+    ASSERT_TRUE(waitForResults(1));
+    EXPECT_EQ(titles(m_controller->resultModel()), QStringList {QStringLiteral("Lantern Ferry")});
+    EXPECT_TRUE(m_view->headingLabel()->text().contains(QStringLiteral("Lantern Ferry")));
+    EXPECT_EQ(m_view->currentRow(), 0) << "the first result is selected";
+
+    m_view->primaryButton()->click();
+    ASSERT_EQ(m_opened.size(), 1);
+    EXPECT_EQ(m_opened.at(0)->title(), QStringLiteral("Lantern Ferry"));
+    EXPECT_TRUE(m_opened.at(0)->inShelf());
+    const QList<BookPtr> stored = m_db->bookTable().queryAll();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.at(0)->id(), m_opened.at(0)->id());
+
+    // Opened again: handed on again, stored once.
+    m_view->primaryButton()->click();
+    EXPECT_EQ(m_opened.size(), 2);
+    EXPECT_EQ(m_db->bookTable().queryAll().size(), 1);
+    EXPECT_EQ(m_controller->shelfModel()->rowCount(), 1);
+
+    // Escape goes back to the shelf, which now lists the book.
+    TmwTest::pressKey(m_view->searchField(), Qt::Key_Escape);
+    EXPECT_EQ(m_view->mode(), ShelfView::Mode::Shelf);
+    EXPECT_TRUE(m_view->searchField()->text().isEmpty());
+    EXPECT_EQ(titles(m_controller->shelfModel()), QStringList {QStringLiteral("Lantern Ferry")});
+    EXPECT_FALSE(m_view->emptyLabel()->isVisible());
+}
+
+TEST_F(ShelfViewControllerTest, AShelfBookOpensAndDeleteTakesItOff)
+{
+    typeSearch(QStringLiteral("Salt Cartographer"));
+    ASSERT_TRUE(waitForResults(1));
+    m_controller->openResult(0);
+    m_controller->clearSearch();
+    m_opened.clear();
+
+    // A new screen over the same table reads the book back.
+    auto again = std::make_shared<ShelfViewController>();
+    again->setBookTable(&m_db->bookTable());
+    QList<BookPtr> opened;
+    again->setOpenBookHandler([&](const BookPtr &book) { opened.append(book); });
+    again->reloadShelf();
+    ShelfView *view = again->shelfView();
+    ASSERT_TRUE(TmwTest::showOffscreen(view, QSize(480, 640)));
+    ASSERT_EQ(titles(again->shelfModel()), QStringList {QStringLiteral("Salt Cartographer")});
+    EXPECT_FALSE(view->primaryButton()->isEnabled()) << "nothing selected yet";
+
+    view->listView()->setFocus();
+    view->listView()->setCurrentIndex(again->shelfModel()->index(0, 0));
+    TmwTest::pressKey(view->listView(), Qt::Key_Return);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.at(0)->title(), QStringLiteral("Salt Cartographer"));
+
+    TmwTest::pressKey(view->listView(), Qt::Key_Delete);
+    EXPECT_EQ(again->shelfModel()->rowCount(), 0);
+    EXPECT_TRUE(m_db->bookTable().queryAll().isEmpty());
+    EXPECT_FALSE(opened.at(0)->inShelf());
+    EXPECT_TRUE(view->emptyLabel()->isVisible());
+}
+
+TEST_F(ShelfViewControllerTest, OnlyTheLatestSearchIsShown)
+{
+    // A slower earlier answer must not replace a later one, nor reappear after the
+    // search was dropped.
+    typeSearch(QStringLiteral("slow first"));
+    typeSearch(QStringLiteral("second"));
+    ASSERT_TRUE(waitForResults(1));
+    EXPECT_EQ(titles(m_controller->resultModel()), QStringList {QStringLiteral("second")});
+    TmwTest::spinFor(600);
+    EXPECT_EQ(titles(m_controller->resultModel()), QStringList {QStringLiteral("second")});
+
+    typeSearch(QStringLiteral("slow again"));
+    m_view->secondaryButton()->click(); // "Back to Shelf"
+    EXPECT_EQ(m_view->mode(), ShelfView::Mode::Shelf);
+    TmwTest::spinFor(600);
+    EXPECT_EQ(m_view->mode(), ShelfView::Mode::Shelf);
+    EXPECT_EQ(m_controller->resultModel()->rowCount(), 0);
+    EXPECT_FALSE(m_view->spinner()->isAnimating());
+}
+
+TEST_F(ShelfViewControllerTest, AFailedSearchEndsWithNoResults)
+{
+    typeSearch(QStringLiteral("broken"));
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return !m_view->spinner()->isAnimating(); }));
+    EXPECT_EQ(m_controller->resultModel()->rowCount(), 0);
+    EXPECT_TRUE(m_view->emptyLabel()->isVisible());
+    EXPECT_TRUE(m_view->emptyLabel()->text().contains(QStringLiteral("No books found")));
+    EXPECT_TRUE(m_opened.isEmpty());
+    // Blank text asks for nothing.
+    const int before = m_server.requestCount();
+    typeSearch(QStringLiteral("   "));
+    TmwTest::spinFor(50);
+    EXPECT_EQ(m_server.requestCount(), before);
+}
