@@ -3,9 +3,15 @@
 // pages, next to a bare QTextLayout line-breaking of the same text at the same line
 // width: the difference is what the pagination adds (formats, the page cut, the
 // growing chain of containers, the callbacks). Also: a re-cut after a height-only
-// change, and painting one page.
+// change, painting one page, and the whole way from "chapter loaded" to the first
+// spread painted by the chapter's page-view manager (1000 x 700 page area, two pages).
+#include <TmwApi/Models/APIZarazoBookChapter.h>
+#include <TmwCore/Platform/NotificationCenter.h>
+#include <TmwCore/QxViews/QxLayoutView.h>
 #include <TmwCore/Utils/Logger.h>
+#include <TmwReader/Manager/ReaderNotifications.h>
 #include <TmwReader/Reader/AttributedTextPagination.h>
+#include <TmwReader/Reader/PagorinChapterPageViewManager.h>
 
 #include "support/SampleChapter.h"
 
@@ -48,7 +54,8 @@ AttributedTextPaginationPtr paginate(const AttributedString &text, const QSizeF 
 void BM_Paginate(benchmark::State &state)
 {
     const QString text = chapterText(state);
-    const AttributedString attributed = TmwTest::readingText(text);
+    const AttributedString attributed
+        = PagorinChapterPageViewManager::chapterAttributedString(text);
     qint64 pages = 0;
     for (auto _ : state)
         pages = paginate(attributed, kPage)->containerCount();
@@ -87,7 +94,8 @@ BENCHMARK(BM_BareTextLayout)->Arg(Cjk)->Arg(Latin)->Unit(benchmark::kMillisecond
 void BM_RecutAfterHeightChange(benchmark::State &state)
 {
     const QString text = chapterText(state);
-    const auto pagination = paginate(TmwTest::readingText(text), kPage);
+    const auto pagination
+        = paginate(PagorinChapterPageViewManager::chapterAttributedString(text), kPage);
     const auto manager = pagination->textLayoutManager();
     bool shorter = false;
     for (auto _ : state) {
@@ -103,7 +111,8 @@ BENCHMARK(BM_RecutAfterHeightChange)->Arg(Cjk)->Arg(Latin)->Unit(benchmark::kMic
 void BM_PaintOnePage(benchmark::State &state)
 {
     const QString text = chapterText(state);
-    const auto pagination = paginate(TmwTest::readingText(text), kPage);
+    const auto pagination
+        = paginate(PagorinChapterPageViewManager::chapterAttributedString(text), kPage);
     const TextContainerPtr page = pagination->textContainers().at(3);
     QImage image(kPage.toSize(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -115,6 +124,43 @@ void BM_PaintOnePage(benchmark::State &state)
     label(state, text);
 }
 BENCHMARK(BM_PaintOnePage)->Arg(Cjk)->Arg(Latin)->Unit(benchmark::kMicrosecond);
+
+void BM_ChapterLoadedToFirstSpreadPainted(benchmark::State &state)
+{
+    const QString text = chapterText(state);
+    auto model = APIZarazoBookChapter::create();
+    model->setTitle(QStringLiteral("Chapter 1"));
+    model->setUrl(QStringLiteral("bench/1"));
+    model->setContent(text);
+    model->setContentLoaded(true);
+    const ReaderChapterPtr chapter = ReaderChapter::create(0, model);
+    QImage image(1000, 700, QImage::Format_ARGB32_Premultiplied);
+    qint64 spreads = 0;
+    PagorinChapterPageViewManagerPtr manager;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A manager sized before its text, as on screen: spread "0" is there, empty.
+        // The previous one and its views go outside the timing.
+        manager = PagorinChapterPageViewManager::create(chapter, nullptr);
+        qobject_cast<QxLayoutView *>(manager->viewController()->view())->setFrameSize({1000, 700});
+        manager->textPagination()->textLayoutManager()->ensureLayout();
+        state.ResumeTiming();
+
+        NotificationCenter::defaultCenter().post(ChapterDidLoadedNotification, nullptr,
+                                                 {{PagorinManagerChapterKey, chapter}});
+        manager->textPagination()->textLayoutManager()->ensureLayout();
+        image.fill(Qt::white);
+        manager->pageController()->selectedView()->render(&image);
+        spreads = manager->pageCount();
+    }
+    manager.reset();
+    label(state, text);
+    state.counters["spreads"] = double(spreads);
+}
+BENCHMARK(BM_ChapterLoadedToFirstSpreadPainted)
+    ->Arg(Cjk)
+    ->Arg(Latin)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -57,6 +57,10 @@ function(tmw_add_library name)
     target_include_directories(${name}Views PUBLIC ${root})
     target_link_libraries(${name}Views PUBLIC ${ARG_LINKS} Qt6::Widgets PRIVATE ${ARG_PRIVATE_LINKS})
     tmw_apply_warnings(${name}Views)
+    # Rerun moc when configuring changed the header list (a new view), which the
+    # generated dependency file alone does not notice.
+    set_property(TARGET ${name}Views PROPERTY AUTOGEN_TARGET_DEPENDS
+                 ${CMAKE_BINARY_DIR}/CMakeFiles/${name}Views_autogen.dir/AutogenInfo.json)
     target_sources(${name} PRIVATE $<TARGET_OBJECTS:${name}Views>)
     target_link_libraries(${name} PRIVATE $<LINK_ONLY:Qt6::Widgets>)
   endif()

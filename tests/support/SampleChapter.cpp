@@ -57,20 +57,6 @@ template<typename MakeParagraph> QString chapter(int characters, MakeParagraph m
 
 } // namespace
 
-AttributedString readingText(const QString &text)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(25);
-    QTextCharFormat charFormat;
-    charFormat.setFont(font);
-    charFormat.setProperty(AttributedString::BaselineOffset, 20.0);
-    charFormat.setProperty(AttributedString::CursorShape, int(Qt::ArrowCursor));
-    QTextBlockFormat blockFormat;
-    blockFormat.setTextIndent(10);
-    blockFormat.setAlignment(Qt::AlignJustify);
-    return AttributedString(text, charFormat, blockFormat);
-}
-
 QString latinChapter(int characters, unsigned seed)
 {
     std::mt19937 rng(seed);

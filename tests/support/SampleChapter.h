@@ -1,7 +1,5 @@
 #pragma once
 
-#include <TmwCore/Platform/AttributedString.h>
-
 #include <QString>
 
 namespace TmwTest {
@@ -13,9 +11,5 @@ namespace TmwTest {
 QString latinChapter(int characters, unsigned seed = 1);
 QString cjkChapter(int characters, unsigned seed = 1);
 QString mixedChapter(int characters, unsigned seed = 1);
-
-// The text with the reader's page attributes: "Arial" at 25 px, lines raised by 20 px,
-// the arrow cursor, first lines indented by 10 px, justified.
-AttributedString readingText(const QString &text);
 
 } // namespace TmwTest

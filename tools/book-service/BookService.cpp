@@ -2,7 +2,6 @@
 
 #include "book-service/SampleText.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QMultiHash>
 #include <QUrl>
@@ -98,21 +97,11 @@ BookService::~BookService()
 
 bool BookService::load(QString *error)
 {
-    QFile file(m_options.dataDir + "/books.json");
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("cannot open %1").arg(file.fileName());
+    const auto document = BookCatalogue::readObject(m_options.dataDir + "/books.json", error);
+    if (!document)
         return false;
-    }
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
-    if (!document.isObject()) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(file.fileName(), parseError.errorString());
-        return false;
-    }
-    m_books = document.object().value("books").toArray();
-    return true;
+    m_books = document->value("books").toArray();
+    return m_catalogue.load(m_options.dataDir + "/catalogue.json", m_books, error);
 }
 
 std::optional<QJsonObject> BookService::findBook(const QString &id) const
@@ -217,6 +206,8 @@ BookService::Reply BookService::route(const QString &path,
         return mixToc(path.mid(9));
     if (path.startsWith("/chapter/"))
         return zarazoChapter(path.mid(9));
+    if (const auto reply = m_catalogue.answer(path, query))
+        return ok(*reply);
     if (path.startsWith("/book/"))
         return bookDetail(path.mid(6));
     if (path == "/api/bookapp/chapter_list.m")

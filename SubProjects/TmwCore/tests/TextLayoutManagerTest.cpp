@@ -14,6 +14,23 @@
 
 namespace {
 
+// Attributes like the reader's pages (the page-view manager of the reader library
+// makes the real ones): "Arial" 25 px, lines raised by 20 px, the arrow cursor, first
+// lines indented by 10 px, justified.
+AttributedString readingText(const QString &text)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(25);
+    QTextCharFormat charFormat;
+    charFormat.setFont(font);
+    charFormat.setProperty(AttributedString::BaselineOffset, 20.0);
+    charFormat.setProperty(AttributedString::CursorShape, int(Qt::ArrowCursor));
+    QTextBlockFormat blockFormat;
+    blockFormat.setTextIndent(10);
+    blockFormat.setAlignment(Qt::AlignJustify);
+    return AttributedString(text, charFormat, blockFormat);
+}
+
 // Records the pass, container by container.
 class RecordingDelegate final : public TextLayoutManagerDelegate
 {
@@ -38,7 +55,7 @@ struct TextSystem
     {
         storage->addLayoutManager(manager);
         manager->setDelegate(delegate);
-        storage->appendAttributedString(TmwTest::readingText(text));
+        storage->appendAttributedString(readingText(text));
         for (int i = 0; i < pages; ++i)
             manager->addTextContainer(TextContainer::create(pageSize));
     }
@@ -190,7 +207,7 @@ TEST(TextLayoutManagerTest, BreaksLinesOncePerTextAndWidthAndOnlyRecutsOnHeightC
     system.manager->ensureLayout();
     EXPECT_EQ(system.manager->lineLayoutCount(), 2) << "a new width breaks the lines again";
 
-    system.storage->appendAttributedString(TmwTest::readingText(QStringLiteral("\nmore")));
+    system.storage->appendAttributedString(readingText(QStringLiteral("\nmore")));
     system.manager->ensureLayout();
     EXPECT_EQ(system.manager->lineLayoutCount(), 3) << "a new text breaks the lines again";
     EXPECT_TRUE(system.joinedPages() == system.storage->string());
@@ -211,7 +228,7 @@ TEST(TextLayoutManagerTest, LayoutWaitsForTheEventLoopOrAnExplicitRequest)
     system.storage->beginEditing();
     system.storage->deleteCharacters(0, system.storage->length());
     EXPECT_FALSE(system.manager->hasPendingLayout());
-    system.storage->appendAttributedString(TmwTest::readingText(QStringLiteral("new text")));
+    system.storage->appendAttributedString(readingText(QStringLiteral("new text")));
     system.storage->endEditing();
     EXPECT_TRUE(system.manager->hasPendingLayout());
     EXPECT_EQ(system.joinedPages(), QStringLiteral("new text"));

@@ -1,5 +1,6 @@
 #include <TmwReader/Reader/AttributedTextPagination.h>
 #include <TmwReader/Reader/NoReplyTextView.h>
+#include <TmwReader/Reader/PagorinChapterPageViewManager.h>
 
 #include "support/LogCapture.h"
 #include "support/SampleChapter.h"
@@ -87,7 +88,7 @@ TEST_P(PaginationChapterTest, JoinedPagesAreTheChapterText)
 {
     const ChapterCase &c = GetParam();
     Paginated p;
-    p.pagination->attributeString(TmwTest::readingText(c.text));
+    p.pagination->attributeString(PagorinChapterPageViewManager::chapterAttributedString(c.text));
     p.pagination->setContainerSize(c.page);
     ASSERT_TRUE(TmwTest::waitUntil([&] { return p.pagination->containerCount() > 0; }))
         << "the deferred pass runs from the event loop";
@@ -136,7 +137,8 @@ TEST(AttributedTextPaginationTest, ResizingTouchesOnlyPagesOfAnotherSizeAndAddsN
 TEST(AttributedTextPaginationTest, EndOfTextInPageKCountsKPlusOneAndHandsOverEveryPage)
 {
     Paginated p;
-    p.pagination->attributeString(TmwTest::readingText(TmwTest::latinChapter(1500).left(1500)));
+    p.pagination->attributeString(PagorinChapterPageViewManager::chapterAttributedString(
+        TmwTest::latinChapter(1500).left(1500)));
     QList<TextContainerPtr> pages;
     for (int i = 0; i < 6; ++i)
         pages.append(TextContainer::create(kPage));
@@ -169,7 +171,8 @@ TEST(AttributedTextPaginationTest, APageTooSmallForALineStopsTheChain)
     const QSizeF sizes[] = {{0, 0}, {475, 10}, {-40, -40}, {475, 0}};
     for (const QSizeF &size : sizes) {
         Paginated p;
-        p.pagination->attributeString(TmwTest::readingText(TmwTest::latinChapter(2000)));
+        p.pagination->attributeString(
+            PagorinChapterPageViewManager::chapterAttributedString(TmwTest::latinChapter(2000)));
         p.pagination->setContainerSize(size);
         p.layOut();
         EXPECT_FALSE(p.pagination->textLayoutManager()->hasPendingLayout());
@@ -187,7 +190,8 @@ TEST(AttributedTextPaginationTest, APageTooSmallForALineStopsTheChain)
 TEST(AttributedTextPaginationTest, LayoutCallbackGrowsOnlyFromTheLastFilledPage)
 {
     Paginated p;
-    p.pagination->attributeString(TmwTest::readingText(TmwTest::latinChapter(3000)));
+    p.pagination->attributeString(
+        PagorinChapterPageViewManager::chapterAttributedString(TmwTest::latinChapter(3000)));
     p.pagination->addTextContainers(
         {TextContainer::create({475, 300}), TextContainer::create(kPage)});
     p.pagination->setDelegate({});
@@ -216,8 +220,10 @@ TEST(AttributedTextPaginationTest, LayoutCallbackGrowsOnlyFromTheLastFilledPage)
 TEST(AttributedTextPaginationTest, NewTextReplacesTheOldCompletely)
 {
     Paginated p;
-    p.pagination->attributeString(TmwTest::readingText(QStringLiteral("old text")));
-    p.pagination->attributeString(TmwTest::readingText(QStringLiteral("new")));
+    p.pagination->attributeString(
+        PagorinChapterPageViewManager::chapterAttributedString(QStringLiteral("old text")));
+    p.pagination->attributeString(
+        PagorinChapterPageViewManager::chapterAttributedString(QStringLiteral("new")));
     EXPECT_EQ(p.pagination->textStorage()->string(), QStringLiteral("new"));
     p.pagination->attributeString(AttributedString());
     EXPECT_TRUE(p.pagination->textStorage()->string().isEmpty());

@@ -1,5 +1,6 @@
 #include <TmwReader/Reader/AttributedTextPagination.h>
 #include <TmwReader/Reader/PagorinChapterPageView.h>
+#include <TmwReader/Reader/PagorinChapterPageViewManager.h>
 #include <TmwReader/Reader/PagorinChapterViewController.h>
 
 #include <TmwCore/Platform/Geometry.h>
@@ -155,7 +156,8 @@ TEST(ChapterSpreadTest, OneAndTwoPagesReuseTheSameSecondPage)
 TEST(ChapterSpreadTest, ReleasingTheChapterBlanksThePages)
 {
     const auto pagination = AttributedTextPagination::create();
-    pagination->attributeString(TmwTest::readingText(TmwTest::latinChapter(3000)));
+    pagination->attributeString(
+        PagorinChapterPageViewManager::chapterAttributedString(TmwTest::latinChapter(3000)));
     pagination->setContainerSize({475, 700});
     pagination->textLayoutManager()->ensureLayout();
     const auto controller = spread(0);

@@ -17,13 +17,13 @@ bool APILocalService::isFixtureName(const QString &name)
     return pattern.match(name).hasMatch();
 }
 
-JSON APILocalService::requestFileJSON(const QString &name)
+JSON APILocalService::requestFileJSON(const QString &folder, const QString &name)
 {
     if (!isFixtureName(name)) {
         TMW_LOG_WARNING(QStringLiteral("Fixture name refused: \"%1\"").arg(name));
         return JSON();
     }
-    QFile file(QStringLiteral(":/TmwApi/Fixtures/") + name + QStringLiteral(".json"));
+    QFile file(folder + QLatin1Char('/') + name + QStringLiteral(".json"));
     if (!file.open(QIODevice::ReadOnly))
         return JSON();
     return JSON::parse(file.readAll());
@@ -35,8 +35,8 @@ void APILocalService::requestFixture(const QString &name, FixtureHandler handler
     // The value passes from the background block to the GUI block without a lock:
     // the second starts only after the first has finished.
     auto fixture = std::make_shared<JSON>();
-    Async::background([fixture, name] {
-        *fixture = requestFileJSON(name);
+    Async::background([fixture, folder = m_fixtureFolder, name] {
+        *fixture = requestFileJSON(folder, name);
     }).thenMain([fixture, handler = std::move(handler)] {
         if (handler)
             handler(*fixture);

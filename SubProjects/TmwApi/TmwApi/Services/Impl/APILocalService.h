@@ -23,7 +23,12 @@ class APILocalService final :
 public:
     using FixtureHandler = std::function<void(const JSON &fixture)>;
 
-    APILocalService() = default;
+    // The fixtures among the library's resources.
+    static QString defaultFixtureFolder() { return QStringLiteral(":/TmwApi/Fixtures"); }
+    // Fixtures from another folder (tests pick which fixtures exist).
+    explicit APILocalService(QString fixtureFolder = defaultFixtureFolder())
+        : m_fixtureFolder(std::move(fixtureFolder))
+    { }
 
     bool loadFirstChapter() const { return m_loadFirstChapter; }
     void setLoadFirstChapter(bool loadFirstChapter) { m_loadFirstChapter = loadFirstChapter; }
@@ -63,10 +68,39 @@ public:
     void requestSogouBookChapterList(const APISogouBookRequest &, ChapterListCallback) override { }
     void requestSogouBookChapter(const APISogouBookChapterRequest &, ChapterCallback) override { }
 
+    // Catalogue requests (APILocalServiceCatalogue.cpp), each from its fixture.
+    void requestRandomBooks(APIBooksCallback callback) override;
+    // "fuzzy-search" answers every search, accurate ones included.
+    void requestSearchBooks(const APIBookSearchRequest &request,
+                            APIBooksCallback callback) override;
+    // "accurate-search"; nothing calls it.
+    void requestAccurateSearchBooks(const APIBookSearchRequest &request, APIBooksCallback callback);
+    void requestRecommendBooks(const BookPtr &book, APIDoneCallback callback = {}) override;
+    // A missing fixture leaves the book as it was.
+    void requestBookDetails(const BookPtr &book, APIDoneCallback callback = {}) override;
+    void requestBookPosts(const APIBookPostsRequest &request, APIPostsCallback callback) override;
+    void requestBookPost(const BookPostPtr &post, APIDoneCallback callback) override;
+    void requestBookPostBestComments(const BookPostPtr &post, APIDoneCallback callback) override;
+    // Appends the whole fixture on every call, whatever the record's page.
+    void requestBookPostComments(const APIBookPostCommentRequest &request,
+                                 APIDoneCallback callback) override;
+    void requestBookTopics(const APIBookTopicRequest &request, APITopicsCallback callback) override;
+    void requestBookTopic(const BookTopicPtr &topic, APIDoneCallback callback) override;
+    void requestBookGender(APIGenderTagsCallback callback) override;
+    void requestFemaleBookTags(APITagsCallback callback) override;
+    void requestMaleBookTags(APITagsCallback callback) override;
+    // The gender text is the fixture's name.
+    void requestBookTags(const QString &gender, APITagsCallback callback);
+    void requestTagBooks(const APIBookTagRequest &request, APIDoneCallback callback) override;
+    void requestBookRankingGender(APIRankingGenderCallback callback) override;
+    void requestBookCategories(APICategoriesCallback callback) override;
+    void requestCategoryBooks(const BookCategoryPtr &category, APIDoneCallback callback) override;
+
 private:
     // Reads and parses one fixture; JSON null when it is missing, unreadable, not
     // JSON or the name is refused. Safe on any thread.
-    static JSON requestFileJSON(const QString &name);
+    static JSON requestFileJSON(const QString &folder, const QString &name);
 
     bool m_loadFirstChapter = true;
+    QString m_fixtureFolder;
 };

@@ -1,0 +1,5 @@
+#include <TmwCore/QxDisplayView/QxDisplayFooterController.h>
+
+QxDisplayFooterController::QxDisplayFooterController() = default;
+
+QxDisplayFooterController::~QxDisplayFooterController() = default;

@@ -1,0 +1,5 @@
+#include <TmwCore/QxDisplayView/QxDisplayHeaderController.h>
+
+QxDisplayHeaderController::QxDisplayHeaderController() = default;
+
+QxDisplayHeaderController::~QxDisplayHeaderController() = default;
