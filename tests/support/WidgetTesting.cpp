@@ -56,12 +56,14 @@ void sendLeave(QWidget *widget)
     QApplication::sendEvent(widget, &event);
 }
 
-void sendWheel(QWidget *widget, const QPointF &pos, const QPoint &angleDelta,
-               const QPoint &pixelDelta, Qt::ScrollPhase phase)
+bool sendWheel(QWidget *widget, const QPointF &pos, const QPoint &angleDelta,
+               const QPoint &pixelDelta, Qt::ScrollPhase phase, quint64 timestamp)
 {
     QWheelEvent event(pos, widget->mapToGlobal(pos), pixelDelta, angleDelta, Qt::NoButton,
                       Qt::NoModifier, phase, false);
+    event.setTimestamp(timestamp);
     QApplication::sendEvent(widget, &event);
+    return event.isAccepted();
 }
 
 QString grabToPng(QWidget *widget, const QString &name)

@@ -33,9 +33,11 @@ void clickAt(QWidget *widget, const QPointF &pos, quint64 timestamp = 0,
 void sendEnter(QWidget *widget, const QPointF &pos = {});
 void sendLeave(QWidget *widget);
 
-// A wheel event; angleDelta in eighths of a degree, pixelDelta for touchpads.
-void sendWheel(QWidget *widget, const QPointF &pos, const QPoint &angleDelta,
-               const QPoint &pixelDelta = {}, Qt::ScrollPhase phase = Qt::NoScrollPhase);
+// A wheel event; angleDelta in eighths of a degree, pixelDelta for touchpads, with an
+// explicit timestamp (ms) for phase detection. Answers whether some widget accepted it.
+bool sendWheel(QWidget *widget, const QPointF &pos, const QPoint &angleDelta,
+               const QPoint &pixelDelta = {}, Qt::ScrollPhase phase = Qt::NoScrollPhase,
+               quint64 timestamp = 0);
 
 // Grabs the widget into <temp>/tomewick-grabs/<name>.png and answers the path (empty on
 // failure).
