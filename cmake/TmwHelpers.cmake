@@ -19,9 +19,8 @@ endif()
 # there, compiled into the library.
 # VIEWS: sources whose path below SubProjects/Name/Name matches one of these regexes (and none
 # of HEADLESS) are widget code, built as the internal object library NameViews (with
-# Qt6::Widgets) and merged into Name.
-# The rest of Name compiles without Qt Widgets, so headless code cannot include a view;
-# users of the views link Qt6::Widgets themselves.
+# Qt6::Widgets) and merged into Name. The rest of Name compiles without Qt Widgets, so
+# headless code cannot include a view; users of the views link Qt6::Widgets themselves.
 function(tmw_add_library name)
   cmake_parse_arguments(ARG "" "" "LINKS;PRIVATE_LINKS;VIEWS;HEADLESS" ${ARGN})
   set(root ${CMAKE_SOURCE_DIR}/SubProjects/${name})
@@ -58,6 +57,10 @@ function(tmw_add_library name)
     target_include_directories(${name}Views PUBLIC ${root})
     target_link_libraries(${name}Views PUBLIC ${ARG_LINKS} Qt6::Widgets PRIVATE ${ARG_PRIVATE_LINKS})
     tmw_apply_warnings(${name}Views)
+    # Rerun moc when configuring changed the header list (a new view), which the
+    # generated dependency file alone does not notice.
+    set_property(TARGET ${name}Views PROPERTY AUTOGEN_TARGET_DEPENDS
+                 ${CMAKE_BINARY_DIR}/CMakeFiles/${name}Views_autogen.dir/AutogenInfo.json)
     target_sources(${name} PRIVATE $<TARGET_OBJECTS:${name}Views>)
     target_link_libraries(${name} PRIVATE $<LINK_ONLY:Qt6::Widgets>)
   endif()

@@ -112,7 +112,7 @@ bool BookService::load(QString *error)
         return false;
     }
     m_books = document.object().value("books").toArray();
-    return true;
+    return m_catalogue.load(m_options.dataDir + "/catalogue.json", m_books, error);
 }
 
 std::optional<QJsonObject> BookService::findBook(const QString &id) const
@@ -217,6 +217,8 @@ BookService::Reply BookService::route(const QString &path,
         return mixToc(path.mid(9));
     if (path.startsWith("/chapter/"))
         return zarazoChapter(path.mid(9));
+    if (const auto reply = m_catalogue.answer(path, query))
+        return ok(*reply);
     if (path.startsWith("/book/"))
         return bookDetail(path.mid(6));
     if (path == "/api/bookapp/chapter_list.m")

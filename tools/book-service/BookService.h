@@ -1,5 +1,7 @@
 #pragma once
 
+#include "book-service/BookCatalogue.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -16,8 +18,8 @@ class Server;
 }
 
 // A small book service on 127.0.0.1 serving the sample catalogue of data/books.json
-// in the reply formats of the main service and of the Easou, Leidian and Sogou sites,
-// all on one port (every host of the client may point at it).
+// (and the catalogue side of data/catalogue.json) in the reply formats of the main service and of
+// the Easou, Leidian and Sogou sites, all on one port (every host of the client may point at it).
 //
 // Failures on request, as path prefixes (they stack): "/_fail/<status>" answers that
 // status with a failure body ("ok" false and every site's failure key); "/_slow/<ms>"
@@ -97,6 +99,7 @@ private:
     mutable std::mutex m_prefixMutex;
     QHash<QString, QString> m_pathPrefixes;
     QJsonArray m_books;
+    BookCatalogue m_catalogue;
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
     std::atomic<bool> m_stopping {false};

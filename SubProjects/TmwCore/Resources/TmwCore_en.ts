@@ -90,5 +90,10 @@
         <source>%dyr</source>
         <translation>%dyr</translation>
     </message>
+    <!-- Text views: the context menu's copy command. -->
+    <message id="Copy">
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
 </context>
 </TS>

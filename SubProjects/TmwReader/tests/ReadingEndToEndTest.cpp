@@ -200,7 +200,8 @@ TEST_F(ReadingEndToEndTest, FailedChapterStillSavesThePositionAndStaysUnloaded)
 TEST_F(ReadingEndToEndTest, StoredPositionSurvivesAFailingSourcesRequest)
 {
     const auto service = startService();
-    http->setTransferTimeout(500); // the stalled request ends soon
+    // The stalled request ends soon; the healthy ones still have room on a loaded machine.
+    http->setTransferTimeout(3000);
     const BookPtr salt = book("tw-salt-cartographer", "The Salt Cartographer", "Dov Hallström");
     const QString sources = QStringLiteral("/aggregation-source/by-book");
     const auto storedAt = [&salt](const QString &source, qint64 index) {

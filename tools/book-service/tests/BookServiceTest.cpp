@@ -52,6 +52,27 @@ TEST_F(BookServiceTest, EveryEndpointAnswersInItsSiteFormat)
          {{"bookname", "Quiet Orbit"}, {"author", "Anahit Serrano"}},
          "chapter",
          12},
+        // The catalogue.
+        {"/book/mystery-box", {}, "books", 3},
+        {"/book/fuzzy-search", {{"query", "the"}}, "books", 2},
+        {"/book/fuzzy-search", {{"query", "serrano"}}, "books", 1},
+        {"/book/accurate-search", {{"author", "Mira Okonjo"}}, "books", 1},
+        {"/book/accurate-search", {{"title", "Quiet"}}, "books", 0},
+        {"/book/tw-lantern-ferry/recommend", {}, "books", 2},
+        {"/book/by-tag", {{"tag", "maps"}, {"start", "0"}, {"limit", "20"}}, "books", 1},
+        {"/book/by-tags", {{"tags", "maps,space"}}, "books", 2},
+        {"/post/by-book", {{"book", "tw-lantern-ferry"}, {"type", "normal,vote"}}, "posts", 2},
+        {"/post/by-book", {{"book", "tw-lantern-ferry"}, {"type", "vote"}}, "posts", 1},
+        {"/post/post-ferry-vote", {}, "post.votes", 2},
+        {"/post/post-ferry-dusk/comment", {{"start", "1"}, {"limit", "20"}}, "comments", 2},
+        {"/post/post-ferry-dusk/comment/best", {}, "comments", 1},
+        {"/book-list", {{"duration", "all"}, {"start", "0"}}, "bookLists", 2},
+        {"/book-list/bl-rivers", {}, "bookList.books", 2},
+        {"/cats", {}, "male", 3},
+        {"/tag", {{"gender", "female"}}, "tags", 3},
+        {"/ranking/gender", {}, "female", 2},
+        {"/ranking", {}, "rankings", 3},
+        {"/ranking/rk-followed", {}, "ranking.books", 3},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.path.toStdString());

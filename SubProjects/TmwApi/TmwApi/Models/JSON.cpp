@@ -106,6 +106,12 @@ bool JSON::isNull() const
     return m_value.isNull() || m_value.isUndefined();
 }
 
+bool JSON::isEmpty() const
+{
+    return (m_value.isObject() && m_value.toObject().isEmpty())
+        || (m_value.isArray() && m_value.toArray().isEmpty());
+}
+
 bool JSON::hasKey(const QString &key) const
 {
     return !(*this)[key].isNull();

@@ -46,6 +46,8 @@ public:
     bool isBool() const { return m_value.isBool(); }
     // True when the member under the key is present and not null.
     bool hasKey(const QString &key) const;
+    // An object or array without members; null and scalars are not empty.
+    bool isEmpty() const;
 
     std::optional<QString> optString() const;
     std::optional<qint64> optInt() const;

@@ -9,8 +9,16 @@
 #include <optional>
 
 class APIBook;
+class APIBookCategory;
 class APIBookChapter;
+class APIBookPost;
+class APIBookTag;
+class APIBookTopic;
 class APIService;
+class BookCategory;
+class BookPost;
+class BookTag;
+class BookTopic;
 
 // Entry point of the book service client: the base URLs of the six hosts (read
 // once from the environment, see README), the URL builders and the checked
@@ -34,6 +42,12 @@ public:
     // pointer or an object of another class.
     static std::shared_ptr<APIBook> book(const BookPtr &book);
     static std::shared_ptr<APIBookChapter> apiBookChapter(const BookChapterPtr &chapter);
+    // The catalogue models handed back by callers (defined in APICatalogueCasts.cpp).
+    static std::shared_ptr<APIBookPost> bookPost(const std::shared_ptr<BookPost> &post);
+    static std::shared_ptr<APIBookTopic> bookTopic(const std::shared_ptr<BookTopic> &topic);
+    static std::shared_ptr<APIBookTag> bookTag(const std::shared_ptr<BookTag> &tag);
+    static std::shared_ptr<APIBookCategory>
+    bookCategory(const std::shared_ptr<BookCategory> &category);
 
     // The process's one service, chosen at first use from API_X_LOCAL: the fixture
     // service for exactly "1", the HTTP service otherwise.

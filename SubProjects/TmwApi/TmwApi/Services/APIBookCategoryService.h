@@ -1,10 +1,16 @@
 #pragma once
 
-// Catalogue requests (ranking genders, categories and a category's books) for the shelf's screens.
-// Nothing in the reader calls them; their requests are declared together with the catalogue models
-// and request records they build.
+#include <TmwApi/Services/APICatalogueCallbacks.h>
+
+// Ranking categories (by reader gender and all of them) and a category's books.
+// Every call returns at once; its callback runs later, once, on the GUI thread.
 class APIBookCategoryService
 {
 public:
     virtual ~APIBookCategoryService() = default;
+
+    virtual void requestBookRankingGender(APIRankingGenderCallback callback) = 0;
+    virtual void requestBookCategories(APICategoriesCallback callback) = 0;
+    virtual void requestCategoryBooks(const BookCategoryPtr &category, APIDoneCallback callback)
+        = 0;
 };

@@ -1,10 +1,18 @@
 #pragma once
 
-// Catalogue requests (gender tags, female and male tags and a tag's books) for the shelf's screens.
-// Nothing in the reader calls them; their requests are declared together with the catalogue models
-// and request records they build.
+#include <TmwApi/Services/APICatalogueCallbacks.h>
+
+class APIBookTagRequest;
+
+// Tags by reader gender and the books of a tag. Every call returns at once; its
+// callback runs later, once, on the GUI thread.
 class APIBookTagService
 {
 public:
     virtual ~APIBookTagService() = default;
+
+    virtual void requestBookGender(APIGenderTagsCallback callback) = 0;
+    virtual void requestFemaleBookTags(APITagsCallback callback) = 0;
+    virtual void requestMaleBookTags(APITagsCallback callback) = 0;
+    virtual void requestTagBooks(const APIBookTagRequest &request, APIDoneCallback callback) = 0;
 };

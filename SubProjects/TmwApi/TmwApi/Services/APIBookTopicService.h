@@ -1,10 +1,17 @@
 #pragma once
 
-// Catalogue requests (book lists and one list's books) for the shelf's screens. Nothing in the
-// reader calls them; their requests are declared together with the catalogue
-// models and request records they build.
+#include <TmwApi/Services/APICatalogueCallbacks.h>
+
+class APIBookTopicRequest;
+
+// Pages of book lists and one list's detail. Every call returns at once; its
+// callback runs later, once, on the GUI thread.
 class APIBookTopicService
 {
 public:
     virtual ~APIBookTopicService() = default;
+
+    virtual void requestBookTopics(const APIBookTopicRequest &request, APITopicsCallback callback)
+        = 0;
+    virtual void requestBookTopic(const BookTopicPtr &topic, APIDoneCallback callback) = 0;
 };

@@ -1,13 +1,61 @@
 #include <TmwCore/QxViews/QxImageView.h>
 
 #include <TmwCore/Platform/Geometry.h>
+#include <TmwCore/Platform/Spinner.h>
+#include <TmwCore/Utils/Async.h>
+#include <TmwCore/Utils/Logger.h>
 
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPainter>
+#include <QUrl>
 
 #include <algorithm>
 
+namespace {
+
+const QString FailedImagePath = QStringLiteral(":/TmwCore/images/feed_add_empty_img.png");
+constexpr int TransferTimeoutMs = 60 * 1000;
+
+// One manager for every image view, living on the GUI thread with the application.
+QNetworkAccessManager *imageNetwork()
+{
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager)
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+    return manager;
+}
+
+// Only web addresses are fetched: the manager would also read local files,
+// resources and data: URLs.
+bool isFetchable(const QUrl &url)
+{
+    return url.isValid() && !url.host().isEmpty()
+        && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+}
+
+// Decodes with the reader's allocation limit in place, so a small reply cannot make
+// us reserve a huge bitmap.
+QImage decodedImage(const QByteArray &body)
+{
+    if (body.isEmpty())
+        return QImage();
+    QBuffer buffer;
+    buffer.setData(body);
+    QImageReader reader(&buffer);
+    return reader.read();
+}
+
+} // namespace
+
 QxImageView::QxImageView(QWidget *parent)
     : QWidget(parent)
+    , m_failedImage(FailedImagePath)
 { }
 
 QxImageView::~QxImageView() = default;
@@ -45,6 +93,149 @@ QRectF QxImageView::imageRect(const QSizeF &imageSize, const QRectF &bounds, Sca
     return bounds;
 }
 
+void QxImageView::setUrl(const QString &url)
+{
+    if (url == m_url)
+        return;
+    m_url = url;
+    downloadImage(nullptr, ++m_downloadIndex);
+}
+
+void QxImageView::downloadImage(const QString &url, const std::shared_ptr<ImageCacher> &cacher)
+{
+    m_url = url;
+    setDownloadSuccess(false);
+    startProgressing();
+    const qint64 load = ++m_downloadIndex;
+    const auto cached = std::make_shared<QImage>();
+    Async::background([cacher, cached] {
+        if (cacher)
+            *cached = cacher->cachedImage();
+    }).thenMain([view = QPointer<QxImageView>(this), cacher, cached, load] {
+        if (!view || load != view->m_downloadIndex)
+            return; // a newer load owns the view
+        if (cached->isNull()) {
+            view->downloadImage(cacher, load);
+            return;
+        }
+        view->setImage(*cached);
+        view->setDownloading(false);
+        view->stopProgressing();
+        view->setDownloadSuccess(true);
+    });
+}
+
+void QxImageView::startProgressing()
+{
+    if (m_progressIndicator)
+        return;
+    m_progressIndicator = new Spinner(this);
+    placeSpinner();
+    m_progressIndicator->startAnimation();
+}
+
+void QxImageView::stopProgressing()
+{
+    if (!m_progressIndicator)
+        return;
+    m_progressIndicator->stopAnimation();
+    m_progressIndicator->setParent(nullptr);
+    m_progressIndicator->deleteLater();
+    m_progressIndicator = nullptr;
+}
+
+void QxImageView::downloadImage(const std::shared_ptr<ImageCacher> &cacher, qint64 load)
+{
+    if (downloading())
+        TMW_LOG_WARNING(QStringLiteral(" load url while downloading."));
+    if (m_url.isEmpty()) {
+        endLoad(m_failedImage, false, cacher);
+        return;
+    }
+    const QUrl target(m_url, QUrl::StrictMode);
+    if (!isFetchable(target)) {
+        TMW_LOG_WARNING(QStringLiteral("imageurl is nil. ") + m_url);
+        endLoad(m_image, false, cacher);
+        return;
+    }
+
+    setDownloading(true);
+    startProgressing();
+    QNetworkRequest request(target);
+    request.setTransferTimeout(TransferTimeoutMs);
+    QNetworkReply *reply = imageNetwork()->get(request);
+    struct Transfer
+    {
+        QByteArray body;
+        QString failure; // why we ended the transfer ourselves
+    };
+    const auto transfer = std::make_shared<Transfer>();
+    const auto refuse = [reply, transfer] {
+        if (transfer->failure.isEmpty())
+            transfer->failure = QStringLiteral("reply larger than %1 bytes").arg(MaximumBodySize);
+        transfer->body.clear();
+        reply->abort();
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refuse] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > MaximumBodySize)
+            refuse();
+    });
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, transfer, refuse] {
+        if (!transfer->failure.isEmpty())
+            return;
+        transfer->body += reply->readAll();
+        if (transfer->body.size() > MaximumBodySize)
+            refuse();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, transfer, cacher, load] {
+        if (transfer->failure.isEmpty())
+            transfer->body += reply->readAll();
+        finishReply(reply, transfer->body, transfer->failure, cacher, load);
+    });
+    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+}
+
+void QxImageView::finishReply(QNetworkReply *reply, const QByteArray &body, const QString &failure,
+                              const std::shared_ptr<ImageCacher> &cacher, qint64 load)
+{
+    if (load != m_downloadIndex)
+        return; // superseded: a newer load decides the image
+    QString error = failure;
+    if (error.isEmpty() && reply->error() != QNetworkReply::NoError)
+        error = reply->errorString();
+    const QImage image = error.isEmpty() ? decodedImage(body) : QImage();
+    if (image.isNull()) {
+        if (error.isEmpty())
+            error = body.isEmpty() ? QStringLiteral("(no error, empty reply)")
+                                   : QStringLiteral("(no error, not an image)");
+        TMW_LOG_WARNING(QStringLiteral("error loading image ") + error + QStringLiteral(": ")
+                        + QUrl(m_url).toString(QUrl::RemoveUserInfo));
+    }
+    endLoad(image.isNull() ? m_failedImage : image, !image.isNull(), cacher);
+}
+
+void QxImageView::endLoad(const QImage &shown, bool success,
+                          const std::shared_ptr<ImageCacher> &cacher)
+{
+    setImage(shown);
+    setDownloading(false);
+    stopProgressing();
+    setDownloadSuccess(success);
+    if (cacher)
+        cacher->cacheImage(success ? shown : QImage());
+}
+
+void QxImageView::mousePressEvent(QMouseEvent *event)
+{
+    if (m_target && m_action) {
+        m_action();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
 void QxImageView::paintEvent(QPaintEvent *)
 {
     if (m_image.isNull())
@@ -53,4 +244,20 @@ void QxImageView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(imageRect(m_image.deviceIndependentSize(), QRectF(rect()), m_scaling),
                       m_image);
+}
+
+void QxImageView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeSpinner();
+}
+
+void QxImageView::placeSpinner()
+{
+    // Centred at its natural size, never larger than the view.
+    if (!m_progressIndicator)
+        return;
+    const QSize hint = m_progressIndicator->sizeHint();
+    const QSizeF size(std::min(hint.width(), width()), std::min(hint.height(), height()));
+    Geometry::setFrame(m_progressIndicator, Geometry::centered(size, QRectF(rect())));
 }

@@ -96,6 +96,32 @@ public:
     void requestSogouBookChapter(const APISogouBookChapterRequest &request,
                                  ChapterCallback callback) override;
 
+    // Catalogue requests (APIHttpServiceCatalogue.cpp). A request without its
+    // post or tag, or with a model of another class, logs a warning, sends
+    // nothing and calls back once with the failure value.
+    void requestRandomBooks(APIBooksCallback callback) override;
+    void requestSearchBooks(const APIBookSearchRequest &request,
+                            APIBooksCallback callback) override;
+    void requestRecommendBooks(const BookPtr &book, APIDoneCallback callback) override;
+    // A reply that is not a book (a failed transfer) leaves the book as it was.
+    void requestBookDetails(const BookPtr &book, APIDoneCallback callback = {}) override;
+    void requestBookPosts(const APIBookPostsRequest &request, APIPostsCallback callback) override;
+    void requestBookPost(const BookPostPtr &post, APIDoneCallback callback) override;
+    void requestBookPostBestComments(const BookPostPtr &post, APIDoneCallback callback) override;
+    void requestBookPostComments(const APIBookPostCommentRequest &request,
+                                 APIDoneCallback callback) override;
+    void requestBookTopics(const APIBookTopicRequest &request, APITopicsCallback callback) override;
+    void requestBookTopic(const BookTopicPtr &topic, APIDoneCallback callback) override;
+    void requestBookGender(APIGenderTagsCallback callback) override;
+    void requestFemaleBookTags(APITagsCallback callback) override;
+    void requestMaleBookTags(APITagsCallback callback) override;
+    // The tags of one gender text ("female", "male"); the female and male requests use it.
+    void requestBookTags(const QString &gender, APITagsCallback callback);
+    void requestTagBooks(const APIBookTagRequest &request, APIDoneCallback callback) override;
+    void requestBookRankingGender(APIRankingGenderCallback callback) override;
+    void requestBookCategories(APICategoriesCallback callback) override;
+    void requestCategoryBooks(const BookCategoryPtr &category, APIDoneCallback callback) override;
+
 private:
     std::shared_ptr<APIHttpTransport> m_transport;
 };

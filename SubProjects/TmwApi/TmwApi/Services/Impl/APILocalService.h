@@ -63,6 +63,34 @@ public:
     void requestSogouBookChapterList(const APISogouBookRequest &, ChapterListCallback) override { }
     void requestSogouBookChapter(const APISogouBookChapterRequest &, ChapterCallback) override { }
 
+    // Catalogue requests (APILocalServiceCatalogue.cpp), each from its fixture.
+    void requestRandomBooks(APIBooksCallback callback) override;
+    // "fuzzy-search" answers every search, accurate ones included.
+    void requestSearchBooks(const APIBookSearchRequest &request,
+                            APIBooksCallback callback) override;
+    // "accurate-search"; nothing calls it.
+    void requestAccurateSearchBooks(const APIBookSearchRequest &request, APIBooksCallback callback);
+    void requestRecommendBooks(const BookPtr &book, APIDoneCallback callback = {}) override;
+    // A missing fixture leaves the book as it was.
+    void requestBookDetails(const BookPtr &book, APIDoneCallback callback = {}) override;
+    void requestBookPosts(const APIBookPostsRequest &request, APIPostsCallback callback) override;
+    void requestBookPost(const BookPostPtr &post, APIDoneCallback callback) override;
+    void requestBookPostBestComments(const BookPostPtr &post, APIDoneCallback callback) override;
+    // Appends the whole fixture on every call, whatever the record's page.
+    void requestBookPostComments(const APIBookPostCommentRequest &request,
+                                 APIDoneCallback callback) override;
+    void requestBookTopics(const APIBookTopicRequest &request, APITopicsCallback callback) override;
+    void requestBookTopic(const BookTopicPtr &topic, APIDoneCallback callback) override;
+    void requestBookGender(APIGenderTagsCallback callback) override;
+    void requestFemaleBookTags(APITagsCallback callback) override;
+    void requestMaleBookTags(APITagsCallback callback) override;
+    // The gender text is the fixture's name.
+    void requestBookTags(const QString &gender, APITagsCallback callback);
+    void requestTagBooks(const APIBookTagRequest &request, APIDoneCallback callback) override;
+    void requestBookRankingGender(APIRankingGenderCallback callback) override;
+    void requestBookCategories(APICategoriesCallback callback) override;
+    void requestCategoryBooks(const BookCategoryPtr &category, APIDoneCallback callback) override;
+
 private:
     // Reads and parses one fixture; JSON null when it is missing, unreadable, not
     // JSON or the name is refused. Safe on any thread.

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <TmwCore/Models/BookPost.h>
+
+#include <memory>
+
+// Pairs a post with the height of its row in a post list. Holds the post
+// weakly: the post owns its wrapper, and bookPost() is null once it is gone.
+class BookPostWrapper
+{
+public:
+    explicit BookPostWrapper(const std::weak_ptr<BookPost> &bookPost)
+        : m_bookPost(bookPost)
+    { }
+
+    double height() const { return m_height; }
+    void setHeight(double height) { m_height = height; }
+    BookPostPtr bookPost() const { return m_bookPost.lock(); }
+    void setBookPost(const std::weak_ptr<BookPost> &bookPost) { m_bookPost = bookPost; }
+
+private:
+    double m_height = 45.0;
+    std::weak_ptr<BookPost> m_bookPost;
+};

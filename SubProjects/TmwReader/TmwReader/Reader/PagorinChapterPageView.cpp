@@ -1,0 +1,131 @@
+#include <TmwReader/Reader/PagorinChapterPageView.h>
+
+#include <TmwReader/Reader/NoReplyTextView.h>
+
+#include <TmwCore/Platform/Geometry.h>
+#include <TmwCore/Utils/Logger.h>
+
+#include <atomic>
+
+namespace {
+
+// Numbers destroyed page views for the destruction line; the first logs 1.
+std::atomic<qint64> &PagorinChapterPageViewDeinitIndex()
+{
+    static std::atomic<qint64> index {1};
+    return index;
+}
+
+} // namespace
+
+PagorinChapterPageView::PagorinChapterPageView(QWidget *parent)
+    : QxLayoutView(parent)
+{ }
+
+PagorinChapterPageView::~PagorinChapterPageView()
+{
+    const QString message = QStringLiteral("PagorinChapterPageView.deinit:%1")
+                                .arg(PagorinChapterPageViewDeinitIndex().fetch_add(1));
+    TMW_LOG_VERBOSE(message);
+}
+
+qint64 PagorinChapterPageView::deinitIndex()
+{
+    return PagorinChapterPageViewDeinitIndex().load();
+}
+
+void PagorinChapterPageView::initView()
+{
+    // Both are children from their creation on: the first, then the second.
+    m_firstPageView = createTextView(nullptr);
+    m_secondPageView = createTextView(nullptr);
+}
+
+TextView *PagorinChapterPageView::firstPageView() const
+{
+    return m_firstPageView;
+}
+
+TextView *PagorinChapterPageView::secondPageView() const
+{
+    return m_secondPageView;
+}
+
+bool PagorinChapterPageView::singlePage() const
+{
+    return !m_secondPageView || !m_secondPageView->parentWidget();
+}
+
+NoReplyTextView *PagorinChapterPageView::createTextView(const TextContainerPtr &container)
+{
+    // Owned by this view from the start; the caller places it.
+    auto *view = new NoReplyTextView(this);
+    view->setGeometry(0, 0, 0, 0);
+    view->setSelectable(true);
+    view->setBackgroundColor(Qt::transparent);
+    if (container)
+        view->setTextContainer(container);
+    return view;
+}
+
+void PagorinChapterPageView::addSecondPageView()
+{
+    if (!m_secondPageView || m_secondPageView->parentWidget() == this)
+        return;
+    // Back under the spread's ownership, as its last child.
+    m_detachedSecondPageView.release()->setParent(this);
+    m_secondPageView->show();
+}
+
+void PagorinChapterPageView::removeSecondPageView()
+{
+    if (!m_secondPageView || !m_secondPageView->parentWidget())
+        return;
+    m_secondPageView->setParent(nullptr);
+    m_detachedSecondPageView.reset(m_secondPageView);
+}
+
+void PagorinChapterPageView::replaceTextViewContainer(TextView *view,
+                                                      const TextContainerPtr &container)
+{
+    if (view && container)
+        view->setTextContainer(container);
+}
+
+void PagorinChapterPageView::replaceLayoutTextViewContainers(const TextContainerPtr &first,
+                                                             const TextContainerPtr &second)
+{
+    replaceTextViewContainer(m_firstPageView, first);
+    if (second) {
+        addSecondPageView();
+        replaceTextViewContainer(m_secondPageView, second);
+    } else {
+        removeSecondPageView();
+    }
+    relayoutSubviews();
+}
+
+void PagorinChapterPageView::setViewFrame(QWidget *view, const QRectF &frame)
+{
+    if (view && Geometry::frame(view) != frame)
+        Geometry::setFrame(view, frame);
+}
+
+void PagorinChapterPageView::layoutSubviews(const QSizeF &size)
+{
+    if (size.isNull())
+        return;
+    // Frames at the bottom-left origin of the design, flipped: the pages sit on the
+    // bottom edge, the second one on the right edge.
+    if (const TextContainerPtr first = m_firstPageView ? m_firstPageView->textContainer() : nullptr)
+        setViewFrame(m_firstPageView,
+                     Geometry::flipped(QRectF(QPointF(0, 0), first->size()), size.height()));
+    if (singlePage())
+        return;
+    if (const TextContainerPtr second = m_secondPageView->textContainer()) {
+        const QSizeF page = second->size();
+        setViewFrame(m_secondPageView,
+                     Geometry::flipped(QRectF(QPointF(size.width() - page.width(), 0), page),
+                                       size.height()));
+    }
+}

@@ -1,0 +1,7 @@
+#include <TmwReader/Reader/PagorinContentView.h>
+
+PagorinContentView::PagorinContentView(QWidget *parent)
+    : QWidget(parent)
+{ }
+
+PagorinContentView::~PagorinContentView() = default;

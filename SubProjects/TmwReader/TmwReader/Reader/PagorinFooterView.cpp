@@ -1,0 +1,75 @@
+#include <TmwReader/Reader/PagorinFooterView.h>
+
+#include <TmwCore/Platform/AnimationContext.h>
+#include <TmwCore/Platform/Geometry.h>
+#include <TmwCore/QxViews/QxChain.h>
+
+PagorinFooterView::PagorinFooterView(QWidget *parent)
+    : QxLayoutView(parent)
+{ }
+
+PagorinFooterView::~PagorinFooterView() = default;
+
+QLabel *PagorinFooterView::createPageField()
+{
+    QLabel *field = Qx::center(Qx::label(this, 18));
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(18);
+    Qx::font(field, font);
+    return Qx::color(field, QColor(188, 188, 188, qRound(0.6 * 255)));
+}
+
+void PagorinFooterView::initView()
+{
+    m_firstPageField = createPageField();
+    m_secondPageField = createPageField();
+}
+
+bool PagorinFooterView::singlePage() const
+{
+    return m_secondPageField->isHidden();
+}
+
+void PagorinFooterView::addSecondPageField()
+{
+    if (!singlePage())
+        return;
+    m_secondPageField->show();
+    layoutSubviews(frameSize());
+}
+
+void PagorinFooterView::removeSecondPageField()
+{
+    if (singlePage())
+        return;
+    m_secondPageField->hide();
+    layoutSubviews(frameSize());
+}
+
+QRectF PagorinFooterView::singleFrame(const QSizeF &size)
+{
+    return {QPointF(0, 0), size};
+}
+
+std::pair<QRectF, QRectF> PagorinFooterView::pairFrames(const QSizeF &size, qreal splitSpace)
+{
+    const qreal width = (size.width() - splitSpace) * 0.5;
+    return {QRectF(0, 0, width, size.height()),
+            QRectF(width + splitSpace, 0, width, size.height())};
+}
+
+void PagorinFooterView::layoutSubviews(const QSizeF &size)
+{
+    if (singlePage()) {
+        // Growing to the full width is animated (inside the caller's group, if any).
+        AnimationContext::runAnimationGroup([&](AnimationContext &) {
+            AnimationContext::animatedSetFrame(m_firstPageField, singleFrame(size));
+        });
+        return;
+    }
+    const auto [first, second] = pairFrames(size, m_viewSplitSpace);
+    if (Geometry::frame(m_firstPageField) != first)
+        Geometry::setFrame(m_firstPageField, first);
+    if (Geometry::frame(m_secondPageField) != second)
+        Geometry::setFrame(m_secondPageField, second);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <TmwCore/Platform/ViewController.h>
+
+class PagorinFooterView;
+
+// Shows the visible page numbers ("第n页") in the footer.
+class PagorinFooterViewController : public ViewController
+{
+    Q_OBJECT
+
+public:
+    PagorinFooterViewController();
+    ~PagorinFooterViewController() override;
+
+    PagorinFooterView *footerView();
+
+    // n = pageIndex in one-page mode, 2·pageIndex in two-page mode: the labels read
+    // "第(n+1)页" and "第(n+2)页" (the second also in one-page mode, where it is hidden).
+    void showFooterPage(bool singlePage, qint64 pageIndex);
+
+protected:
+    void loadView() override;
+};

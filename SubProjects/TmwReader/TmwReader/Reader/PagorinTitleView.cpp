@@ -1,0 +1,126 @@
+#include <TmwReader/Reader/PagorinTitleView.h>
+
+#include <TmwCore/Platform/AnimationContext.h>
+#include <TmwCore/Platform/Geometry.h>
+#include <TmwCore/QxViews/QxTrafficButtonsView.h>
+#include <TmwReader/Reader/PagorinTitleControlView.h>
+
+#include <QEvent>
+#include <QLabel>
+
+PagorinTitleView::PagorinTitleView(QWidget *parent)
+    : QxLayoutView(parent)
+{ }
+
+PagorinTitleView::~PagorinTitleView()
+{
+    if (m_chapterField && !m_chapterField->parentWidget())
+        delete m_chapterField.data();
+}
+
+void PagorinTitleView::setControlView(PagorinTitleControlView *view)
+{
+    m_controlView = view;
+    view->setParent(this);
+    view->show();
+    view->lower();
+    viewDidMoveToWindow();
+}
+
+void PagorinTitleView::setTitleField(QLabel *field)
+{
+    m_titleField = field;
+    field->setParent(this);
+    field->show();
+    field->raise();
+}
+
+void PagorinTitleView::setChapterField(QLabel *field)
+{
+    if (m_chapterField && m_chapterField != field && !m_chapterField->parentWidget())
+        delete m_chapterField.data();
+    m_chapterField = field;
+}
+
+void PagorinTitleView::layoutTitleTextField(const QSizeF &size)
+{
+    if (!m_titleField)
+        return;
+    const QSizeF own = Geometry::frame(m_titleField).size();
+    Geometry::setFrame(m_titleField, Geometry::centered(own, QRectF(QPointF(0, 0), size)));
+}
+
+void PagorinTitleView::layoutSubviews(const QSizeF &size)
+{
+    layoutTitleTextField(size);
+    if (m_controlView)
+        m_controlView->setFrame(QRectF(QPointF(0, 0), size));
+}
+
+void PagorinTitleView::fade(qreal controlOpacity, qreal titleOpacity)
+{
+    AnimationContext::runAnimationGroup([&](AnimationContext &context) {
+        context.setDuration(FadeDuration);
+        if (m_controlView)
+            AnimationContext::animatedSetOpacity(m_controlView, controlOpacity);
+        if (m_titleField)
+            AnimationContext::animatedSetOpacity(m_titleField, titleOpacity);
+    });
+}
+
+void PagorinTitleView::showControlView()
+{
+    fade(1.0, 1.0);
+}
+
+void PagorinTitleView::hideControlView()
+{
+    fade(0.0, HiddenTitleOpacity);
+}
+
+void PagorinTitleView::viewDidMoveToWindow()
+{
+    QWidget *window = QxTrafficButtonsView::hostWindow(this);
+    if (!m_controlView || window == m_window)
+        return;
+    m_window = window;
+    auto *buttons = new QxTrafficButtonsView(m_controlView);
+    m_controlView->setTrafficButtonsView(buttons);
+    buttons->initTrafficButtons();
+    m_controlView->relayoutSubviews();
+}
+
+bool PagorinTitleView::event(QEvent *event)
+{
+    const bool handled = QxLayoutView::event(event);
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+        viewDidMoveToWindow();
+    return handled;
+}
+
+void PagorinTitleView::enterEvent(QEnterEvent *)
+{
+    if (auto *delegate = m_delegate.get())
+        delegate->mouseEnterView();
+}
+
+void PagorinTitleView::leaveEvent(QEvent *)
+{
+    if (auto *delegate = m_delegate.get())
+        delegate->mouseExitedView();
+}
+
+void PagorinTitleView::mousePressEvent(QMouseEvent *event)
+{
+    m_drag.press(this, event);
+}
+
+void PagorinTitleView::mouseMoveEvent(QMouseEvent *event)
+{
+    m_drag.move(this, event);
+}
+
+void PagorinTitleView::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_drag.release(event);
+}
