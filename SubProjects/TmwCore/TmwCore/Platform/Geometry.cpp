@@ -6,6 +6,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 constexpr const char *FrameProperty = "tmwFrame";
@@ -45,6 +47,17 @@ void setFrame(QWidget *widget, const QRectF &frame)
     }
     widget->setProperty(FrameProperty, frame);
     widget->setGeometry(rounded(frame));
+}
+
+qint64 columnsFitting(qreal width, qreal cellWidth)
+{
+    if (!(cellWidth > 0) || !std::isfinite(cellWidth) || std::isnan(width))
+        return 0;
+    const qreal columns = std::floor(width / cellWidth);
+    if (!(columns >= 1))
+        return 1;
+    constexpr qint64 Most = std::numeric_limits<int>::max();
+    return columns >= qreal(Most) ? Most : qint64(columns);
 }
 
 QRectF centered(const QSizeF &size, const QRectF &in)

@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QRectF>
+#include <QtGlobal>
 
 class QWidget;
 
@@ -24,6 +25,10 @@ QRectF frame(const QWidget *widget);
 
 // Sets the widget's frame; a QxLayoutView lays itself out as its own setter does.
 void setFrame(QWidget *widget, const QRectF &frame);
+
+// How many cells of `cellWidth` fit side by side in `width`: at least 1, and 0 when the cell
+// width is not a positive finite number (a grid cannot be laid out with it).
+qint64 columnsFitting(qreal width, qreal cellWidth);
 
 // Centres a size in a rectangle.
 QRectF centered(const QSizeF &size, const QRectF &in);

@@ -12,9 +12,6 @@
 
 #include <QKeyEvent>
 
-#include <cmath>
-#include <limits>
-
 namespace {
 
 qint64 &deinitCounter()
@@ -135,14 +132,7 @@ void QxDisplayView::layoutSubviews(const QSizeF &size)
 
 qint64 QxDisplayView::numberOfDisplayColumn(const QSizeF &size) const
 {
-    const qreal cellWidth = itemLayoutSize().width();
-    if (!(cellWidth > 0) || !std::isfinite(cellWidth) || !std::isfinite(size.width()))
-        return 0;
-    const qreal columns = std::floor(size.width() / cellWidth);
-    if (!(columns >= 1))
-        return 1;
-    return columns >= qreal(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
-                                                             : qint64(columns);
+    return Geometry::columnsFitting(size.width(), itemLayoutSize().width());
 }
 
 qreal QxDisplayView::spaceOfColumn(const QSizeF &size) const
