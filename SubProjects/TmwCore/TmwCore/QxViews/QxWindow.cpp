@@ -69,18 +69,23 @@ void QxWindow::resizeEvent(QResizeEvent *event)
     windowFrameChanged();
 }
 
-void QxWindow::mousePressEvent(QMouseEvent *event)
+Qt::Edges QxWindow::resizeEdgesAt(const QSize &size, const QPointF &at)
 {
-    const QPointF at = event->position();
     Qt::Edges edges;
     if (at.x() < ResizeMargin)
         edges |= Qt::LeftEdge;
-    if (at.x() >= width() - ResizeMargin)
+    if (at.x() >= size.width() - ResizeMargin)
         edges |= Qt::RightEdge;
     if (at.y() < ResizeMargin)
         edges |= Qt::TopEdge;
-    if (at.y() >= height() - ResizeMargin)
+    if (at.y() >= size.height() - ResizeMargin)
         edges |= Qt::BottomEdge;
+    return edges;
+}
+
+void QxWindow::mousePressEvent(QMouseEvent *event)
+{
+    const Qt::Edges edges = resizeEdgesAt(size(), event->position());
     if (edges && event->button() == Qt::LeftButton && !isFullScreen() && windowHandle()
         && windowHandle()->startSystemResize(edges)) {
         event->accept();

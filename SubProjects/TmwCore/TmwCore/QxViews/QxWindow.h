@@ -15,6 +15,8 @@ class QxWindow : public QWidget
 public:
     // Width of the band along the edges that resizes the window.
     static constexpr int ResizeMargin = 5;
+    // The edges of a window of that size whose band holds the point (window coordinates).
+    static Qt::Edges resizeEdgesAt(const QSize &size, const QPointF &at);
 
     explicit QxWindow(QWidget *parent = nullptr);
     ~QxWindow() override;

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <TmwCore/Models/Book.h>
+#include <TmwCore/Platform/Notification.h>
+#include <TmwCore/Platform/NotificationObserver.h>
+#include <TmwCore/Platform/ViewController.h>
+#include <TmwReader/Manager/PagorinChapterManager.h>
+#include <TmwReader/Manager/ReaderChapter.h>
+#include <TmwReader/Reader/PagorinChapterViewManager.h>
+#include <TmwReader/Reader/PagorinChapterViewManagerDelegate.h>
+#include <TmwReader/Reader/PagorinChapterViewTransition.h>
+#include <TmwReader/Reader/PagorinChapterViewTransitionDirection.h>
+#include <TmwReader/Reader/PagorinTitleViewControllerDelegate.h>
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class PagorinChapterPageViewManager;
+class PagorinContentViewController;
+class PagorinFooterViewController;
+class PagorinTitleViewController;
+class PagorinView;
+class QKeyEvent;
+
+// The reader screen: title bar, content area and footer as child controllers inside one
+// PagorinView. It opens a book (one chapter manager per book), shows every chapter a
+// reader asks to show (one page-view manager per chapter, slid in by the chapter
+// transition), maps the keyboard to page and chapter moves, runs the loading spinner
+// from the reader notices and keeps the footer's page numbers with the shown pages.
+//
+// Keys reach it through its view: the window keeps the keyboard focus on that view, and
+// keys that the pages do not use travel up to it. GUI thread only.
+class PagorinViewController final :
+    public ViewController,
+    public PagorinTitleViewControllerDelegate,
+    public PagorinChapterViewManagerDelegate
+{
+    Q_OBJECT
+
+public:
+    PagorinViewController();
+    ~PagorinViewController() override;
+
+    // Destroyed controllers so far (the next destruction logs it).
+    static qint64 deinitIndex();
+
+    std::shared_ptr<PagorinTitleViewController> titleController() const
+    {
+        return m_titleController;
+    }
+    std::shared_ptr<PagorinContentViewController> contentController() const
+    {
+        return m_contentController;
+    }
+    std::shared_ptr<PagorinFooterViewController> footerController() const
+    {
+        return m_footerController;
+    }
+    // The root view; null before the view is loaded.
+    PagorinView *readerView() const;
+
+    PagorinChapterManagerPtr chapterManager() const { return m_chapterManager; }
+    // Also hands the manager to the title bar, which then shows the book title.
+    void setChapterManager(const PagorinChapterManagerPtr &chapterManager);
+    // The page-view manager whose pages are on the screen.
+    std::shared_ptr<PagorinChapterViewManager> viewManager() const { return m_viewManager; }
+    PagorinChapterViewTransition *viewTransition() const { return m_viewTransition.get(); }
+
+    // Opens a book: the book already open changes nothing; another drops the shown
+    // pages at once and starts loading the new book's sources.
+    void readBook(const BookPtr &book);
+
+    // Shows the chapter with the current reader, sliding in from the direction.
+    void displayChapter(const ReaderChapterPtr &chapter,
+                        PagorinChapterViewTransitionDirection direction
+                        = PagorinChapterViewTransitionDirection::RIGHT);
+    // Takes the shown pages off the screen.
+    void removeViewManager();
+
+    // PagorinTitleViewControllerDelegate
+    // Opens a web-page source's page in the browser.
+    void openHtmlPagorinSource(const std::shared_ptr<BookSourceReader> &reader) override;
+    void refreshChapter() override;
+    // Opens the address in the browser when it is an http(s) address with a host.
+    void openHtmlPagorinSource(const QString &url);
+
+    // PagorinChapterViewManagerDelegate
+    void chapterPageIndexChanged(bool isSinglePage, qint64 pageIndex) override;
+
+    // Moves; the page moves turn into chapter moves at a chapter's first and last spread.
+    void nextChapter();
+    void previousChapter();
+    void previousPage();
+    void nextPage();
+    void startPage();
+    void endPage();
+    void navigatePage(qint64 index);
+
+    bool acceptsFirstResponder() const { return true; }
+    // Handles the reading keys; false for any other key (left to the widgets above).
+    bool keyDown(QKeyEvent *event);
+
+    void chapterWillLoading(const Notification &notification);
+    void chapterDidLoaded(const Notification &notification);
+    void chapterRequestLoading(const Notification &notification);
+    void chapterListWillLoading(const Notification &notification);
+    void chapterListDidLoaded(const Notification &notification);
+
+    // Whether a web address may be opened in the browser: http or https with a host,
+    // parsed strictly.
+    static bool isBrowsableUrl(const QString &url);
+
+protected:
+    void loadView() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void initViews();
+    void registerNotifications();
+    // The current reader, unless a slide runs (then null, logged).
+    BookSourceReaderPtr readerToMove() const;
+    // Whether the chapter notice's sender is the reader this screen reads with.
+    bool isCurrentReader(const void *sender) const;
+    // This controller as the page-view managers' (weakly held) delegate.
+    std::weak_ptr<PagorinChapterViewManagerDelegate> asManagerDelegate();
+    void transitionCompleted(const std::shared_ptr<PagorinChapterPageViewManager> &manager,
+                             quint64 generation);
+    // Takes a page-view manager's pages off the screen and stops it reporting here.
+    static void detachViewManager(const std::shared_ptr<PagorinChapterViewManager> &manager);
+
+    std::shared_ptr<PagorinTitleViewController> m_titleController;
+    std::shared_ptr<PagorinContentViewController> m_contentController;
+    std::shared_ptr<PagorinFooterViewController> m_footerController;
+    QPointer<PagorinView> m_readerView;
+    PagorinChapterManagerPtr m_chapterManager;
+    std::shared_ptr<PagorinChapterViewManager> m_viewManager;
+    std::unique_ptr<PagorinChapterViewTransition> m_viewTransition;
+    // The latest chapter asked for while a slide ran; shown when it ends.
+    ReaderChapterPtr m_pendingChapter;
+    // Counts opened books, so a slide that ends after another book opened is dropped.
+    quint64 m_bookGeneration = 0;
+    NotificationObserver m_observer; // last: its registrations go first
+};

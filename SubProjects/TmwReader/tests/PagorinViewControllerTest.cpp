@@ -1,0 +1,618 @@
+// The reader screen's controller in a real window, offscreen, driven by real key
+// events, with a chapter service whose answers the test releases.
+#include "ReaderDatabase.h"
+#include "ReaderTestSupport.h"
+
+#include <TmwCore/Platform/Geometry.h>
+#include <TmwReader/Manager/PagorinChapterManager.h>
+#include <TmwReader/Reader/PagorinChapterPageViewManager.h>
+#include <TmwReader/Reader/PagorinContentViewController.h>
+#include <TmwReader/Reader/PagorinFooterView.h>
+#include <TmwReader/Reader/PagorinFooterViewController.h>
+#include <TmwReader/Reader/PagorinView.h>
+#include <TmwReader/Reader/PagorinViewController.h>
+#include <TmwReader/Reader/PagorinWindow.h>
+#include <TmwReader/Reader/PagorinWindowController.h>
+#include <TmwReader/Source/BookSecondarySourceReader.h>
+
+#include "support/LogCapture.h"
+#include "support/TestSupport.h"
+#include "support/WidgetTesting.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace ReaderTest;
+using Kind = FakeChapterService::Kind;
+using Direction = PagorinChapterViewTransitionDirection;
+using TmwTest::LogCapture;
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+// A text of `paragraphs` paragraphs: 1 fits one spread, 60 needs many.
+QString chapterText(int chapter, int paragraphs)
+{
+    QStringList lines;
+    for (int p = 0; p < paragraphs; ++p)
+        lines << QStringLiteral("Chapter %1 paragraph %2: the ferry crossed the grey river while "
+                                "the lanterns swung and the ropes creaked in the wind.")
+                     .arg(chapter)
+                     .arg(p);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Chapter models whose texts are loaded already (so a chapter shows at once).
+QList<BookChapterPtr> loadedChapters(const QList<int> &paragraphs)
+{
+    QList<BookChapterPtr> models;
+    for (int i = 0; i < paragraphs.size(); ++i)
+        models.append(chapterModel(QStringLiteral("Chapter %1").arg(i),
+                                   QStringLiteral("u/%1").arg(i), chapterText(i, paragraphs[i]),
+                                   true));
+    return models;
+}
+
+const void *senderOf(const BookSourceReaderPtr &reader)
+{
+    return static_cast<const BookSourceReader *>(reader.get());
+}
+
+// Records what the screen asks the browser to open.
+class BrowserRecorder final : public QObject
+{
+    Q_OBJECT
+
+public:
+    BrowserRecorder()
+    {
+        for (const char *scheme : {"http", "https", "file", "javascript", "ftp"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    ~BrowserRecorder() override
+    {
+        for (const char *scheme : {"http", "https", "file", "javascript", "ftp"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+class PagorinViewControllerTest : public ServiceTest
+{
+protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        windowController = std::make_unique<PagorinWindowController>();
+        windowController->loadWindow();
+        controller = windowController->pagorinViewController();
+        ASSERT_TRUE(TmwTest::showOffscreen(windowController->window(), {1000, 780}));
+    }
+
+    void TearDown() override
+    {
+        windowController.reset();
+        ServiceTest::TearDown();
+    }
+
+    // Opens a new book whose zarazo reader starts at `start`, with loaded chapters of
+    // these paragraph counts; waits until the start chapter is on the screen.
+    BookPtr openBook(const QList<int> &paragraphs, qint64 start = 0)
+    {
+        const BookPtr opened = requestBook(start);
+        answerList(paragraphs);
+        EXPECT_TRUE(TmwTest::waitUntil([&] { return shownIndex() == start; }, kWaitMs));
+        settle();
+        return opened;
+    }
+
+    // Opens a new book up to its restored reader; the list request stays pending.
+    BookPtr requestBook(qint64 start = 0)
+    {
+        const BookPtr opened = book(uniqueBookId(), QStringLiteral("The Lantern Ferry"));
+        BookReadRecord record;
+        record.setId(opened->id());
+        record.setSource(QStringLiteral("zarazo"));
+        record.setChapterIndex(start);
+        storeRecord(record);
+        windowController->readBook(opened);
+        const int sources = service->last(Kind::BookSources);
+        EXPECT_GE(sources, 0);
+        service->answerSources(sources, {});
+        EXPECT_TRUE(TmwTest::waitUntil(
+            [&] { return controller->chapterManager()->bookSourceReader() != nullptr; }, kWaitMs));
+        return opened;
+    }
+
+    void answerList(const QList<int> &paragraphs)
+    {
+        const QList<int> pending = service->pending(Kind::ZarazoBookChapterList);
+        ASSERT_FALSE(pending.isEmpty());
+        service->answerChapterList(pending.last(), loadedChapters(paragraphs));
+    }
+
+    std::shared_ptr<PagorinChapterPageViewManager> shown() const
+    {
+        return std::dynamic_pointer_cast<PagorinChapterPageViewManager>(controller->viewManager());
+    }
+    qint64 shownIndex() const { return shown() ? shown()->readerChapter()->index() : -1; }
+    BookSourceReaderPtr reader() const { return controller->chapterManager()->bookSourceReader(); }
+
+    void press(Qt::Key key) { TmwTest::pressKey(controller->view(), key); }
+    void waitForSlide()
+    {
+        ASSERT_TRUE(TmwTest::waitUntil(
+            [&] { return !controller->viewTransition()->isTransitioning(); }, kWaitMs));
+        settle();
+    }
+
+    // Lets the shown chapter's pagination finish (it adds pages on later turns).
+    void settle()
+    {
+        qint64 count = -1;
+        while (shown() && shown()->pageCount() != count) {
+            count = shown()->pageCount();
+            TmwTest::spinFor(50);
+        }
+    }
+
+    // The view sliding in: the content area's newest child.
+    QWidget *incomingView() const
+    {
+        const auto children = controller->contentController()->view()->findChildren<QWidget *>(
+            Qt::FindDirectChildrenOnly);
+        return children.isEmpty() ? nullptr : children.last();
+    }
+
+    QString footerText(bool second = false) const
+    {
+        auto *footer = static_cast<PagorinFooterView *>(controller->footerController()->view());
+        const QLabel *field = second ? footer->secondPageField() : footer->firstPageField();
+        return field->isVisibleTo(footer) ? field->text() : QString();
+    }
+
+    bool spinnerShown() const
+    {
+        return controller->readerView()->progressIndicator()->isAnimating();
+    }
+
+    std::unique_ptr<PagorinWindowController> windowController;
+    std::shared_ptr<PagorinViewController> controller;
+};
+
+} // namespace
+
+TEST_F(PagorinViewControllerTest, FirstChapterIsPlacedWithoutSlideAndTheFooterShowsPageOne)
+{
+    openBook({60, 1});
+    EXPECT_FALSE(controller->viewTransition()->isTransitioning());
+    EXPECT_EQ(controller->contentController()
+                  ->view()
+                  ->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)
+                  .size(),
+              1);
+    EXPECT_GT(shown()->pageCount(), 2);
+    EXPECT_EQ(shown()->pageIndex(), 0);
+    EXPECT_EQ(footerText(), QStringLiteral("第1页"));
+    EXPECT_EQ(footerText(true), QStringLiteral("第2页"));
+}
+
+TEST_F(PagorinViewControllerTest, SameBookAgainChangesNothingAnotherBookDropsThePagesAtOnce)
+{
+    const BookPtr first = openBook({60, 1});
+    press(Qt::Key_2);
+    const auto manager = controller->chapterManager();
+    const auto pages = controller->viewManager();
+    const int requests = service->count();
+
+    windowController->readBook(book(first->id(), QStringLiteral("Another title")));
+    EXPECT_EQ(controller->chapterManager(), manager);
+    EXPECT_EQ(controller->viewManager(), pages);
+    EXPECT_EQ(shown()->pageIndex(), 1);
+    EXPECT_EQ(service->count(), requests);
+
+    requestBook();
+    EXPECT_NE(controller->chapterManager(), manager);
+    EXPECT_FALSE(controller->viewManager());
+    EXPECT_TRUE(controller->contentController()
+                    ->view()
+                    ->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)
+                    .isEmpty());
+    answerList({3, 3});
+    // No pages were on the screen: the new book's first chapter is placed at once.
+    EXPECT_EQ(shownIndex(), 0);
+    EXPECT_FALSE(controller->viewTransition()->isTransitioning());
+}
+
+TEST_F(PagorinViewControllerTest, PageKeysAtTheEdgesMoveBetweenChaptersWithTheirSlide)
+{
+    struct Case
+    {
+        const char *name;
+        qint64 startChapter;
+        Qt::Key toEdge; // puts the start chapter on the edge spread first
+        Qt::Key key;
+        qint64 expectedChapter;
+        int slideSign; // where the incoming view starts: +1 right, -1 left
+    };
+    const Case cases[] = {
+        {.name = "right on the last spread",
+         .startChapter = 1,
+         .toEdge = Qt::Key_BracketRight,
+         .key = Qt::Key_Right,
+         .expectedChapter = 2,
+         .slideSign = +1},
+        {.name = "space on the last spread",
+         .startChapter = 1,
+         .toEdge = Qt::Key_BracketRight,
+         .key = Qt::Key_Space,
+         .expectedChapter = 2,
+         .slideSign = +1},
+        {.name = "left on the first spread",
+         .startChapter = 1,
+         .toEdge = Qt::Key_BracketLeft,
+         .key = Qt::Key_Left,
+         .expectedChapter = 0,
+         .slideSign = -1},
+        {.name = "right on a one-spread chapter",
+         .startChapter = 2,
+         .toEdge = Qt::Key_BracketRight,
+         .key = Qt::Key_Right,
+         .expectedChapter = 3,
+         .slideSign = +1},
+        {.name = "left on a one-spread chapter",
+         .startChapter = 2,
+         .toEdge = Qt::Key_BracketLeft,
+         .key = Qt::Key_Left,
+         .expectedChapter = 1,
+         .slideSign = -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        openBook({60, 60, 1, 60}, c.startChapter);
+        press(c.toEdge);
+        waitForSlide();
+        press(c.key);
+        ASSERT_TRUE(controller->viewTransition()->isTransitioning());
+        EXPECT_EQ(reader()->chapterIndex(), c.expectedChapter);
+        const QRectF start = Geometry::frame(incomingView());
+        EXPECT_EQ(start.x(),
+                  c.slideSign * Geometry::frame(controller->contentController()->view()).width());
+        EXPECT_EQ(start.y(), 0);
+        waitForSlide();
+        EXPECT_EQ(shownIndex(), c.expectedChapter);
+        EXPECT_EQ(shown()->pageIndex(), 0);
+    }
+}
+
+TEST_F(PagorinViewControllerTest, PageKeysInsideAChapterTurnItsSpreads)
+{
+    openBook({60, 1});
+    const qint64 last = shown()->pageCount() - 1;
+    ASSERT_GE(last, 2);
+    press(Qt::Key_Right);
+    EXPECT_EQ(shown()->pageIndex(), 1);
+    press(Qt::Key_Space);
+    EXPECT_EQ(shown()->pageIndex(), 2);
+    press(Qt::Key_Left);
+    EXPECT_EQ(shown()->pageIndex(), 1);
+    press(Qt::Key_BracketRight);
+    EXPECT_EQ(shown()->pageIndex(), last);
+    press(Qt::Key_BracketRight);
+    EXPECT_EQ(shown()->pageIndex(), last);
+    press(Qt::Key_BracketLeft);
+    EXPECT_EQ(shown()->pageIndex(), 0);
+    press(Qt::Key_BracketLeft);
+    EXPECT_EQ(shown()->pageIndex(), 0);
+    EXPECT_EQ(shownIndex(), 0);
+    EXPECT_FALSE(controller->viewTransition()->isTransitioning());
+}
+
+TEST_F(PagorinViewControllerTest, DigitsGoToTheirSpreadClampedToTheLast)
+{
+    openBook({60, 1});
+    const qint64 last = shown()->pageCount() - 1;
+    const Qt::Key digits[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5,
+                              Qt::Key_6, Qt::Key_7, Qt::Key_8, Qt::Key_9};
+    for (int digit = 9; digit >= 1; --digit) {
+        SCOPED_TRACE(digit);
+        press(digits[digit - 1]);
+        EXPECT_EQ(shown()->pageIndex(), std::min<qint64>(digit - 1, last));
+    }
+    // "0" is no reading key: the screen leaves it to the window.
+    QKeyEvent zero(QEvent::KeyPress, Qt::Key_0, Qt::NoModifier, QStringLiteral("0"));
+    EXPECT_FALSE(controller->keyDown(&zero));
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    EXPECT_FALSE(controller->keyDown(&letter));
+}
+
+TEST_F(PagorinViewControllerTest, ChapterKeysStopAtTheFirstAndLastChapter)
+{
+    openBook({1, 1}, 1);
+    press(Qt::Key_Down);
+    EXPECT_FALSE(controller->viewTransition()->isTransitioning());
+    EXPECT_EQ(reader()->chapterIndex(), 1);
+    press(Qt::Key_Up);
+    EXPECT_TRUE(controller->viewTransition()->isTransitioning());
+    EXPECT_EQ(reader()->chapterIndex(), 0);
+    waitForSlide();
+    press(Qt::Key_Up);
+    EXPECT_FALSE(controller->viewTransition()->isTransitioning());
+    EXPECT_EQ(shownIndex(), 0);
+    EXPECT_EQ(reader()->chapterIndex(), 0);
+}
+
+TEST_F(PagorinViewControllerTest, KeysBeforeTheFirstChapterDoNothing)
+{
+    EXPECT_FALSE(controller->chapterManager());
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Down, Qt::Key_Up,
+                              Qt::Key_BracketLeft, Qt::Key_BracketRight, Qt::Key_Space, Qt::Key_5})
+        press(key);
+    requestBook(2);
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Down, Qt::Key_Up,
+                              Qt::Key_BracketLeft, Qt::Key_BracketRight, Qt::Key_Space, Qt::Key_5})
+        press(key);
+    EXPECT_FALSE(controller->viewManager());
+    EXPECT_FALSE(controller->viewTransition()->isTransitioning());
+    controller->refreshChapter();
+    answerList({1, 1, 1, 1});
+    EXPECT_EQ(shownIndex(), 2);
+}
+
+TEST_F(PagorinViewControllerTest, ChapterKeysDuringASlideLeaveTheReaderWhereTheScreenIs)
+{
+    // Regression: the reader moved on while the slide dropped the display, so screen and
+    // reader diverged and repeated keys skipped chapters nobody saw.
+    openBook({1, 1, 1, 1, 1});
+    press(Qt::Key_Down);
+    ASSERT_TRUE(controller->viewTransition()->isTransitioning());
+    LogCapture log;
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    press(Qt::Key_Right);
+    EXPECT_EQ(reader()->chapterIndex(), 1);
+    EXPECT_EQ(log.count(LogLevel::Verbose, QStringLiteral("viewTransition isTransitioning")), 3);
+    waitForSlide();
+    EXPECT_EQ(shownIndex(), 1);
+    press(Qt::Key_Down);
+    EXPECT_EQ(reader()->chapterIndex(), 2);
+}
+
+TEST_F(PagorinViewControllerTest, ChapterRequestDuringASlideIsShownWhenItEnds)
+{
+    openBook({1, 1, 1, 1, 1, 1});
+    press(Qt::Key_Down);
+    ASSERT_TRUE(controller->viewTransition()->isTransitioning());
+    reader()->requestChapter(3);
+    reader()->requestChapter(4);
+    // The slide to chapter 1 ends, then the latest request (4) comes in.
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return shownIndex() == 4; }, kWaitMs));
+    waitForSlide();
+    EXPECT_EQ(shownIndex(), 4);
+    EXPECT_EQ(reader()->chapterIndex(), 4);
+    EXPECT_EQ(footerText(), QStringLiteral("第1页"));
+}
+
+TEST_F(PagorinViewControllerTest, ChapterRequestOfThePreviousBooksReaderIsIgnored)
+{
+    // Regression: a late list answer of the previous book showed its chapter in the new
+    // book and saved it as the new book's reading position.
+    requestBook();
+    const BookSourceReaderPtr oldReader = reader();
+    const int oldList = service->last(Kind::ZarazoBookChapterList);
+    const BookPtr second = requestBook(1);
+    ASSERT_NE(reader(), oldReader);
+
+    service->answerChapterList(oldList, loadedChapters({1, 1, 1}));
+    EXPECT_FALSE(controller->viewManager());
+    EXPECT_EQ(storedRecord(second->id())->chapterIndex(), 1);
+
+    answerList({1, 1});
+    EXPECT_EQ(shownIndex(), 1);
+    EXPECT_EQ(shown()->readerChapter(), reader()->chapters().at(1));
+}
+
+TEST_F(PagorinViewControllerTest, SmartModeChaptersComeFromTheSelectedSiteReader)
+{
+    requestBook();
+    // The smart mode's container becomes current with one selected site reader.
+    BookSourceReaderPtr container;
+    for (const BookSourceReaderPtr &candidate : controller->chapterManager()->bookSourceReaders())
+        if (candidate->hasSecondarySources())
+            container = candidate;
+    ASSERT_TRUE(container);
+    controller->chapterManager()->setBookSourceReader(container);
+    ASSERT_EQ(reader(), container);
+    const BookSourceReaderPtr site
+        = std::dynamic_pointer_cast<BookSecondarySourceReader>(container)->bookSourceReader();
+
+    const auto chapter = ReaderChapter::create(0, chapterModel("S", "s/0", "text", true));
+    NotificationUserInfo info;
+    info.insert(PagorinManagerChapterKey, chapter);
+    NotificationCenter::defaultCenter().post(ChapterRequestLoadingNotification, senderOf(site),
+                                             info);
+    EXPECT_TRUE(controller->viewManager());
+}
+
+TEST_F(PagorinViewControllerTest, SpinnerFollowsChapterNoticesAndTheCurrentReadersListNotices)
+{
+    requestBook();
+    const auto other = ReaderChapter::create(0, chapterModel("X", "x/0"));
+    const BookSourceReaderPtr current = reader();
+    BookSourceReaderPtr stranger;
+    for (const BookSourceReaderPtr &candidate : controller->chapterManager()->bookSourceReaders())
+        if (candidate != current && !candidate->hasSecondarySources())
+            stranger = candidate;
+    ASSERT_TRUE(stranger);
+
+    struct Step
+    {
+        QString name;
+        const void *sender;
+        bool shownAfter;
+    };
+    const Step steps[] = {
+        {.name = ChapterListWillLoadingNotification,
+         .sender = senderOf(stranger),
+         .shownAfter = false},
+        {.name = ChapterListWillLoadingNotification,
+         .sender = senderOf(current),
+         .shownAfter = true},
+        {.name = ChapterListDidLoadedNotification,
+         .sender = senderOf(stranger),
+         .shownAfter = true},
+        {.name = ChapterListDidLoadedNotification,
+         .sender = senderOf(current),
+         .shownAfter = false},
+        {.name = ChapterWillLoadingNotification, .sender = senderOf(stranger), .shownAfter = true},
+        {.name = ChapterDidLoadedNotification, .sender = nullptr, .shownAfter = false},
+        {.name = ChapterDidLoadedNotification, .sender = nullptr, .shownAfter = false},
+    };
+    controller->readerView()->stopLoading();
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name.toStdString());
+        NotificationUserInfo info;
+        info.insert(PagorinManagerChapterKey, other);
+        NotificationCenter::defaultCenter().post(step.name, step.sender, info);
+        EXPECT_EQ(spinnerShown(), step.shownAfter);
+    }
+}
+
+TEST_F(PagorinViewControllerTest, FooterShowsPageOneOfTheNewChapterAfterASlide)
+{
+    openBook({60, 60});
+    // The footer follows a page turn once the strip has arrived at the spread.
+    press(Qt::Key_3);
+    EXPECT_TRUE(TmwTest::waitUntil([&] { return footerText() == QStringLiteral("第5页"); }));
+    EXPECT_EQ(footerText(true), QStringLiteral("第6页"));
+    press(Qt::Key_Down);
+    waitForSlide();
+    EXPECT_EQ(footerText(), QStringLiteral("第1页"));
+    EXPECT_EQ(footerText(true), QStringLiteral("第2页"));
+
+    // Narrow: one page per spread, and the footer follows the page turns.
+    windowController->window()->resize(600, 780);
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return shown()->isSinglePage(); }, kWaitMs));
+    settle();
+    press(Qt::Key_Up);
+    waitForSlide();
+    EXPECT_TRUE(shown()->isSinglePage());
+    EXPECT_EQ(footerText(), QStringLiteral("第1页"));
+    EXPECT_EQ(footerText(true), QString());
+    press(Qt::Key_Right);
+    EXPECT_TRUE(TmwTest::waitUntil([&] { return footerText() == QStringLiteral("第2页"); }));
+}
+
+TEST_F(PagorinViewControllerTest, RefreshReloadsTheShownChapterFromItsFirstSpread)
+{
+    controller->refreshChapter(); // nothing on the screen: nothing to do
+    requestBook();
+    service->answerChapterList(service->pending(Kind::ZarazoBookChapterList).last(),
+                               chapterModels(3));
+    const int textRequests = service->count(Kind::ZarazoBookChapter);
+    ASSERT_GT(textRequests, 0);
+    EXPECT_TRUE(spinnerShown());
+    service->answerChapter(service->indexes(Kind::ZarazoBookChapter).first(), chapterText(0, 60));
+    EXPECT_FALSE(spinnerShown());
+    settle();
+    press(Qt::Key_2);
+    ASSERT_EQ(shown()->pageIndex(), 1);
+
+    controller->refreshChapter();
+    EXPECT_EQ(service->count(Kind::ZarazoBookChapter), textRequests + 1);
+    EXPECT_EQ(shown()->pageIndex(), 0);
+}
+
+TEST_F(PagorinViewControllerTest, OnlyHttpAndHttpsAddressesWithAHostOpenInTheBrowser)
+{
+    BrowserRecorder browser;
+    struct Case
+    {
+        QString url;
+        bool opens;
+    };
+    const Case cases[] = {
+        {.url = "https://tieba.example.test/f?kw=%E4%B9%A6", .opens = true},
+        {.url = "http://www.example.test/s?wd=lantern", .opens = true},
+        {.url = "file:///etc/passwd", .opens = false},
+        {.url = "javascript:alert(1)", .opens = false},
+        {.url = "ftp://example.test/book", .opens = false},
+        {.url = "https://", .opens = false},
+        {.url = "http:///path-only", .opens = false},
+        {.url = "", .opens = false},
+        {.url = "https://exa mple.test/", .opens = false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.url.toStdString());
+        LogCapture log(LogLevel::Warning);
+        browser.opened.clear();
+        controller->openHtmlPagorinSource(c.url);
+        EXPECT_EQ(browser.opened.size(), c.opens ? 1 : 0);
+        if (c.opens) {
+            EXPECT_EQ(browser.opened.first(), QUrl(c.url, QUrl::StrictMode));
+        }
+        EXPECT_EQ(log.messages(LogLevel::Warning).size(), c.opens ? 0 : 1);
+    }
+}
+
+TEST_F(PagorinViewControllerTest, DestructionLogsTheCounter)
+{
+    LogCapture log;
+    const qint64 index = PagorinViewController::deinitIndex();
+    windowController.reset();
+    controller.reset();
+    EXPECT_TRUE(log.contains(LogLevel::Verbose,
+                             QStringLiteral("PagorinViewController.deinit:%1").arg(index)));
+    EXPECT_EQ(PagorinViewController::deinitIndex(), index + 1);
+}
+
+TEST(PagorinWindowControllerTest, LoadsOnceOpensOnlyAfterLoadingAndTellsOfClosingOnce)
+{
+    struct Delegate final : PagorinWindowDelegate
+    {
+        int closed = 0;
+        void readerWindowClosed() override { ++closed; }
+    };
+    PagorinWindowController windowController;
+    {
+        LogCapture log(LogLevel::Warning);
+        windowController.readBook(book(uniqueBookId()));
+        EXPECT_EQ(log.messages(LogLevel::Warning).size(), 1);
+    }
+    EXPECT_FALSE(windowController.isWindowLoaded());
+
+    windowController.loadWindow();
+    PagorinWindow *window = windowController.pagorinWindow();
+    const auto screen = windowController.pagorinViewController();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(screen);
+    windowController.loadWindow();
+    EXPECT_EQ(windowController.pagorinWindow(), window);
+    EXPECT_EQ(windowController.pagorinViewController(), screen);
+    EXPECT_EQ(window->contentViewController(), screen);
+    EXPECT_EQ(screen->view()->parentWidget(), window);
+
+    auto delegate = std::make_shared<Delegate>();
+    windowController.setDelegate(delegate);
+    ASSERT_TRUE(TmwTest::showOffscreen(window, {1000, 780}));
+    windowController.close();
+    EXPECT_EQ(delegate->closed, 1);
+    EXPECT_FALSE(window->isVisible());
+
+    delegate.reset();
+    windowController.showWindow();
+    windowController.close(); // the application is gone: nobody to tell
+}
+
+#include "PagorinViewControllerTest.moc"
