@@ -58,7 +58,12 @@ public:
     {
         auto pending = std::exchange(m_pending, {});
         ASSERT_TRUE(pending);
-        pending(parseReaderChapters(chapterModels(count, source()->sourceId())));
+        QList<BookChapterPtr> models;
+        for (int i = 0; i < count; ++i) {
+            models.append(chapterModel(QStringLiteral("第%1章 山雨欲来风满楼").arg(i + 1),
+                                       source()->sourceId() + QString::number(i)));
+        }
+        pending(parseReaderChapters(models));
     }
 
     int requests = 0;
@@ -200,6 +205,8 @@ TEST_F(ChapterListFixture, AdoptsTheCurrentReaderOnlyWhenNoneIsListedAndFollowsI
     EXPECT_TRUE(panel->tableView()->viewport()->rect().intersects(
         panel->tableView()->visualRect(panel->model()->index(1500))))
         << "the current chapter is scrolled into view";
+    EXPECT_FALSE(
+        TmwTest::grabToPng(panel->view(), QStringLiteral("chooser-chapter-list")).isEmpty());
 
     // A loaded chapter out of range selects nothing new.
     NotificationCenter::defaultCenter().post(
