@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
+
 namespace {
 
 // A main-service mixed table of contents with `count` entries.
@@ -28,9 +30,12 @@ QByteArray tableOfContents(int count)
     return QJsonDocument(reply).toJson(QJsonDocument::Compact);
 }
 
-const QByteArray &sample()
+const QByteArray &sample(int count)
 {
-    static const QByteArray bytes = tableOfContents(3000);
+    static std::map<int, QByteArray> samples;
+    QByteArray &bytes = samples[count];
+    if (bytes.isEmpty())
+        bytes = tableOfContents(count);
     return bytes;
 }
 
@@ -38,24 +43,28 @@ const QByteArray &sample()
 
 static void parseTableOfContentsIntoModels(benchmark::State &state)
 {
-    const QByteArray &bytes = sample();
+    const QByteArray &bytes = sample(int(state.range(0)));
     for (auto _ : state) {
         const auto list = APIZarazoBookChapterList::create(JSON::parse(bytes));
         benchmark::DoNotOptimize(list->chapters().size());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes.size());
 }
-BENCHMARK(parseTableOfContentsIntoModels)->Unit(benchmark::kMillisecond);
+BENCHMARK(parseTableOfContentsIntoModels)
+    ->Arg(300)
+    ->Arg(3000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond);
 
 static void bareQJsonParse(benchmark::State &state)
 {
-    const QByteArray &bytes = sample();
+    const QByteArray &bytes = sample(int(state.range(0)));
     for (auto _ : state) {
         const QJsonDocument document = QJsonDocument::fromJson(bytes);
         benchmark::DoNotOptimize(document.isObject());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes.size());
 }
-BENCHMARK(bareQJsonParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(bareQJsonParse)->Arg(300)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

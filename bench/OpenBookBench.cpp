@@ -1,5 +1,5 @@
 // Opening a book until its first chapter's text is there, against the local book
-// service on loopback: the sources, a table of contents of 3,000 chapters, the first
+// service on loopback: the sources, a table of contents of 300, 3,000 or 30,000 chapters, the first
 // chapter and the position save, through the chapter manager and its readers; next to
 // the bare HTTP round trips of the same three requests. The difference is what the
 // reading logic adds (parsing, reader chapters, notices, the position lookup and save).
@@ -17,50 +17,88 @@
 #include "support/TestSupport.h"
 
 #include <QEventLoop>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 
 namespace {
 
 const QString kBookId = QStringLiteral("tw-salt-cartographer");
 
+// The local book service with a catalogue whose sample book has `chapters` chapters
+// (and its secondary sources ten fewer), written to a temporary data folder.
 struct LocalService
 {
-    LocalService()
-        : service(BookService::Options {})
+    explicit LocalService(int chapters)
+        : service(options(chapters))
     {
         QString error;
         if (!service.load(&error) || service.start(0) <= 0) {
             std::fprintf(stderr, "book service failed to start: %s\n", qPrintable(error));
             return;
         }
-        API::setHostsForTesting(service.baseUrl());
-        API::setInstanceForTesting(std::make_shared<APIHttpService>());
         running = true;
     }
-    ~LocalService()
+
+    BookService::Options options(int chapters)
     {
-        API::setInstanceForTesting(nullptr);
-        API::setHostsForTesting(QString());
+        BookService::Options result;
+        QFile source(result.dataDir + QStringLiteral("/books.json"));
+        if (!data.isValid() || !source.open(QIODevice::ReadOnly))
+            return result;
+        QJsonObject catalogue = QJsonDocument::fromJson(source.readAll()).object();
+        QJsonArray books = catalogue.value("books").toArray();
+        for (qsizetype i = 0; i < books.size(); ++i) {
+            QJsonObject book = books.at(i).toObject();
+            if (book.value("_id").toString() != kBookId)
+                continue;
+            book.insert("chapters", chapters);
+            books.replace(i, book);
+        }
+        catalogue.insert("books", books);
+        QFile target(data.filePath(QStringLiteral("books.json")));
+        if (!target.open(QIODevice::WriteOnly))
+            return result;
+        target.write(QJsonDocument(catalogue).toJson());
+        result.dataDir = data.path();
+        return result;
     }
 
+    // Points the reading code at this service.
+    void use() const
+    {
+        API::setHostsForTesting(service.baseUrl());
+        API::setInstanceForTesting(std::make_shared<APIHttpService>());
+    }
+
+    QTemporaryDir data;
     BookService service;
     bool running = false;
 };
 
-// Made in main(), inside the application's lifetime.
-LocalService *g_localService = nullptr;
+// One service per table-of-contents size, made on first use inside the application's
+// lifetime and kept until main() ends.
+std::map<int, std::unique_ptr<LocalService>> *g_services = nullptr;
 
-LocalService &localService()
+LocalService &localService(int chapters)
 {
-    return *g_localService;
+    std::unique_ptr<LocalService> &slot = (*g_services)[chapters];
+    if (!slot)
+        slot = std::make_unique<LocalService>(chapters);
+    slot->use();
+    return *slot;
 }
 
 BookPtr theBook()
@@ -118,7 +156,7 @@ void drainPreloads(const BookSourceReaderPtr &reader)
 
 void BM_OpenBookToFirstChapterText(benchmark::State &state)
 {
-    if (!localService().running) {
+    if (!localService(int(state.range(0))).running) {
         state.SkipWithError("book service not running");
         return;
     }
@@ -139,7 +177,12 @@ void BM_OpenBookToFirstChapterText(benchmark::State &state)
     }
     state.counters["chapters"] = double(chapters);
 }
-BENCHMARK(BM_OpenBookToFirstChapterText)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenBookToFirstChapterText)
+    ->Arg(300)
+    ->Arg(3000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The URLs the manager's open requests, taken from one open.
 QList<QUrl> openUrls()
@@ -170,7 +213,7 @@ QList<QUrl> openUrls()
 
 void BM_BareHttpRoundTrips(benchmark::State &state)
 {
-    if (!localService().running) {
+    if (!localService(int(state.range(0))).running) {
         state.SkipWithError("book service not running");
         return;
     }
@@ -193,7 +236,12 @@ void BM_BareHttpRoundTrips(benchmark::State &state)
     }
     state.counters["bytes"] = double(bytes);
 }
-BENCHMARK(BM_BareHttpRoundTrips)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareHttpRoundTrips)
+    ->Arg(300)
+    ->Arg(3000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 
@@ -203,13 +251,16 @@ int main(int argc, char **argv)
     // Positions go to a database in a temporary data home, never the user's.
     TmwTest::TempHomes homes;
     logger().setup(LogLevel::Error);
-    LocalService service;
-    g_localService = &service;
+    std::map<int, std::unique_ptr<LocalService>> services;
+    g_services = &services;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    g_localService = nullptr;
+    API::setInstanceForTesting(nullptr);
+    API::setHostsForTesting(QString());
+    services.clear();
+    g_services = nullptr;
     return 0;
 }

@@ -2,7 +2,9 @@
 
 #include <TmwCore/Utils/Logger.h>
 
+#include <QFileInfo>
 #include <QStringList>
+#include <QUrl>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -75,42 +78,34 @@ bool isDamageCode(int code)
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-struct Write
+// Resets a reused statement when its use ends, so it holds no read snapshot or lock.
+class ResetOnExit
 {
-    QString sql;
-    QList<SqlValue> values;
+public:
+    explicit ResetOnExit(SQLite::Statement &statement)
+        : m_statement(statement)
+    { }
+    ~ResetOnExit() { m_statement.tryReset(); }
+    ResetOnExit(const ResetOnExit &) = delete;
+    ResetOnExit &operator=(const ResetOnExit &) = delete;
+
+private:
+    SQLite::Statement &m_statement;
 };
 
-std::optional<qint64> runWrite(SQLite::Database *db, const QString &path, const SqlQuery &query,
-                               const Write &write, const QList<QString> &names,
-                               const char *operation, bool answerRowId)
+// Opening is lazy: a garbage or cut-short file shows only when read. The check's
+// statement is done when this returns, so no read is left open.
+bool isSound(SQLite::Database &db)
 {
-    bool plain = query.isValid();
-    for (const QString &name : names)
-        plain = plain && SqlQuery::isPlainIdentifier(name);
-    if (!db || !plain) {
-        TMW_LOG_WARNING(QStringLiteral("%1 on %2 not run: %3")
-                            .arg(QLatin1String(operation), query.tableName(),
-                                 db ? QStringLiteral("not a plain table or column name")
-                                    : QStringLiteral("database %1 is not open").arg(path)));
-        return std::nullopt;
-    }
-    try {
-        SQLite::Statement statement(*db, utf8(write.sql));
-        int index = 1;
-        for (const SqlValue &value : write.values)
-            bindValue(statement, index++, value);
-        const int changes = statement.exec();
-        if (answerRowId)
-            return static_cast<qint64>(db->getLastInsertRowid());
-        return static_cast<qint64>(changes);
-    } catch (const SQLite::Exception &e) {
-        TMW_LOG_WARNING(
-            QStringLiteral("%1 on %2 failed: %3")
-                .arg(QLatin1String(operation), query.tableName(), QString::fromUtf8(e.what())));
-        return std::nullopt;
-    }
+    SQLite::Statement check(db, "PRAGMA quick_check");
+    return check.executeStep() && check.getColumn(0).getString() == "ok";
 }
+
+// Pages in the log after which a background connection copies it back.
+constexpr int kCheckpointFrames = 1000;
+// Statements kept prepared; past this the cache starts over (only fixed texts are
+// prepared, so it does not grow in practice).
+constexpr size_t kMaxPreparedStatements = 64;
 
 } // namespace
 
@@ -169,6 +164,7 @@ SqlConnection::OpenResult SqlConnection::reopen()
 void SqlConnection::close()
 {
     const auto guard = lock();
+    m_statements.clear();
     m_db.reset();
     m_open = false;
 }
@@ -179,23 +175,85 @@ SqlConnection::OpenResult SqlConnection::openChecked()
         auto db = std::make_unique<SQLite::Database>(
             utf8(m_path), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX);
         db->setBusyTimeout(g_busyTimeoutMs.load());
-        // Opening is lazy: a garbage or cut-short file shows only when read.
-        SQLite::Statement check(*db, "PRAGMA quick_check");
-        const bool sound = check.executeStep() && check.getColumn(0).getString() == "ok";
-        if (!sound) {
+        if (!isSound(*db)) {
             TMW_LOG_ERROR(
                 QStringLiteral("database file %1 failed its integrity check").arg(m_path));
             return OpenResult::NotADatabase;
         }
         m_db = std::move(db);
+        configure();
         m_open = true;
         return OpenResult::Opened;
     } catch (const SQLite::Exception &e) {
+        const int primary = e.getErrorCode() & 0xff;
+        if ((primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) && QFileInfo::exists(m_path)
+            && openReadOnlyImmutable())
+            return OpenResult::Opened;
+        m_db.reset();
         TMW_LOG_ERROR(QStringLiteral("cannot open database file %1: %2")
                           .arg(m_path, QString::fromUtf8(e.what())));
         return isDamageCode(e.getExtendedErrorCode()) ? OpenResult::NotADatabase
                                                       : OpenResult::Failed;
     }
+}
+
+bool SqlConnection::openReadOnlyImmutable()
+{
+    const QString uri
+        = QUrl::fromLocalFile(m_path).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1");
+    try {
+        auto db = std::make_unique<SQLite::Database>(
+            utf8(uri), SQLite::OPEN_READONLY | SQLite::OPEN_URI | SQLite::OPEN_FULLMUTEX);
+        if (!isSound(*db))
+            return false;
+        m_db = std::move(db);
+        m_open = true;
+        TMW_LOG_DEBUG(QStringLiteral("opened %1 for reading only").arg(m_path));
+        return true;
+    } catch (const SQLite::Exception &) {
+        return false;
+    }
+}
+
+void SqlConnection::configure()
+{
+    try {
+        // Stays in the old mode where the log cannot be made (a read-only folder).
+        m_db->exec("PRAGMA journal_mode = WAL");
+        m_db->exec("PRAGMA synchronous = NORMAL");
+        // Replaces the automatic checkpoint, which would flush on the committing thread.
+        sqlite3_wal_hook(m_db->getHandle(), &SqlConnection::walCommitted, this);
+    } catch (const SQLite::Exception &e) {
+        TMW_LOG_WARNING(QStringLiteral("database %1 keeps its journal mode: %2")
+                            .arg(m_path, QString::fromUtf8(e.what())));
+    }
+}
+
+int SqlConnection::walCommitted(void *connection, sqlite3 *, const char *, int frames)
+{
+    if (frames >= kCheckpointFrames)
+        static_cast<SqlConnection *>(connection)->checkpointInBackground();
+    return SQLITE_OK;
+}
+
+void SqlConnection::checkpointInBackground()
+{
+    if (m_checkpointing.exchange(true))
+        return;
+    std::weak_ptr<SqlConnection> weak = weak_from_this();
+    std::thread([weak, path = m_path] {
+        try {
+            SQLite::Database db(utf8(path), SQLite::OPEN_READWRITE);
+            db.setBusyTimeout(g_busyTimeoutMs.load());
+            // Passive: copies what it can without making writers or readers wait.
+            db.exec("PRAGMA wal_checkpoint(PASSIVE)");
+        } catch (const SQLite::Exception &e) {
+            TMW_LOG_WARNING(QStringLiteral("checkpoint of %1 failed: %2")
+                                .arg(path, QString::fromUtf8(e.what())));
+        }
+        if (const std::shared_ptr<SqlConnection> connection = weak.lock())
+            connection->m_checkpointing = false;
+    }).detach();
 }
 
 std::unique_lock<std::recursive_mutex> SqlConnection::lock() const
@@ -210,6 +268,8 @@ bool SqlConnection::execute(const QString &sql)
         TMW_LOG_WARNING(QStringLiteral("database %1 is not open: %2").arg(m_path, sql));
         return false;
     }
+    // A schema change can change what a prepared "SELECT *" yields.
+    m_statements.clear();
     try {
         m_db->exec(utf8(sql));
         return true;
@@ -365,7 +425,8 @@ std::optional<QList<SqlRow>> SqlConnection::select(const SqlQuery &query, const 
     const QString sql = QStringLiteral("SELECT ") + what + QStringLiteral(" FROM ")
         + quoted(query.tableName()) + whereClause(query) + tail;
     try {
-        SQLite::Statement statement(*m_db, utf8(sql));
+        SQLite::Statement &statement = prepared(utf8(sql));
+        const ResetOnExit reset(statement);
         int index = 1;
         for (const SqlCondition &condition : query.conditions())
             bindValue(statement, index++, condition.value);
@@ -384,6 +445,52 @@ std::optional<QList<SqlRow>> SqlConnection::select(const SqlQuery &query, const 
                 .arg(QLatin1String(operation), query.tableName(), QString::fromUtf8(e.what())));
         return std::nullopt;
     }
+}
+
+std::optional<qint64> SqlConnection::runWrite(const SqlQuery &query, const QString &sql,
+                                              const QList<SqlValue> &values,
+                                              const QList<QString> &names, const char *operation,
+                                              bool answerRowId)
+{
+    bool plain = query.isValid();
+    for (const QString &name : names)
+        plain = plain && SqlQuery::isPlainIdentifier(name);
+    if (!m_db || !plain) {
+        TMW_LOG_WARNING(QStringLiteral("%1 on %2 not run: %3")
+                            .arg(QLatin1String(operation), query.tableName(),
+                                 m_db ? QStringLiteral("not a plain table or column name")
+                                      : QStringLiteral("database %1 is not open").arg(m_path)));
+        return std::nullopt;
+    }
+    try {
+        SQLite::Statement &statement = prepared(utf8(sql));
+        const ResetOnExit reset(statement);
+        int index = 1;
+        for (const SqlValue &value : values)
+            bindValue(statement, index++, value);
+        const int changes = statement.exec();
+        if (answerRowId)
+            return static_cast<qint64>(m_db->getLastInsertRowid());
+        return static_cast<qint64>(changes);
+    } catch (const SQLite::Exception &e) {
+        TMW_LOG_WARNING(
+            QStringLiteral("%1 on %2 failed: %3")
+                .arg(QLatin1String(operation), query.tableName(), QString::fromUtf8(e.what())));
+        return std::nullopt;
+    }
+}
+
+SQLite::Statement &SqlConnection::prepared(const std::string &sql)
+{
+    auto found = m_statements.find(sql);
+    if (found != m_statements.end()) {
+        found->second->clearBindings();
+        return *found->second;
+    }
+    if (m_statements.size() >= kMaxPreparedStatements)
+        m_statements.clear();
+    auto statement = std::make_unique<SQLite::Statement>(*m_db, sql);
+    return *m_statements.emplace(sql, std::move(statement)).first->second;
 }
 
 std::optional<qint64> SqlConnection::count(const SqlQuery &query)
@@ -421,7 +528,7 @@ std::optional<qint64> SqlConnection::insert(const SqlQuery &query, const SqlAssi
     const auto guard = lock();
     QList<SqlAssignment> all {first};
     all.append(rest);
-    Write write;
+    QList<SqlValue> values;
     QStringList columns;
     QStringList marks;
     QList<QString> names;
@@ -429,13 +536,13 @@ std::optional<qint64> SqlConnection::insert(const SqlQuery &query, const SqlAssi
         columns.append(quoted(assignment.column));
         marks.append(QStringLiteral("?"));
         names.append(assignment.column);
-        write.values.append(assignment.value);
+        values.append(assignment.value);
     }
-    write.sql = QStringLiteral("INSERT INTO ") + quoted(query.tableName()) + QStringLiteral(" (")
-        + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+    const QString sql = QStringLiteral("INSERT INTO ") + quoted(query.tableName())
+        + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
         + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
     // An insert goes into the whole table; conditions of the query do not apply.
-    return runWrite(m_db.get(), m_path, query, write, names, "insert", true);
+    return runWrite(query, sql, values, names, "insert", true);
 }
 
 std::optional<qint64> SqlConnection::update(const SqlQuery &query,
@@ -444,27 +551,28 @@ std::optional<qint64> SqlConnection::update(const SqlQuery &query,
     const auto guard = lock();
     if (assignments.isEmpty())
         return qint64(0);
-    Write write;
+    QList<SqlValue> values;
     QStringList sets;
     QList<QString> names;
     for (const SqlAssignment &assignment : assignments) {
         sets.append(quoted(assignment.column) + QStringLiteral(" = ?"));
         names.append(assignment.column);
-        write.values.append(assignment.value);
+        values.append(assignment.value);
     }
     for (const SqlCondition &condition : query.conditions())
-        write.values.append(condition.value);
-    write.sql = QStringLiteral("UPDATE ") + quoted(query.tableName()) + QStringLiteral(" SET ")
-        + sets.join(QStringLiteral(", ")) + whereClause(query);
-    return runWrite(m_db.get(), m_path, query, write, names, "update", false);
+        values.append(condition.value);
+    const QString sql = QStringLiteral("UPDATE ") + quoted(query.tableName())
+        + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + whereClause(query);
+    return runWrite(query, sql, values, names, "update", false);
 }
 
 std::optional<qint64> SqlConnection::remove(const SqlQuery &query)
 {
     const auto guard = lock();
-    Write write;
+    QList<SqlValue> values;
     for (const SqlCondition &condition : query.conditions())
-        write.values.append(condition.value);
-    write.sql = QStringLiteral("DELETE FROM ") + quoted(query.tableName()) + whereClause(query);
-    return runWrite(m_db.get(), m_path, query, write, {}, "delete", false);
+        values.append(condition.value);
+    const QString sql
+        = QStringLiteral("DELETE FROM ") + quoted(query.tableName()) + whereClause(query);
+    return runWrite(query, sql, values, {}, "delete", false);
 }

@@ -12,17 +12,27 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <unordered_map>
+
+struct sqlite3;
 
 namespace SQLite {
 class Database;
-}
+class Statement;
+} // namespace SQLite
 
 // The one connection to an SQLite file, shared by the GUI thread and background
 // lookups. Every operation takes the connection's lock, and a caller that needs
 // several statements to stay together (count, then write) holds lock() around
 // them. No SQLite error escapes: a failed statement is logged and answers "no
 // result" (an absent value, false or an empty list).
-class SqlConnection final
+// The file is kept in write-ahead-log mode with normal syncing: a commit appends to
+// the log without waiting for the disk (it survives the process being killed; a
+// power cut may lose the last commits, never the file), and the log is copied back
+// into the file by a second connection on a background thread, so a caller never
+// waits for a flush. Statements are prepared once and reused.
+class SqlConnection final : public std::enable_shared_from_this<SqlConnection>
 {
 public:
     enum class OpenResult {
@@ -101,15 +111,29 @@ public:
 private:
     explicit SqlConnection(QString path);
     OpenResult openChecked();
+    // Opens a write-ahead-log file whose folder is read-only (no shared-memory file
+    // can be made) for reading only.
+    bool openReadOnlyImmutable();
+    void configure();
+    // A statement for the SQL text, prepared on first use and reset for this one.
+    SQLite::Statement &prepared(const std::string &sql);
+    static int walCommitted(void *connection, sqlite3 *db, const char *name, int frames);
+    void checkpointInBackground();
     // Whether the first row from the row id on reads (or there is none), or fails.
     enum class Probe { Row, End, Damaged };
     Probe probe(qint64 from, const QString &tableName);
     QString whereClause(const SqlQuery &query) const;
+    std::optional<qint64> runWrite(const SqlQuery &query, const QString &sql,
+                                   const QList<SqlValue> &values, const QList<QString> &names,
+                                   const char *operation, bool answerRowId);
     std::optional<QList<SqlRow>> select(const SqlQuery &query, const QString &what,
                                         const QString &tail, const char *operation);
 
     QString m_path;
     std::unique_ptr<SQLite::Database> m_db;
+    // Declared after the database: statements are finalized before it closes.
+    std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> m_statements;
     std::atomic<bool> m_open {false};
+    std::atomic<bool> m_checkpointing {false};
     mutable std::recursive_mutex m_mutex;
 };

@@ -156,7 +156,8 @@ const DamageCase kCases[] = {
              const int oldTimeout = SqlConnection::busyTimeoutMs();
              SqlConnection::setBusyTimeoutMs(100);
              auto locker = std::make_shared<DbTest::RawDb>(p);
-             locker->exec("BEGIN EXCLUSIVE");
+             // Exclusive locking mode: in write-ahead-log mode readers are locked out too.
+             locker->exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE");
              Damage d;
              d.holder = std::shared_ptr<void>(nullptr, [locker, oldTimeout](void *) mutable {
                  locker->exec("ROLLBACK");

@@ -25,11 +25,10 @@ protected:
     // for anything but an array).
     template<class Chapter> void setChaptersFrom(const JSON &entries)
     {
-        const QList<JSON> elements = entries.elements();
         QList<BookChapterPtr> chapters;
-        chapters.reserve(elements.size());
-        for (const JSON &entry : elements)
-            chapters.append(Chapter::create(entry));
+        chapters.reserve(entries.elementCount());
+        entries.forEachElement(
+            [&chapters](const JSON &entry) { chapters.append(Chapter::create(entry)); });
         setChapters(chapters);
     }
 

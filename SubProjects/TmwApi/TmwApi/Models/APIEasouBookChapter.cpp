@@ -26,8 +26,8 @@ QString APIEasouBookChapter::contentKey() const
 
 void APIEasouBookChapter::readEntry(const JSON &entry)
 {
-    setSort(entry[QStringLiteral("sort")].intValue());
-    setSite(entry[QStringLiteral("site")].stringValue());
-    setTitle(entry[QStringLiteral("chapter_name")].stringValue());
-    setUrl(entry[QStringLiteral("curl")].stringValue());
+    setSort(entry[QLatin1StringView("sort")].intValue());
+    setSite(entry[QLatin1StringView("site")].stringValue());
+    setTitle(entry[QLatin1StringView("chapter_name")].stringValue());
+    setUrl(entry[QLatin1StringView("curl")].stringValue());
 }

@@ -26,8 +26,8 @@ QString APILeidianBookChapter::contentKey() const
 
 void APILeidianBookChapter::readEntry(const JSON &entry)
 {
-    setIndex(entry[QStringLiteral("index")].intValue());
-    setSite(entry[QStringLiteral("ext")][QStringLiteral("src")].stringValue());
-    setTitle(entry[QStringLiteral("title")].stringValue());
-    setUrl(entry[QStringLiteral("src")].stringValue());
+    setIndex(entry[QLatin1StringView("index")].intValue());
+    setSite(entry[QLatin1StringView("ext")][QLatin1StringView("src")].stringValue());
+    setTitle(entry[QLatin1StringView("title")].stringValue());
+    setUrl(entry[QLatin1StringView("src")].stringValue());
 }

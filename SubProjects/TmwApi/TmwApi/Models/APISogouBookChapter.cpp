@@ -37,7 +37,7 @@ bool APISogouBookChapter::readContent(const JSON &reply)
 
 void APISogouBookChapter::readEntry(const JSON &entry)
 {
-    setTitle(entry[QStringLiteral("name")].stringValue());
-    setUrl(entry[QStringLiteral("url")].stringValue());
-    setChapterId(entry[QStringLiteral("cmd")].stringValue());
+    setTitle(entry[QLatin1StringView("name")].stringValue());
+    setUrl(entry[QLatin1StringView("url")].stringValue());
+    setChapterId(entry[QLatin1StringView("cmd")].stringValue());
 }

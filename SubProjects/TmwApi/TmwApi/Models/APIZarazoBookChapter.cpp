@@ -33,7 +33,7 @@ bool APIZarazoBookChapter::readContent(const JSON &reply)
 
 void APIZarazoBookChapter::readEntry(const JSON &entry)
 {
-    setTitle(entry[QStringLiteral("title")].stringValue());
-    setUrl(entry[QStringLiteral("link")].stringValue());
-    setUnreadble(entry[QStringLiteral("unreadble")].boolValue());
+    setTitle(entry[QLatin1StringView("title")].stringValue());
+    setUrl(entry[QLatin1StringView("link")].stringValue());
+    setUnreadble(entry[QLatin1StringView("unreadble")].boolValue());
 }

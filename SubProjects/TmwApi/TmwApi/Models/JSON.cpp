@@ -72,6 +72,13 @@ std::optional<QByteArray> JSON::write() const
     return std::nullopt;
 }
 
+JSON JSON::operator[](QLatin1StringView key) const
+{
+    if (!m_value.isObject())
+        return JSON();
+    return JSON(m_value.toObject().value(key));
+}
+
 JSON JSON::operator[](const QString &key) const
 {
     if (!m_value.isObject())

@@ -37,6 +37,21 @@ public:
     JSON operator[](qsizetype index) const;
     // The elements of an array in order; any other value yields none.
     QList<JSON> elements() const;
+    // The same elements handed one by one to the function, without a list of copies.
+    template<class Function> void forEachElement(Function &&function) const
+    {
+        if (!m_value.isArray())
+            return;
+        const QJsonArray array = m_value.toArray();
+        for (const QJsonValueConstRef element : array)
+            function(JSON(QJsonValue(element)));
+    }
+    // Number of elements of an array; 0 for any other value.
+    qsizetype elementCount() const { return m_value.isArray() ? m_value.toArray().size() : 0; }
+    // Member lookups by a fixed Latin-1 key (the models' own keys): the same answers as
+    // by QString, without converting the key for every comparison.
+    JSON operator[](QLatin1StringView key) const;
+    bool hasKey(QLatin1StringView key) const { return !(*this)[key].isNull(); }
 
     bool isNull() const;
     bool isObject() const { return m_value.isObject(); }

@@ -97,6 +97,9 @@ DispatchQueue::Private::Private(QString label, QosClass qos, int maxThreadCount,
     pool = std::make_unique<QThreadPool>();
     pool->setMaxThreadCount(this->maxThreadCount);
     pool->setThreadPriority(threadPriority(qos));
+    // Idle threads stay: a hop to a queue that was quiet for a while would otherwise
+    // pay for starting a thread.
+    pool->setExpiryTimeout(-1);
 }
 
 DispatchQueue::Private::~Private()
