@@ -4,6 +4,12 @@
 <context>
     <name></name>
     <!-- Source names shown in the chooser, one per source kind. -->
+    <!-- The chooser's change-source button. -->
+    <message id="BookSourceChange">
+        <extracomment>Change</extracomment>
+        <source>Change</source>
+        <translation>Change</translation>
+    </message>
     <message id="BookSource_none">
         <extracomment>none</extracomment>
         <source>Source</source>

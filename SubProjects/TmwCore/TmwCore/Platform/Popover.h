@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
+
+#include <functional>
+
+// The one transient popover: a Qt::Popup window of a fixed content size, anchored under
+// a button, that closes by itself on a click outside it (Qt closes popups so). Every
+// close, by the user or by close(), reports "did close" once. GUI thread only.
+class Popover final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Popover(QWidget *parent = nullptr);
+    ~Popover() override;
+
+    void setContentSize(const QSize &size);
+    QSize contentSize() const { return m_contentSize; }
+    // Takes `content` as the one child; it fills the popover.
+    void setContentWidget(QWidget *content);
+    QWidget *contentWidget() const { return m_content; }
+
+    // Shows the popover centred under `anchor`'s bounds (kept on the anchor's screen);
+    // nothing when it is shown already.
+    void showRelativeTo(QWidget *anchor);
+    bool isShown() const { return isVisible(); }
+    // Closes when shown; else nothing.
+    void closePopover();
+    void setDidClose(std::function<void()> handler) { m_didClose = std::move(handler); }
+
+    // Where the popover goes for an anchor rectangle in global coordinates, kept inside
+    // `available` where possible.
+    static QRect placement(const QRect &anchorGlobal, const QSize &size, const QRect &available);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    QSize m_contentSize {300, 600};
+    QPointer<QWidget> m_content;
+    std::function<void()> m_didClose;
+};

@@ -1,0 +1,268 @@
+// The chooser's panel frame, title row and chapter list, with real readers, the chapter
+// manager and the notification centre; the list load is answered by the test.
+#include <TmwApi/Models/APIBookSource.h>
+#include <TmwReader/Manager/PagorinChapterManager.h>
+#include <TmwReader/Manager/ReaderNotifications.h>
+#include <TmwReader/Reader/PagorinChapterListModel.h>
+#include <TmwReader/Reader/PagorinChapterListTitleView.h>
+#include <TmwReader/Reader/PagorinChapterListViewController.h>
+#include <TmwReader/Reader/PagorinRefreshButton.h>
+#include <TmwReader/Reader/PagorinTitleSourceChapterView.h>
+#include <TmwReader/Source/AbstractBookSourceReader.h>
+
+#include <TmwCore/Platform/NotificationCenter.h>
+#include <TmwCore/Platform/Spinner.h>
+
+#include "ReaderTestSupport.h"
+#include "support/WidgetTesting.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace ReaderTest;
+
+namespace {
+
+// A reader whose chapter-list requests wait for the test's answer.
+class ListReader final : public AbstractBookSourceReader
+{
+public:
+    ListReader(ConstructionKey key, BookSourcePtr source, BookPtr book)
+        : AbstractBookSourceReader(key, std::move(source), std::move(book), "ListReader")
+    {
+        setSourceType(PagorinSourceType::EASOU);
+    }
+
+    static std::shared_ptr<ListReader> create(const QString &id, const BookPtr &book)
+    {
+        auto source = APIBookSource::create();
+        source->setId(id);
+        source->setSource(QStringLiteral("easou"));
+        source->setSourceId(id);
+        return std::make_shared<ListReader>(ConstructionKey(), source, book);
+    }
+
+    QString name() const override { return QStringLiteral("站点 ") + source()->sourceId(); }
+
+    void apiLoadChapterList(ChapterListCompletion callback) override
+    {
+        m_pending = std::move(callback);
+        ++requests;
+    }
+    // Answers the outstanding request with `count` chapters.
+    void answer(int count)
+    {
+        auto pending = std::exchange(m_pending, {});
+        ASSERT_TRUE(pending);
+        QList<BookChapterPtr> models;
+        for (int i = 0; i < count; ++i) {
+            models.append(chapterModel(QStringLiteral("第%1章 山雨欲来风满楼").arg(i + 1),
+                                       source()->sourceId() + QString::number(i)));
+        }
+        pending(parseReaderChapters(models));
+    }
+
+    int requests = 0;
+
+private:
+    ChapterListCompletion m_pending;
+};
+
+// A change-source delegate that counts requests.
+class CountingDelegate final : public QObject, public PagorinChapterListViewControllerDelegate
+{
+public:
+    void changeBookSourceFromChapterList() override { ++changes; }
+    int changes = 0;
+};
+
+struct ChapterListFixture : ::testing::Test
+{
+    void SetUp() override
+    {
+        theBook = book(QStringLiteral("b1"), QStringLiteral("书"));
+        manager = PagorinChapterManager::create(theBook);
+        a = ListReader::create(QStringLiteral("a"), theBook);
+        b = ListReader::create(QStringLiteral("b"), theBook);
+        manager->setBookSourceReaders({a, b});
+        panel = std::make_shared<PagorinChapterListViewController>();
+        panel->setDelegate(&delegate);
+        ASSERT_TRUE(TmwTest::showOffscreen(panel->view(), QSize(300, 600)));
+        panel->setChapterManager(manager);
+    }
+
+    bool isSpinning() const
+    {
+        return panel->titleView()->refreshButton()->progressIndicator()->isVisible();
+    }
+    int selected() const
+    {
+        const auto rows = panel->tableView()->selectionModel()->selectedRows();
+        return rows.isEmpty() ? -1 : rows.first().row();
+    }
+
+    BookPtr theBook;
+    std::shared_ptr<PagorinChapterManager> manager;
+    std::shared_ptr<ListReader> a;
+    std::shared_ptr<ListReader> b;
+    CountingDelegate delegate;
+    std::shared_ptr<PagorinChapterListViewController> panel;
+};
+
+} // namespace
+
+TEST(ChooserPanelFrame, LaysOutTitleBandAndContentInTopLeftCoordinates)
+{
+    using F = PagorinTitleSourceChapterView;
+    EXPECT_EQ(F::calcFrames(QSizeF(0, 0), 45, true).content, QRectF());
+    EXPECT_EQ(F::calcFrames(QSizeF(300, 600), 45, true).title, QRectF(0, 0, 300, 45));
+    EXPECT_EQ(F::calcFrames(QSizeF(300, 600), 45, true).content, QRectF(0, 45, 300, 555));
+    EXPECT_EQ(F::calcFrames(QSizeF(300, 600), 45, false).content, QRectF(0, 0, 300, 600));
+
+    auto frame = QxInitView::createTopLevel<F>();
+    auto *title = new QWidget;
+    auto *content = new QWidget;
+    frame->setTitleView(title);
+    frame->setContentView(content);
+    frame->setFrameSize(QSizeF(300, 600));
+    EXPECT_EQ(title->geometry(), QRect(0, 0, 300, 45));
+    QPointer<QWidget> replaced = title;
+    frame->setTitleView(nullptr);
+    EXPECT_TRUE(replaced.isNull());
+    EXPECT_EQ(content->geometry(), QRect(0, 0, 300, 600));
+}
+
+TEST(ChooserTitleRow, CentresTheTitleBetweenTheButtons)
+{
+    using T = PagorinChapterListTitleView;
+    struct Case
+    {
+        QRectF source;
+        QSizeF refresh;
+        QRectF title;
+    };
+    const Case cases[] = {
+        {.source = {}, .refresh = {}, .title = QRectF(0, 10, 300, 25)},
+        {.source = {}, .refresh = QSizeF(20, 20), .title = QRectF(0, 10, 270, 25)},
+        {.source = QRectF(5, 23, 55, 20),
+         .refresh = QSizeF(20, 20),
+         .title = QRectF(60, 10, 210, 25)},
+    };
+    for (const Case &c : cases) {
+        const T::Frames frames = T::calcFrames(QSizeF(300, 45), c.source, c.refresh, 25);
+        EXPECT_EQ(frames.title, c.title);
+        if (!c.refresh.isEmpty()) {
+            EXPECT_EQ(frames.refresh, QRectF(270, 12.5, 20, 20));
+        }
+        if (!c.source.isEmpty()) {
+            EXPECT_EQ(frames.source, QRectF(5, 12.5, 55, 20));
+        }
+    }
+
+    // Without a refresh button loading does nothing; with one it swaps to the spinner.
+    auto bare = QxInitView::createTopLevel<T>();
+    bare->startLoading();
+    bare->setFrameSize(QSizeF(300, 45));
+    bare->setTitle(QStringLiteral("<b>很长很长的书名</b>"));
+    EXPECT_EQ(bare->bookTitleField()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(bare->bookTitleField()->geometry().width(), 300);
+    auto full = QxInitView::createTopLevel<T>();
+    full->addSourcesButton()->addRefreshButton();
+    full->setFrameSize(QSizeF(300, 45));
+    EXPECT_EQ(full->sourceButton()->text(), QStringLiteral("Change"));
+    EXPECT_EQ(full->sourceButton()->x(), 5);
+    ASSERT_TRUE(TmwTest::showOffscreen(full.get(), QSize(300, 45)));
+    full->startLoading();
+    EXPECT_TRUE(full->refreshButton()->progressIndicator()->isVisible());
+    full->stopLoading();
+    EXPECT_FALSE(full->refreshButton()->progressIndicator()->isVisible());
+}
+
+TEST_F(ChapterListFixture, AdoptsTheCurrentReaderOnlyWhenNoneIsListedAndFollowsItsListNotices)
+{
+    EXPECT_EQ(panel->titleView()->title(), qtTrId("BookSource_none"));
+    manager->setBookSourceReader(a);
+    ASSERT_EQ(panel->bookSourceReader(), a);
+    EXPECT_EQ(panel->titleView()->title(), a->name());
+    manager->setBookSourceReader(b);
+    EXPECT_EQ(panel->bookSourceReader(), a) << "a listed reader stays";
+
+    a->setChapterIndex(1500);
+    a->loadReaderChapterList(false);
+    EXPECT_TRUE(isSpinning());
+    b->loadReaderChapterList(false);
+    b->answer(3);
+    EXPECT_TRUE(isSpinning()) << "another reader's notices are ignored";
+    EXPECT_EQ(panel->model()->rowCount(), 0);
+    a->answer(3000);
+    EXPECT_FALSE(isSpinning());
+    EXPECT_EQ(panel->model()->rowCount(), 3000);
+    EXPECT_EQ(selected(), 1500);
+    EXPECT_TRUE(panel->tableView()->viewport()->rect().intersects(
+        panel->tableView()->visualRect(panel->model()->index(1500))))
+        << "the current chapter is scrolled into view";
+    EXPECT_FALSE(
+        TmwTest::grabToPng(panel->view(), QStringLiteral("chooser-chapter-list")).isEmpty());
+
+    // A loaded chapter out of range selects nothing new.
+    NotificationCenter::defaultCenter().post(
+        ChapterDidLoadedNotification, static_cast<const BookSourceReader *>(a.get()),
+        {{PagorinManagerChapterKey, ReaderChapter::create(5000, chapterModel("x", "x"))}});
+    EXPECT_EQ(selected(), 1500);
+
+    // Another book's manager: "Source" and no rows left from the previous reader.
+    panel->setChapterManager(PagorinChapterManager::create(book(QStringLiteral("b2"))));
+    EXPECT_EQ(panel->titleView()->title(), qtTrId("BookSource_none"));
+    EXPECT_EQ(panel->bookSourceReader(), nullptr);
+    EXPECT_EQ(panel->model()->rowCount(), 0);
+}
+
+TEST_F(ChapterListFixture, DoubleClickMakesTheListedReaderCurrentAndRequestsTheSelectedRow)
+{
+    std::vector<qint64> requested;
+    NotificationObserver observer;
+    observer.observe(ChapterRequestLoadingNotification, [&](const Notification &n) {
+        requested.push_back(n.value<ReaderChapterPtr>(PagorinManagerChapterKey)->index());
+    });
+    manager->setBookSourceReader(a);
+    a->loadReaderChapterList(false);
+    a->answer(20);
+    panel->setBookSourceReader(b);
+    b->loadReaderChapterList(false);
+    b->answer(5);
+    ASSERT_EQ(panel->model()->rowCount(), 5) << "the rows are the listed reader's";
+
+    // Nothing selected: b becomes current, its row -1 is ignored.
+    panel->tableView()->clearSelection();
+    panel->chapterDoubleClicked();
+    EXPECT_EQ(manager->bookSourceReader(), b);
+    EXPECT_TRUE(requested.empty());
+
+    const QRect row3 = panel->tableView()->visualRect(panel->model()->index(3));
+    QTest::mouseClick(panel->tableView()->viewport(), Qt::LeftButton, {}, row3.center());
+    QTest::mouseDClick(panel->tableView()->viewport(), Qt::LeftButton, {}, row3.center());
+    EXPECT_EQ(requested, std::vector<qint64> {3});
+
+    // Change source goes to the delegate; refresh reloads the listed reader by force.
+    panel->titleView()->sourceButton()->click();
+    EXPECT_EQ(delegate.changes, 1);
+    panel->refreshChapterList();
+    EXPECT_EQ(b->requests, 2);
+}
+
+TEST(ChapterListPanel, WithoutManagerOrReaderEverythingIsANoOp)
+{
+    PagorinChapterListViewController panel;
+    panel.view();
+    panel.chapterDoubleClicked();
+    panel.refreshChapterList();
+    panel.chapterSourceClicked();
+    panel.scrollToSelectedChapter(nullptr);
+    NotificationCenter::defaultCenter().post(BookSourceDidChangedNotification, nullptr);
+    NotificationCenter::defaultCenter().post(SecondaryBookSourceDidChangedNotification, nullptr);
+    EXPECT_EQ(panel.bookSourceReader(), nullptr);
+}
