@@ -8,6 +8,7 @@
 #include <Tomewick/Tomewick.h>
 
 #include <TmwCore/Platform/TextContainer.h>
+#include <TmwCore/Platform/TextLayoutManager.h>
 #include <TmwCore/Platform/TextView.h>
 #include <TmwReader/Reader/PagorinWindow.h>
 #include <TmwReader/Reader/PagorinWindowController.h>
@@ -69,7 +70,13 @@ inline TextView *shownPage(Tomewick &tomewick)
     if (!window || !window->isVisible())
         return nullptr;
     for (TextView *page : window->findChildren<TextView *>()) {
-        if (page->isVisible() && page->textContainer() && page->width() > 0)
+        const TextContainerPtr container = page->textContainer();
+        if (!page->isVisible() || !container || page->width() <= 0)
+            continue;
+        // A page is shown once its slice of the chapter holds text: the layout pass
+        // runs on a later turn than the page's creation.
+        const auto layout = container->layoutManager();
+        if (layout && layout->characterRange(*container).length > 0)
             return page;
     }
     return nullptr;
