@@ -203,6 +203,9 @@ TEST_F(BookServiceTest, FailurePrefixesShapeTheTransferOverLoopback)
     const QByteArray whole = fetch("/mix-toc/tw-quiet-orbit").body;
     ASSERT_FALSE(whole.isEmpty());
 
+    // On a fresh connection: Qt silently resends a request whose kept-alive connection
+    // closes early, which would make the outcome depend on timing.
+    manager.clearConnectionCache();
     const Outcome reset = fetch("/_reset/mix-toc/tw-quiet-orbit");
     EXPECT_NE(reset.error, QNetworkReply::NoError);
     EXPECT_TRUE(reset.body.isEmpty());
