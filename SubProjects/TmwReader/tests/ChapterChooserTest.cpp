@@ -66,6 +66,10 @@ public:
         pending(parseReaderChapters(models));
     }
 
+    // An unanswered request holds a completion that holds this reader: drop it so the
+    // reader can go.
+    void dropPending() { m_pending = {}; }
+
     int requests = 0;
 
 private:
@@ -93,6 +97,12 @@ struct ChapterListFixture : ::testing::Test
         panel->setDelegate(&delegate);
         ASSERT_TRUE(TmwTest::showOffscreen(panel->view(), QSize(300, 600)));
         panel->setChapterManager(manager);
+    }
+
+    void TearDown() override
+    {
+        a->dropPending();
+        b->dropPending();
     }
 
     bool isSpinning() const
