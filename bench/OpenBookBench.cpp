@@ -72,6 +72,10 @@ struct LocalService
         if (!target.open(QIODevice::WriteOnly))
             return result;
         target.write(QJsonDocument(catalogue).toJson());
+        // The service reads its other catalogue file from the same folder.
+        if (!QFile::copy(result.dataDir + QStringLiteral("/catalogue.json"),
+                         data.filePath(QStringLiteral("catalogue.json"))))
+            return result;
         result.dataDir = data.path();
         return result;
     }
