@@ -61,7 +61,8 @@ void PagorinChapterListViewController::loadView()
     m_tableView->setFrameShape(QFrame::NoFrame);
     m_tableView->setStyleSheet(
         QStringLiteral("QListView { font-size: 15px; }"
-                       "QListView::item { height: %1px; border-bottom: 1px dashed #c8c8c8; }"
+                       "QListView::item { height: %1px; padding-left: 8px; border-bottom: 1px "
+                       "dashed #c8c8c8; }"
                        "QListView::item:selected { background: #cfe3fb; color: black; }")
             .arg(RowHeight));
     connect(m_tableView, &QAbstractItemView::doubleClicked, this,
