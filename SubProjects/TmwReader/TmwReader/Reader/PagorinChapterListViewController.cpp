@@ -18,15 +18,15 @@
 #include <atomic>
 
 namespace {
-std::atomic<qint64> deinitIndex {0};
+std::atomic<qint64> PagorinChapterListViewControllerDeinitIndex {0};
 } // namespace
 
 PagorinChapterListViewController::PagorinChapterListViewController() = default;
 
 PagorinChapterListViewController::~PagorinChapterListViewController()
 {
-    TMW_LOG_VERBOSE(
-        QStringLiteral("PagorinChapterListViewController.deinit:%1").arg(deinitIndex++));
+    TMW_LOG_VERBOSE(QStringLiteral("PagorinChapterListViewController.deinit:%1")
+                        .arg(PagorinChapterListViewControllerDeinitIndex++));
     m_observer.removeAll();
 }
 
