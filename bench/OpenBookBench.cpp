@@ -12,6 +12,7 @@
 #include <TmwReader/Source/EasouBookSourceReader.h>
 
 #include "bench/support/BenchBookService.h"
+#include "bench/support/RunBenchmarks.h"
 #include "support/TestSupport.h"
 
 #include <QEventLoop>
@@ -227,12 +228,8 @@ int main(int argc, char **argv)
     logger().setup(LogLevel::Error);
     std::map<int, std::unique_ptr<LocalService>> services;
     g_services = &services;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = runBenchmarks(argc, argv);
     services.clear();
     g_services = nullptr;
-    return 0;
+    return result;
 }

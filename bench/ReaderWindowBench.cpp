@@ -13,6 +13,7 @@
 #include <TmwReader/Reader/PagorinWindowController.h>
 
 #include "bench/support/BenchBookService.h"
+#include "bench/support/RunBenchmarks.h"
 #include "support/TestSupport.h"
 #include "support/WidgetTesting.h"
 
@@ -161,11 +162,7 @@ int main(int argc, char **argv)
     logger().setup(LogLevel::Error);
     Reading reading;
     g_reading = &reading;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = runBenchmarks(argc, argv);
     g_reading = nullptr;
-    return 0;
+    return result;
 }
