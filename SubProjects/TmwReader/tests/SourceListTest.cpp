@@ -23,6 +23,7 @@
 #include "support/TestSupport.h"
 #include "support/WidgetTesting.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -107,6 +108,18 @@ std::vector<int> markedRows(QListView *view)
             rows.push_back(row);
     }
     return rows;
+}
+
+bool isReddish(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 180 && c.green() < 150 && c.blue() < 150)
+                return true;
+        }
+    }
+    return false;
 }
 
 bool isSpinning(PagorinChapterListTitleView *title)
@@ -234,6 +247,16 @@ TEST(SourceRow, ShowsNameUpdateTimeAndLatestChapterAndTheMarker)
     }
     DateUtils::setClock({});
 
+    // Narrow: the second line wraps anywhere, its last visible line cut with an ellipsis.
+    const QString chapter = QStringLiteral("第一千零一章 ") + QString(40, QChar(0x6587));
+    auto narrow = QxInitView::createTopLevel<PagorinSourceView>();
+    narrow->setBookSourceReader(SiteReader::create("n", theBook, chapter));
+    narrow->setFrameSize(QSizeF(220, 90));
+    EXPECT_EQ(narrow->lastChapterText(), QLatin1Char(' ') + chapter);
+    const QStringList lines = narrow->lastChapterField()->text().split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines.last().endsWith(QChar(0x2026)));
+
     auto row = QxInitView::createTopLevel<PagorinSourceView>();
     row->setSelected(true);
     EXPECT_EQ(row->selectStateField()->text(), QStringLiteral("当前选择"));
@@ -303,6 +326,9 @@ TEST_F(SourceListFixture, ListsTheManagersReadersAndMovesTheMarkerWithoutReload)
     manager->setBookSourceReader(readers.at(2));
     EXPECT_EQ(markedRows(panel->tableView()), std::vector<int> {2});
     EXPECT_EQ(table(panel->tableView())->rowView(0), first) << "the marker moved without reload";
+    EXPECT_TRUE(
+        isReddish(table(panel->tableView())->rowView(2)->selectStateField()->grab().toImage()))
+        << "the marker stays red inside the list";
     EXPECT_FALSE(TmwTest::grabToPng(panel->view(), QStringLiteral("chooser-sources")).isEmpty());
 
     // Another book's manager: its title and only its readers, the old rows gone.

@@ -5,22 +5,49 @@
 #include <TmwReader/Reader/PagorinSourceView.h>
 
 #include <QItemSelectionModel>
+#include <QPainter>
 #include <QStyledItemDelegate>
 
 namespace {
 
-// Places each row view over its whole row: the default puts an index widget over the
-// row's text area, which the style insets and a row without text makes narrow.
+// Draws what the list shows of a row beneath its (transparent) row view: the selection
+// and the line below the row. Each row view is placed over its whole row.
 class RowDelegate final : public QStyledItemDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    RowDelegate(Qt::PenStyle gridStyle, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_gridStyle(gridStyle)
+    { }
+
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        // A list of one column stretches its rows to its width.
+        return QSize(1, PagorinSourceTableView::RowHeight);
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &) const override
+    {
+        painter->save();
+        if (option.state & QStyle::State_Selected) {
+            painter->fillRect(option.rect, QColor(0xcf, 0xe3, 0xfb));
+        }
+        painter->setPen(QPen(QColor(0xc8, 0xc8, 0xc8), 1, m_gridStyle));
+        const int y = option.rect.bottom();
+        painter->drawLine(option.rect.left(), y, option.rect.right(), y);
+        painter->restore();
+    }
 
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &) const override
     {
+        // The default is the row's text area, which the style insets.
         editor->setGeometry(option.rect);
     }
+
+private:
+    const Qt::PenStyle m_gridStyle;
 };
 
 } // namespace
@@ -32,7 +59,7 @@ PagorinSourceTableView::PagorinSourceTableView(bool showsIcons, Qt::PenStyle gri
 {
     m_model = new PagorinSourceListModel(this);
     setModel(m_model);
-    setItemDelegate(new RowDelegate(this));
+    setItemDelegate(new RowDelegate(gridStyle, this));
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -40,13 +67,6 @@ PagorinSourceTableView::PagorinSourceTableView(bool showsIcons, Qt::PenStyle gri
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setFrameShape(QFrame::NoFrame);
-    const QString line
-        = gridStyle == Qt::DashLine ? QStringLiteral("dashed") : QStringLiteral("solid");
-    // The line below each row counts into the row's height.
-    setStyleSheet(QStringLiteral("QListView::item { height: %1px; border-bottom: 1px %2 #c8c8c8; }"
-                                 "QListView::item:selected { background: #cfe3fb; }")
-                      .arg(RowHeight - 1)
-                      .arg(line));
 }
 
 PagorinSourceTableView::~PagorinSourceTableView() = default;

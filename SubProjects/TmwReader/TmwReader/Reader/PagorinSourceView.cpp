@@ -7,8 +7,11 @@
 #include <TmwCore/Utils/DateUtils.h>
 
 #include <QColor>
+#include <QFontMetricsF>
 #include <QLabel>
+#include <QStringList>
 #include <QStyle>
+#include <QTextLayout>
 
 namespace {
 constexpr qreal ImageSide = 50;
@@ -31,11 +34,14 @@ void PagorinSourceView::initView()
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_titleField = Qx::label(this, 18);
     m_lastChapterField = Qx::color(Qx::label(this, 14), QColor(0, 0, 0, 178));
-    // Chapter titles are mostly CJK without spaces: wrap anywhere and let the field's
-    // height cut the last line.
-    m_lastChapterField->setWordWrap(true);
     m_lastChapterField->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_selectStateField = Qx::color(Qx::label(this, 15), QColor(255, 0, 0, 153));
+    // Inside a list the labels would take the list's text colour (their background role
+    // follows the list's base): keep the colours set here.
+    for (QLabel *label :
+         {m_titleField.data(), m_lastChapterField.data(), m_selectStateField.data()}) {
+        label->setForegroundRole(QPalette::WindowText);
+    }
     m_arrowView = new QxImageView(this);
     m_arrowView->setImage(style()->standardIcon(QStyle::SP_ArrowRight).pixmap(16, 16).toImage());
 }
@@ -68,12 +74,52 @@ void PagorinSourceView::resetBookSourceReader()
     if (m_imageView) {
         m_imageView->setImage(m_bookSourceReader->image());
     }
-    m_titleField->setText(m_bookSourceReader->name());
+    m_titleText = m_bookSourceReader->name();
     const BookSourcePtr source = m_bookSourceReader->source();
     const QString updated = source ? DateUtils::formatVisualTime(source->updated()) : QString();
     const QString lastChapter = source ? source->lastChapter() : QString();
-    m_lastChapterField->setText(updated + QLatin1Char(' ') + lastChapter);
+    m_lastChapterText = updated + QLatin1Char(' ') + lastChapter;
+    m_titleField->setText(m_titleText);
+    m_lastChapterField->setText(m_lastChapterText);
     relayoutSubviews();
+}
+
+QString PagorinSourceView::fitText(const QString &text, const QFont &font, qreal width,
+                                   qreal height)
+{
+    if (width <= 0) {
+        return text;
+    }
+    const QFontMetricsF metrics(font);
+    const qsizetype maxLines = qMax(1, qFloor(height / metrics.lineSpacing()));
+    QTextLayout layout(text, font);
+    QTextOption option;
+    // Chapter titles are mostly CJK without spaces: wrap anywhere.
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == maxLines - 1) {
+            lines.append(metrics.elidedText(text.mid(line.textStart()), Qt::ElideRight, width));
+            break;
+        }
+        lines.append(text.mid(line.textStart(), line.textLength()));
+    }
+    layout.endLayout();
+    return lines.join(QLatin1Char('\n'));
+}
+
+void PagorinSourceView::fitTexts()
+{
+    // The arrow is drawn over the title's right end: the name stops short of it.
+    const QRectF title = Geometry::frame(m_titleField);
+    m_titleField->setText(
+        fitText(m_titleText, m_titleField->font(), title.width() - ArrowWidth, title.height()));
+    const QRectF lastChapter = Geometry::frame(m_lastChapterField);
+    m_lastChapterField->setText(fitText(m_lastChapterText, m_lastChapterField->font(),
+                                        lastChapter.width(), lastChapter.height()));
 }
 
 void PagorinSourceView::setSelected(bool selected)
@@ -132,4 +178,5 @@ void PagorinSourceView::layoutSubviews(const QSizeF &size)
     Geometry::setFrame(m_lastChapterField, frames.lastChapter);
     Geometry::setFrame(m_selectStateField, frames.selectState);
     Geometry::setFrame(m_arrowView, frames.arrow);
+    fitTexts();
 }

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
+#include <QString>
 
 // One row of the chooser's source lists: the reader's icon (optional), its name, a
 // second line with the time since the source's last update and its latest chapter, the
@@ -31,6 +32,9 @@ public:
     void setSelected(bool selected);
     // Whether the reader's source names a latest chapter.
     bool hasChapterInfo() const;
+    // The whole texts; the labels show what fits of them.
+    QString titleText() const { return m_titleText; }
+    QString lastChapterText() const { return m_lastChapterText; }
 
     QxImageView *imageView() const { return m_imageView; }
     QLabel *titleField() const { return m_titleField; }
@@ -51,6 +55,9 @@ public:
     };
     // The row's frames for `size`, in top-left coordinates.
     static Frames calcFrames(const QSizeF &size, bool hasImage, bool hasChapterInfo);
+    // The lines of `text`, wrapped anywhere at `width`, that fit in `height`; the last
+    // one ends in an ellipsis when text is left over.
+    static QString fitText(const QString &text, const QFont &font, qreal width, qreal height);
 
 protected:
     void initView() override;
@@ -58,9 +65,12 @@ protected:
 
 private:
     void resetBookSourceReader();
+    void fitTexts();
 
     BookSourceReaderPtr m_bookSourceReader;
     bool m_selected = false;
+    QString m_titleText;
+    QString m_lastChapterText;
     QPointer<QxImageView> m_imageView;
     QPointer<QLabel> m_titleField;
     QPointer<QLabel> m_lastChapterField;
