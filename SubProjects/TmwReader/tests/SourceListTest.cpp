@@ -459,6 +459,7 @@ TEST_F(SecondaryListFixture, AdoptsTheFirstContainerAndThenIgnoresAnotherBooks)
     container->setBookSourceReader(container->bookSourceReaders().at(1));
     EXPECT_EQ(markedRows(panel->tableView()), std::vector<int> {1});
     EXPECT_EQ(table(panel->tableView())->rowView(0), first) << "markers move without reload";
+    TmwTest::spinFor(50); // the list lays its rows out on a later turn, as before a paint
     EXPECT_FALSE(
         TmwTest::grabToPng(panel->view(), QStringLiteral("chooser-secondary-sources")).isEmpty());
 

@@ -94,8 +94,8 @@ QString PagorinSourceView::fitText(const QString &text, const QFont &font, qreal
     const qsizetype maxLines = qMax(1, qFloor(height / metrics.lineSpacing()));
     QTextLayout layout(text, font);
     QTextOption option;
-    // Chapter titles are mostly CJK without spaces: wrap anywhere.
-    option.setWrapMode(QTextOption::WrapAnywhere);
+    // CJK titles break between any two characters; Latin ones at spaces where they can.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     QStringList lines;
     layout.beginLayout();
