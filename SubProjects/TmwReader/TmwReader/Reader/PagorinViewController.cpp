@@ -200,12 +200,6 @@ void PagorinViewController::detachViewManager(
     manager->setDelegate({});
 }
 
-void PagorinViewController::openHtmlPagorinSource(const std::shared_ptr<BookSourceReader> &reader)
-{
-    if (reader && reader->source())
-        openHtmlPagorinSource(reader->source()->link());
-}
-
 void PagorinViewController::openHtmlPagorinSource(const QString &url)
 {
     if (!isBrowsableUrl(url)) {
