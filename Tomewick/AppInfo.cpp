@@ -1,5 +1,7 @@
 #include <Tomewick/AppInfo.h>
 
+#include <TmwCore/Utils/WebFetch.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
@@ -37,9 +39,7 @@ void AppInfo::applyToApplication()
 QUrl AppInfo::websiteUrl() const
 {
     const QUrl url(website, QUrl::StrictMode);
-    const bool web
-        = url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
-    if (!url.isValid() || !web || url.host().isEmpty())
+    if (!WebFetch::isWebUrl(url))
         return {};
     return url;
 }

@@ -9,6 +9,7 @@
 #include <TmwReader/Reader/PagorinChapterListViewController.h>
 #include <TmwReader/Source/AbstractBookSourceReader.h>
 
+#include "bench/support/RunBenchmarks.h"
 #include "support/TestSupport.h"
 
 #include <QListView>
@@ -62,10 +63,5 @@ int main(int argc, char **argv)
 {
     TmwTest::TestApplication app(argc, argv);
     logger().setup(LogLevel::Error);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

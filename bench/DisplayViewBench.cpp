@@ -8,6 +8,7 @@
 #include <TmwCore/QxDisplayView/QxDisplayViewDelegate.h>
 #include <TmwCore/Utils/Logger.h>
 
+#include "bench/support/RunBenchmarks.h"
 #include "support/TestSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -89,10 +90,5 @@ int main(int argc, char **argv)
 {
     TmwTest::TestApplication app(argc, argv);
     logger().setup(LogLevel::Error);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -3,9 +3,7 @@
 // chapter and the position save, through the chapter manager and its readers; next to
 // the bare HTTP round trips of the same three requests. The difference is what the
 // reading logic adds (parsing, reader chapters, notices, the position lookup and save).
-#include <TmwApi/Models/APIBook.h>
 #include <TmwApi/Services/API.h>
-#include <TmwApi/Services/Impl/APIHttpService.h>
 #include <TmwCore/Platform/NotificationObserver.h>
 #include <TmwCore/Utils/Logger.h>
 #include <TmwCore/Utils/Strings.h>
@@ -13,7 +11,8 @@
 #include <TmwReader/Manager/ReaderNotifications.h>
 #include <TmwReader/Source/EasouBookSourceReader.h>
 
-#include "book-service/BookService.h"
+#include "bench/support/BenchBookService.h"
+#include "bench/support/RunBenchmarks.h"
 #include "support/TestSupport.h"
 
 #include <QEventLoop>
@@ -29,13 +28,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <map>
 #include <memory>
 
 namespace {
-
-const QString kBookId = QStringLiteral("tw-salt-cartographer");
 
 // The local book service with a catalogue whose sample book has `chapters` chapters
 // (and its secondary sources ten fewer), written to a temporary data folder.
@@ -43,14 +39,7 @@ struct LocalService
 {
     explicit LocalService(int chapters)
         : service(options(chapters))
-    {
-        QString error;
-        if (!service.load(&error) || service.start(0) <= 0) {
-            std::fprintf(stderr, "book service failed to start: %s\n", qPrintable(error));
-            return;
-        }
-        running = true;
-    }
+    { }
 
     BookService::Options options(int chapters)
     {
@@ -62,14 +51,17 @@ struct LocalService
         QJsonArray books = catalogue.value("books").toArray();
         for (qsizetype i = 0; i < books.size(); ++i) {
             QJsonObject book = books.at(i).toObject();
-            if (book.value("_id").toString() != kBookId)
+            if (book.value("_id").toString() != BenchBookService::BookId)
                 continue;
             book.insert("chapters", chapters);
             books.replace(i, book);
         }
         catalogue.insert("books", books);
         QFile target(data.filePath(QStringLiteral("books.json")));
-        if (!target.open(QIODevice::WriteOnly))
+        // The rest of the sample data is read from the same folder.
+        const QString rest = QStringLiteral("/catalogue.json");
+        if (!target.open(QIODevice::WriteOnly)
+            || !QFile::copy(result.dataDir + rest, data.path() + rest))
             return result;
         target.write(QJsonDocument(catalogue).toJson());
         // The service reads its other catalogue file from the same folder.
@@ -80,38 +72,21 @@ struct LocalService
         return result;
     }
 
-    // Points the reading code at this service.
-    void use() const
-    {
-        API::setHostsForTesting(service.baseUrl());
-        API::setInstanceForTesting(std::make_shared<APIHttpService>());
-    }
-
     QTemporaryDir data;
-    BookService service;
-    bool running = false;
+    BenchBookService service;
 };
 
 // One service per table-of-contents size, made on first use inside the application's
 // lifetime and kept until main() ends.
 std::map<int, std::unique_ptr<LocalService>> *g_services = nullptr;
 
-LocalService &localService(int chapters)
+BenchBookService &localService(int chapters)
 {
     std::unique_ptr<LocalService> &slot = (*g_services)[chapters];
     if (!slot)
         slot = std::make_unique<LocalService>(chapters);
-    slot->use();
-    return *slot;
-}
-
-BookPtr theBook()
-{
-    auto book = APIBook::create();
-    book->setId(kBookId);
-    book->setTitle(QStringLiteral("The Salt Cartographer"));
-    book->setAuthor(QStringLiteral("Dov Hallström"));
-    return book;
+    slot->service.use();
+    return slot->service;
 }
 
 // Spins the event loop until the predicate holds (or 30 s pass).
@@ -124,7 +99,7 @@ bool spinUntil(const std::function<bool()> &done)
 // once its text has arrived and the position is saved. Answers the current reader.
 BookSourceReaderPtr openToFirstChapter(PagorinChapterManagerPtr &manager, ReaderChapterPtr &shown)
 {
-    manager = PagorinChapterManager::create(theBook());
+    manager = PagorinChapterManager::create(BenchBookService::sampleBook());
     bool loaded = false;
     NotificationObserver observer;
     observer.observe(ChapterRequestLoadingNotification, [&](const Notification &notice) {
@@ -160,7 +135,7 @@ void drainPreloads(const BookSourceReaderPtr &reader)
 
 void BM_OpenBookToFirstChapterText(benchmark::State &state)
 {
-    if (!localService(int(state.range(0))).running) {
+    if (!localService(int(state.range(0))).running()) {
         state.SkipWithError("book service not running");
         return;
     }
@@ -203,8 +178,8 @@ QList<QUrl> openUrls()
     const QString nid = ids.nid();
     const auto escaped = &Strings::encodeQueryComponent;
     return {
-        QUrl(API::apiHost(QStringLiteral("/aggregation-source/by-book?book=") + escaped(kBookId)
-                          + QStringLiteral("&v=2"))),
+        QUrl(API::apiHost(QStringLiteral("/aggregation-source/by-book?book=")
+                          + escaped(BenchBookService::BookId) + QStringLiteral("&v=2"))),
         QUrl(API::easouHost(QStringLiteral("/api/bookapp/chapter_list.m?gid=") + escaped(gid)
                             + QStringLiteral("&nid=") + escaped(nid)
                             + QStringLiteral("&size=100000&cid=eef_"))),
@@ -217,7 +192,7 @@ QList<QUrl> openUrls()
 
 void BM_BareHttpRoundTrips(benchmark::State &state)
 {
-    if (!localService(int(state.range(0))).running) {
+    if (!localService(int(state.range(0))).running()) {
         state.SkipWithError("book service not running");
         return;
     }
@@ -257,14 +232,8 @@ int main(int argc, char **argv)
     logger().setup(LogLevel::Error);
     std::map<int, std::unique_ptr<LocalService>> services;
     g_services = &services;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    API::setInstanceForTesting(nullptr);
-    API::setHostsForTesting(QString());
+    const int result = runBenchmarks(argc, argv);
     services.clear();
     g_services = nullptr;
-    return 0;
+    return result;
 }

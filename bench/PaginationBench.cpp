@@ -20,6 +20,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include "bench/support/RunBenchmarks.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -170,10 +172,5 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     logger().setup(LogLevel::Error);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -2,9 +2,6 @@
 // on loopback: a page turn (the right-arrow key until the next spread is painted) and a
 // chapter change (the down-arrow key until the next chapter's first spread is painted)
 // when the next chapter's text is preloaded already, as the readers do.
-#include <TmwApi/Models/APIBook.h>
-#include <TmwApi/Services/API.h>
-#include <TmwApi/Services/Impl/APIHttpService.h>
 #include <TmwCore/Platform/TextLayoutManager.h>
 #include <TmwCore/Platform/TextView.h>
 #include <TmwCore/Utils/Logger.h>
@@ -15,7 +12,8 @@
 #include <TmwReader/Reader/PagorinWindow.h>
 #include <TmwReader/Reader/PagorinWindowController.h>
 
-#include "book-service/BookService.h"
+#include "bench/support/BenchBookService.h"
+#include "bench/support/RunBenchmarks.h"
 #include "support/TestSupport.h"
 #include "support/WidgetTesting.h"
 
@@ -24,39 +22,23 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
-
-const QString kBookId = QStringLiteral("tw-salt-cartographer");
 
 // The window with the book open at its first chapter, made in main().
 struct Reading
 {
     Reading()
-        : service(BookService::Options {})
     {
-        QString error;
-        if (!service.load(&error) || service.start(0) <= 0) {
-            std::fprintf(stderr, "book service failed to start: %s\n", qPrintable(error));
+        if (!service.running())
             return;
-        }
-        API::setHostsForTesting(service.baseUrl());
-        API::setInstanceForTesting(std::make_shared<APIHttpService>());
+        service.use();
         windowController.loadWindow();
         if (!TmwTest::showOffscreen(windowController.pagorinWindow(), {1000, 780}))
             return;
-        auto book = APIBook::create();
-        book->setId(kBookId);
-        book->setTitle(QStringLiteral("The Salt Cartographer"));
-        windowController.readBook(book);
+        windowController.readBook(BenchBookService::sampleBook());
         ready = settled() && TmwTest::waitUntil([this] { return pages() != nullptr; }, 30000);
-    }
-    ~Reading()
-    {
-        API::setInstanceForTesting(nullptr);
-        API::setHostsForTesting(QString());
     }
 
     PagorinViewController &screen() { return *windowController.pagorinViewController(); }
@@ -108,7 +90,7 @@ struct Reading
             30000);
     }
 
-    BookService service;
+    BenchBookService service;
     PagorinWindowController windowController;
     bool ready = false;
 };
@@ -180,11 +162,7 @@ int main(int argc, char **argv)
     logger().setup(LogLevel::Error);
     Reading reading;
     g_reading = &reading;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = runBenchmarks(argc, argv);
     g_reading = nullptr;
-    return 0;
+    return result;
 }

@@ -7,6 +7,29 @@ function(tmw_apply_warnings target)
   endif()
 endfunction()
 
+# tmw_glob_sources(var patterns...): the files matching the patterns (recursively), looked
+# for again at every build. The list is also written to a file that this directory
+# includes, rewritten only when it changes. With Ninja, a target's autogen (moc) step
+# reruns only when a file in its dependency file changed: the headers it scanned last
+# time and this directory's CMake files. A newly globbed header is neither, so without
+# this record it would never get its moc code in an existing build directory.
+function(tmw_glob_sources var)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${ARGN})
+  string(SHA1 key "${ARGN}")
+  set(record ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/TmwSourceLists/${key}.cmake)
+  string(REPLACE ";" "\n#   " listing "${ARGN};${found}")
+  set(content "# Files found for:\n#   ${listing}\n")
+  set(previous "")
+  if(EXISTS ${record})
+    file(READ ${record} previous)
+  endif()
+  if(NOT previous STREQUAL content)
+    file(WRITE ${record} "${content}")
+  endif()
+  include(${record})
+  set(${var} ${found} PARENT_SCOPE)
+endfunction()
+
 if(TMW_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -25,7 +48,7 @@ endif()
 function(tmw_add_library name)
   cmake_parse_arguments(ARG "" "" "LINKS;PRIVATE_LINKS;VIEWS;HEADLESS" ${ARGN})
   set(root ${CMAKE_SOURCE_DIR}/SubProjects/${name})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${root}/${name}/*.cpp ${root}/${name}/*.h)
+  tmw_glob_sources(sources ${root}/${name}/*.cpp ${root}/${name}/*.h)
   file(GLOB_RECURSE qrcs CONFIGURE_DEPENDS ${root}/Resources/*.qrc)
   set(view_sources "")
   foreach(source ${sources})
@@ -58,10 +81,6 @@ function(tmw_add_library name)
     target_include_directories(${name}Views PUBLIC ${root})
     target_link_libraries(${name}Views PUBLIC ${ARG_LINKS} Qt6::Widgets PRIVATE ${ARG_PRIVATE_LINKS})
     tmw_apply_warnings(${name}Views)
-    # Rerun moc when configuring changed the header list (a new view), which the
-    # generated dependency file alone does not notice.
-    set_property(TARGET ${name}Views PROPERTY AUTOGEN_TARGET_DEPENDS
-                 ${CMAKE_BINARY_DIR}/CMakeFiles/${name}Views_autogen.dir/AutogenInfo.json)
     target_sources(${name} PRIVATE $<TARGET_OBJECTS:${name}Views>)
     target_link_libraries(${name} PRIVATE $<LINK_ONLY:Qt6::Widgets>)
   endif()
@@ -80,7 +99,7 @@ endfunction()
 # what only that program needs (further links, definitions).
 function(tmw_add_test name)
   cmake_parse_arguments(ARG "" "DIR" "LINKS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h ${ARG_DIR}/*.qrc)
+  tmw_glob_sources(sources ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h ${ARG_DIR}/*.qrc)
   if(NOT sources)
     return()
   endif()

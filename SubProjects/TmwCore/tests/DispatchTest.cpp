@@ -6,7 +6,6 @@
 #include <TmwCore/Utils/QosClass.h>
 #include <TmwCore/Utils/SoftAssert.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 

@@ -6,6 +6,7 @@
 #include <TmwCore/Platform/Geometry.h>
 #include <TmwCore/Platform/Spinner.h>
 #include <TmwCore/Platform/ViewController.h>
+#include <TmwCore/Platform/WeakDelegate.h>
 #include <TmwCore/QxViews/QxLayoutView.h>
 
 #include "support/TestSupport.h"
@@ -280,4 +281,72 @@ TEST(ViewController, TransitionSlidesTheNewViewInAndTakesTheOldOneOut)
         TmwTest::spinFor(80);
         EXPECT_EQ(completions, 1);
     }
+}
+
+TEST(ViewController, GoingBackBeforeASlideEndsLeavesTheFirstViewInItsSlot)
+{
+    auto parent = std::make_shared<ViewController>();
+    auto first = std::make_shared<ViewController>();
+    auto second = std::make_shared<ViewController>();
+    parent->addChildViewController(first);
+    parent->addChildViewController(second);
+    QWidget *container = parent->view();
+    container->resize(200, 100);
+    first->view()->setParent(container);
+    Geometry::setFrame(first->view(), {0, 0, 200, 100});
+    int completions = 0;
+    parent->transition(
+        first.get(), second.get(), ViewController::Transition::SlideLeft, [&] { ++completions; },
+        0.2);
+    TmwTest::spinFor(40); // mid-slide
+    parent->transition(
+        second.get(), first.get(), ViewController::Transition::SlideRight, [&] { ++completions; },
+        0.05);
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return completions == 2; }));
+    EXPECT_EQ(first->view()->parentWidget(), container);
+    EXPECT_TRUE(first->view()->isVisibleTo(container));
+    EXPECT_EQ(Geometry::frame(first->view()), QRectF(0, 0, 200, 100));
+    EXPECT_EQ(second->view()->parentWidget(), nullptr);
+}
+
+namespace {
+class Pinger
+{
+public:
+    virtual ~Pinger() = default;
+    virtual int ping() = 0;
+};
+class QObjectPinger final : public QObject, public Pinger
+{
+public:
+    int ping() override { return 1; }
+};
+class PlainPinger final : public Pinger
+{
+public:
+    int ping() override { return 2; }
+};
+} // namespace
+
+TEST(WeakDelegate, ReadsNullOnceItsObjectIsGoneAlsoWhenKnownOnlyByItsInterface)
+{
+    for (const bool byInterface : {false, true}) {
+        SCOPED_TRACE(byInterface ? "set through the interface" : "set as the QObject");
+        WeakDelegate<Pinger> delegate;
+        auto object = std::make_unique<QObjectPinger>();
+        if (byInterface)
+            delegate.set(static_cast<Pinger *>(object.get()));
+        else
+            delegate.set(object.get());
+        ASSERT_TRUE(delegate);
+        EXPECT_EQ(delegate->ping(), 1);
+        object.reset();
+        EXPECT_FALSE(delegate);
+        EXPECT_EQ(delegate.get(), nullptr);
+    }
+    // Nothing could tell when a non-QObject goes: it is refused.
+    PlainPinger plain;
+    WeakDelegate<Pinger> delegate;
+    delegate.set(static_cast<Pinger *>(&plain));
+    EXPECT_FALSE(delegate);
 }

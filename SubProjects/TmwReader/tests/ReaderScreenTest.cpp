@@ -30,7 +30,7 @@ class RecordingDelegate : public QObject, public PagorinTitleViewControllerDeleg
 {
 public:
     int refreshes = 0;
-    void openHtmlPagorinSource(const std::shared_ptr<BookSourceReader> &) override { }
+    void openHtmlPagorinSource(const QString &) override { }
     void refreshChapter() override { ++refreshes; }
 };
 

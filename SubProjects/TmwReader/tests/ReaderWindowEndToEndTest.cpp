@@ -6,10 +6,18 @@
 
 #include <TmwApi/Services/API.h>
 #include <TmwApi/Services/Impl/APIHttpService.h>
+#include <TmwCore/Platform/Popover.h>
 #include <TmwCore/Platform/TextLayoutManager.h>
 #include <TmwCore/Platform/TextView.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
+#include <TmwReader/Reader/PagorinChapterListPopover.h>
+#include <TmwReader/Reader/PagorinChapterListViewController.h>
 #include <TmwReader/Reader/PagorinChapterPageViewManager.h>
+#include <TmwReader/Reader/PagorinSourceListViewController.h>
+#include <TmwReader/Reader/PagorinTitleControlView.h>
+#include <TmwReader/Reader/PagorinTitleSourceChapterPopoverController.h>
+#include <TmwReader/Reader/PagorinTitleView.h>
+#include <TmwReader/Reader/PagorinTitleViewController.h>
 #include <TmwReader/Reader/PagorinViewController.h>
 #include <TmwReader/Reader/PagorinWindow.h>
 #include <TmwReader/Reader/PagorinWindowController.h>
@@ -17,6 +25,10 @@
 #include "book-service/BookService.h"
 #include "support/TestSupport.h"
 #include "support/WidgetTesting.h"
+
+#include <QListView>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -154,4 +166,59 @@ TEST_F(ReaderWindowEndToEndTest, ReadIntoTheNextChapterAndComeBackThere)
     EXPECT_EQ(
         again->pagorinViewController()->chapterManager()->bookSourceReader()->source()->source(),
         source);
+}
+
+TEST_F(ReaderWindowEndToEndTest, PickAChapterInTheChooser)
+{
+    auto window = openWindow(book(kBookId, "The Salt Cartographer", "Dov Hallström"));
+    PagorinViewController &screen = *window->pagorinViewController();
+    // Wherever an earlier test left the book: the chapter two further on is picked.
+    ASSERT_TRUE(TmwTest::waitUntil(
+        [&] {
+            const auto pages = shownPages(screen);
+            return pages && pages->readerChapter()->isLoaded() && pages->pageCount() > 0;
+        },
+        kTimeoutMs));
+    const qint64 target = shownPages(screen)->readerChapter()->index() + 2;
+
+    // The list button opens the chooser on the reading source's chapters.
+    QToolButton *button = screen.titleController()->titleView()->controlView()->chapterListButton();
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto *chooser
+        = dynamic_cast<PagorinChapterListPopover *>(screen.titleController()->chapterPopover());
+    ASSERT_TRUE(chooser);
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return chooser->isOpened(); }));
+    const auto chapters = chooser->popoverController()->chapterListController();
+    const auto reader = screen.chapterManager()->bookSourceReader();
+    EXPECT_EQ(chapters->bookSourceReader(), reader);
+    QListView *list = chapters->tableView();
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return list->model()->rowCount() > target; }));
+    EXPECT_EQ(list->model()->rowCount(), reader->chapters().size());
+    EXPECT_FALSE(TmwTest::grabToPng(chooser->popover(), "chooser-chapters-300x600").isEmpty());
+
+    // A double click on a chapter reads it there and closes the chooser.
+    list->scrollTo(list->model()->index(int(target), 0));
+    const QRect row = list->visualRect(list->model()->index(int(target), 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    const ReaderChapterPtr picked = waitForLaidOutChapter(screen, target);
+    ASSERT_TRUE(picked);
+    EXPECT_FALSE(chooser->isOpened());
+    ASSERT_TRUE(TmwTest::waitUntil(
+        [&] { return storedRecord(kBookId) && storedRecord(kBookId)->chapterIndex() == target; },
+        kTimeoutMs));
+
+    // Opened again, it shows where the user left it; the sources are one step back.
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return chooser->isOpened(); }));
+    QTest::mouseClick(chapters->titleView()->sourceButton(), Qt::LeftButton);
+    const auto sources = chooser->popoverController()->sourceListController();
+    ASSERT_TRUE(TmwTest::waitUntil([&] {
+        return sources->view()->isVisible()
+            && sources->view()->geometry() == chooser->popover()->rect();
+    }));
+    EXPECT_EQ(sources->tableView()->model()->rowCount(),
+              screen.chapterManager()->bookSourceReaders().size());
+    EXPECT_FALSE(TmwTest::grabToPng(chooser->popover(), "chooser-sources-300x600").isEmpty());
+    chooser->close();
 }

@@ -8,6 +8,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <utility>
 #include <vector>
 
 struct AnimationContext::Group
@@ -124,13 +125,23 @@ void AnimationContext::addAnimation(QAbstractAnimation *animation)
         ++group->pending;
         chain.push_back(group);
     }
-    // Stopped, finished or deleted with its widget: each counts as ended.
-    QObject::connect(animation, &QObject::destroyed, [chain] {
+    // Finished, stopped (replaced) or deleted with its widget: whichever comes first counts
+    // as its end. Not waiting for the deferred delete of a stopped one keeps a group from
+    // hanging where no event loop runs deferred deletes.
+    auto end = [chain, ended = std::make_shared<bool>(false)] {
+        if (std::exchange(*ended, true))
+            return;
         for (const auto &group : chain) {
             --group->pending;
             group->settle();
         }
-    });
+    };
+    QObject::connect(animation, &QAbstractAnimation::stateChanged,
+                     [end](QAbstractAnimation::State state) {
+                         if (state == QAbstractAnimation::Stopped)
+                             end();
+                     });
+    QObject::connect(animation, &QObject::destroyed, end);
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

@@ -5,6 +5,16 @@
 
 #include <algorithm>
 
+namespace {
+// A view slid in by a transition that is still running carries the frame it is going
+// to and that transition's serial: a next transition (the user going back at once)
+// starts from the slot, not from the view's frame in mid-slide, and the earlier
+// transition's end leaves alone a view brought back since.
+constexpr char SlotFrameProperty[] = "_tmw_transitionSlot";
+constexpr char SerialProperty[] = "_tmw_transitionSerial";
+quint64 lastTransitionSerial = 0;
+} // namespace
+
 ViewController::ViewController() = default;
 
 ViewController::~ViewController()
@@ -69,7 +79,11 @@ void ViewController::transition(ViewController *from, ViewController *to, Transi
     QWidget *oldView = from->view();
     QWidget *newView = to->view();
     QWidget *container = oldView->parentWidget();
-    const QRectF frame = Geometry::frame(oldView);
+    const QVariant slot = oldView->property(SlotFrameProperty);
+    const QRectF frame = slot.isValid() ? slot.toRectF() : Geometry::frame(oldView);
+    const quint64 serial = ++lastTransitionSerial;
+    newView->setProperty(SlotFrameProperty, frame);
+    newView->setProperty(SerialProperty, serial);
     const qreal width = frame.width();
     const qreal shift = transition == Transition::SlideLeft ? width
         : transition == Transition::SlideRight              ? -width
@@ -80,6 +94,7 @@ void ViewController::transition(ViewController *from, ViewController *to, Transi
     newView->show();
     newView->raise();
     const QPointer<QWidget> oldGuard(oldView);
+    const QPointer<QWidget> newGuard(newView);
     const QPointer<ViewController> fromGuard(from);
     AnimationContext::runAnimationGroup(
         [&](AnimationContext &context) {
@@ -87,8 +102,10 @@ void ViewController::transition(ViewController *from, ViewController *to, Transi
             AnimationContext::animatedSetFrame(newView, frame);
             AnimationContext::animatedSetFrame(oldView, frame.translated(-shift, 0));
         },
-        [oldGuard, fromGuard, completion = std::move(completion)] {
-            if (oldGuard) {
+        [oldGuard, newGuard, fromGuard, serial, completion = std::move(completion)] {
+            if (newGuard && newGuard->property(SerialProperty).toULongLong() == serial)
+                newGuard->setProperty(SlotFrameProperty, QVariant());
+            if (oldGuard && oldGuard->property(SerialProperty).toULongLong() < serial) {
                 oldGuard->hide();
                 oldGuard->setParent(nullptr);
                 if (!fromGuard)

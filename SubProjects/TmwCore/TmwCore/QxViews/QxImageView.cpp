@@ -4,6 +4,7 @@
 #include <TmwCore/Platform/Spinner.h>
 #include <TmwCore/Utils/Async.h>
 #include <TmwCore/Utils/Logger.h>
+#include <TmwCore/Utils/WebFetch.h>
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -29,14 +30,6 @@ QNetworkAccessManager *imageNetwork()
     if (!manager)
         manager = new QNetworkAccessManager(QCoreApplication::instance());
     return manager;
-}
-
-// Only web addresses are fetched: the manager would also read local files,
-// resources and data: URLs.
-bool isFetchable(const QUrl &url)
-{
-    return url.isValid() && !url.host().isEmpty()
-        && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
 }
 
 // Decodes with the reader's allocation limit in place, so a small reply cannot make
@@ -153,7 +146,7 @@ void QxImageView::downloadImage(const std::shared_ptr<ImageCacher> &cacher, qint
         return;
     }
     const QUrl target(m_url, QUrl::StrictMode);
-    if (!isFetchable(target)) {
+    if (!WebFetch::isWebUrl(target)) {
         TMW_LOG_WARNING(QStringLiteral("imageurl is nil. ") + m_url);
         endLoad(m_image, false, cacher);
         return;

@@ -3,6 +3,7 @@
 #include <TmwCore/Platform/Spinner.h>
 #include <TmwCore/QxViews/ImageCacher.h>
 #include <TmwCore/QxViews/ImageHolderView.h>
+#include <TmwCore/Utils/WebFetch.h>
 
 #include <QImage>
 #include <QPointer>
@@ -34,7 +35,7 @@ public:
     };
 
     // Largest image reply accepted; a larger one fails the load.
-    static constexpr qint64 MaximumBodySize = 8 * 1024 * 1024;
+    static constexpr qint64 MaximumBodySize = WebFetch::MaximumBodySize;
 
     explicit QxImageView(QWidget *parent = nullptr);
     ~QxImageView() override;

@@ -12,6 +12,8 @@ class QWheelEvent;
 // Turns wheel events into swipe steps. Where the platform reports gesture phases they
 // are passed on; otherwise a burst of horizontal pixel movement becomes a gesture: the
 // first movement after a quiet spell begins it, and a pause of QuietMs ends it.
+// Scroll views use QxWheelPhaseAdaptor instead: they need only a gesture's beginning,
+// never a made-up end, and their momentum continues the scroll.
 class QxSwipeAdaptor final : public QObject
 {
     Q_OBJECT

@@ -9,6 +9,8 @@ class QWheelEvent;
 // X11 often gives none and Linux no momentum, so a precise (pixel-delta) event without a
 // phase begins a gesture when it comes after `quietMs` without events. Classic wheel events
 // (no pixel delta, no phase) have no phase. Times are the events' own timestamps.
+// QxSwipeAdaptor is the page controller's counterpart: it reads horizontal movement only,
+// ends a phaseless burst itself after a pause and leaves momentum out of the gesture.
 class QxWheelPhaseAdaptor
 {
 public:

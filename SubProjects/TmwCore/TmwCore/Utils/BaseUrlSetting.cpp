@@ -1,6 +1,7 @@
 #include <TmwCore/Utils/BaseUrlSetting.h>
 
 #include <TmwCore/Utils/Logger.h>
+#include <TmwCore/Utils/WebFetch.h>
 
 #include <QUrl>
 
@@ -13,10 +14,8 @@ QString BaseUrlSetting::normalized(const QString &configured, const QString &fal
     while (text.endsWith(QLatin1Char('/')))
         text.chop(1);
     const QUrl url(text, QUrl::StrictMode);
-    const bool usable = url.isValid() && !url.host().isEmpty()
-        && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
-        && url.path().isEmpty() && !url.hasQuery() && !url.hasFragment()
-        && url.userInfo().isEmpty();
+    const bool usable = WebFetch::isWebUrl(url) && url.path().isEmpty() && !url.hasQuery()
+        && !url.hasFragment() && url.userInfo().isEmpty();
     if (!usable) {
         TMW_LOG_WARNING(QStringLiteral("%1 is not an http(s) base URL (\"%2\"); using %3")
                             .arg(QLatin1String(variable), configured, fallback));

@@ -18,15 +18,15 @@
 #include <atomic>
 
 namespace {
-std::atomic<qint64> deinitIndex {0};
+std::atomic<qint64> PagorinChapterListViewControllerDeinitIndex {0};
 } // namespace
 
 PagorinChapterListViewController::PagorinChapterListViewController() = default;
 
 PagorinChapterListViewController::~PagorinChapterListViewController()
 {
-    TMW_LOG_VERBOSE(
-        QStringLiteral("PagorinChapterListViewController.deinit:%1").arg(deinitIndex++));
+    TMW_LOG_VERBOSE(QStringLiteral("PagorinChapterListViewController.deinit:%1")
+                        .arg(PagorinChapterListViewControllerDeinitIndex++));
     m_observer.removeAll();
 }
 
@@ -61,7 +61,8 @@ void PagorinChapterListViewController::loadView()
     m_tableView->setFrameShape(QFrame::NoFrame);
     m_tableView->setStyleSheet(
         QStringLiteral("QListView { font-size: 15px; }"
-                       "QListView::item { height: %1px; border-bottom: 1px dashed #c8c8c8; }"
+                       "QListView::item { height: %1px; padding-left: 8px; border-bottom: 1px "
+                       "dashed #c8c8c8; }"
                        "QListView::item:selected { background: #cfe3fb; color: black; }")
             .arg(RowHeight));
     connect(m_tableView, &QAbstractItemView::doubleClicked, this,

@@ -3,6 +3,7 @@
 #include <TmwCore/QxViews/QxChain.h>
 #include <TmwCore/Utils/Async.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
+#include <TmwReader/Reader/PagorinChapterListPopover.h>
 #include <TmwReader/Reader/PagorinRefreshButton.h>
 #include <TmwReader/Reader/PagorinTitleControlView.h>
 #include <TmwReader/Reader/PagorinTitleTextField.h>
@@ -10,7 +11,9 @@
 
 #include <QPointer>
 
-PagorinTitleViewController::PagorinTitleViewController() = default;
+PagorinTitleViewController::PagorinTitleViewController()
+    : m_chooserFactory([] { return std::make_unique<PagorinChapterListPopover>(); })
+{ }
 
 PagorinTitleViewController::~PagorinTitleViewController() = default;
 

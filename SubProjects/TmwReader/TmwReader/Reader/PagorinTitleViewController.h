@@ -36,7 +36,8 @@ public:
     PagorinTitleViewControllerDelegate *delegate() const { return m_delegate.get(); }
     template<typename D> void setDelegate(D *delegate) { m_delegate.set(delegate); }
 
-    // How the chooser is made on first use; without one there is no chooser.
+    // How the chooser is made on first use (the chapter-list popover unless replaced);
+    // without a factory there is no chooser.
     void setChooserFactory(ChooserFactory factory) { m_chooserFactory = std::move(factory); }
     // The chooser, made on first use (null without a factory).
     PagorinChapterChooser *chapterPopover();

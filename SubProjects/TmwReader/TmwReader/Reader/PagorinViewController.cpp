@@ -3,6 +3,7 @@
 #include <TmwCore/Platform/Autoresizing.h>
 #include <TmwCore/QxViews/QxChain.h>
 #include <TmwCore/Utils/Logger.h>
+#include <TmwCore/Utils/WebFetch.h>
 #include <TmwReader/Manager/ReaderNotifications.h>
 #include <TmwReader/Reader/PagorinChapterPageViewManager.h>
 #include <TmwReader/Reader/PagorinChapterViewAnimationTransition.h>
@@ -199,12 +200,6 @@ void PagorinViewController::detachViewManager(
     manager->setDelegate({});
 }
 
-void PagorinViewController::openHtmlPagorinSource(const std::shared_ptr<BookSourceReader> &reader)
-{
-    if (reader && reader->source())
-        openHtmlPagorinSource(reader->source()->link());
-}
-
 void PagorinViewController::openHtmlPagorinSource(const QString &url)
 {
     if (!isBrowsableUrl(url)) {
@@ -217,12 +212,7 @@ void PagorinViewController::openHtmlPagorinSource(const QString &url)
 
 bool PagorinViewController::isBrowsableUrl(const QString &url)
 {
-    const QUrl parsed(url, QUrl::StrictMode);
-    if (!parsed.isValid())
-        return false;
-    const QString scheme = parsed.scheme();
-    return (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        && !parsed.host().isEmpty();
+    return WebFetch::isWebUrl(QUrl(url, QUrl::StrictMode));
 }
 
 void PagorinViewController::refreshChapter()

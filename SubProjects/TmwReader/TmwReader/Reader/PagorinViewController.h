@@ -81,11 +81,9 @@ public:
     void removeViewManager();
 
     // PagorinTitleViewControllerDelegate
-    // Opens a web-page source's page in the browser.
-    void openHtmlPagorinSource(const std::shared_ptr<BookSourceReader> &reader) override;
-    void refreshChapter() override;
     // Opens the address in the browser when it is an http(s) address with a host.
-    void openHtmlPagorinSource(const QString &url);
+    void openHtmlPagorinSource(const QString &url) override;
+    void refreshChapter() override;
 
     // PagorinChapterViewManagerDelegate
     void chapterPageIndexChanged(bool isSinglePage, qint64 pageIndex) override;

@@ -1,6 +1,7 @@
 #include <TmwReader/Web/PagorinWebController.h>
 
 #include <TmwCore/Utils/Logger.h>
+#include <TmwCore/Utils/WebFetch.h>
 
 PagorinWebController::PagorinWebController() = default;
 
@@ -9,9 +10,7 @@ PagorinWebController::~PagorinWebController() = default;
 void PagorinWebController::loadURL(const QString &address)
 {
     const QUrl url(address, QUrl::StrictMode);
-    const bool web
-        = url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
-    if (!url.isValid() || !web || url.host().isEmpty()) {
+    if (!WebFetch::isWebUrl(url)) {
         TMW_LOG_WARNING(QStringLiteral("url error. ") + address);
         return;
     }

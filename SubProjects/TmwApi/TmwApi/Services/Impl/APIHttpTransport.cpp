@@ -2,6 +2,7 @@
 
 #include <TmwCore/Utils/Logger.h>
 #include <TmwCore/Utils/SoftAssert.h>
+#include <TmwCore/Utils/WebFetch.h>
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -23,12 +24,6 @@ struct APIHttpTransport::Transfer
 };
 
 namespace {
-
-bool isHttpUrl(const QUrl &url)
-{
-    return (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
-        && !url.host().isEmpty();
-}
 
 // Errors that stand for the server's own answer (a status line, maybe a body):
 // those replies are read like any other, the rest are failed transfers.
@@ -125,7 +120,7 @@ void APIHttpTransport::issue(const QString &url, ReplyHandler handler)
         return;
     }
     const QUrl target(url, QUrl::StrictMode);
-    if (!target.isValid() || !isHttpUrl(target)) {
+    if (!WebFetch::isWebUrl(target)) {
         fail(url, QStringLiteral("not an http(s) URL"), handler);
         return;
     }
@@ -183,7 +178,7 @@ void APIHttpTransport::issue(const QString &url, ReplyHandler handler)
                      [reply, transfer, stop](const QUrl &to) {
                          const bool downgrade = reply->url().scheme() == QLatin1String("https")
                              && to.scheme() == QLatin1String("http");
-                         if (isHttpUrl(to) && !downgrade) {
+                         if (WebFetch::isWebUrl(to) && !downgrade) {
                              Q_EMIT reply->redirectAllowed();
                              return;
                          }

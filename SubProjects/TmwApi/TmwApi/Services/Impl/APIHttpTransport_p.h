@@ -1,6 +1,7 @@
 #pragma once
 
 #include <TmwApi/Models/JSON.h>
+#include <TmwCore/Utils/WebFetch.h>
 
 #include <QHash>
 #include <QPointer>
@@ -24,7 +25,7 @@ public:
 
     static constexpr int kDefaultTransferTimeoutMs = 30 * 1000;
     static constexpr int kDefaultTransferDeadlineMs = 2 * 60 * 1000;
-    static constexpr qint64 kDefaultMaximumBodySize = 8 * 1024 * 1024;
+    static constexpr qint64 kDefaultMaximumBodySize = WebFetch::MaximumBodySize;
     static constexpr int kMaximumRedirects = 10;
 
     explicit APIHttpTransport(QString userAgent);

@@ -1,0 +1,343 @@
+// The chooser popover: which panel a choice or a back button leads to, what is loaded on
+// the way, what reaches the reader screen, and the popover's opening and closing — with
+// the real panels, readers, chapter manager and notification centre, offscreen.
+#include <TmwApi/Models/APIBookSource.h>
+#include <TmwCore/Platform/Popover.h>
+#include <TmwReader/Manager/PagorinChapterManager.h>
+#include <TmwReader/Reader/PagorinChapterListPopover.h>
+#include <TmwReader/Reader/PagorinChapterListTitleView.h>
+#include <TmwReader/Reader/PagorinChapterListViewController.h>
+#include <TmwReader/Reader/PagorinSecondarySourceListViewController.h>
+#include <TmwReader/Reader/PagorinSourceListViewController.h>
+#include <TmwReader/Reader/PagorinTitleSourceChapterPopoverController.h>
+#include <TmwReader/Source/AbstractBookSourceReader.h>
+#include <TmwReader/Source/BookSecondarySourceReader.h>
+
+#include "ReaderTestSupport.h"
+#include "support/TestSupport.h"
+#include "support/WidgetTesting.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace ReaderTest;
+
+namespace {
+
+enum class Kind { Plain, Site, WebPage };
+
+// A reader of a given kind whose list loads are counted and never answered.
+class BrowsedReader final : public AbstractBookSourceReader
+{
+public:
+    BrowsedReader(ConstructionKey key, BookSourcePtr source, BookPtr book, Kind kind)
+        : AbstractBookSourceReader(key, std::move(source), std::move(book), "BrowsedReader")
+        , m_kind(kind)
+    {
+        setSourceType(PagorinSourceType::EASOU);
+    }
+
+    static std::shared_ptr<BrowsedReader> create(const QString &id, const BookPtr &book,
+                                                 Kind kind = Kind::Plain)
+    {
+        auto source = APIBookSource::create();
+        source->setId(id);
+        source->setSource(QStringLiteral("easou"));
+        source->setSourceId(id);
+        source->setLink(QStringLiteral("https://pages.example/") + id);
+        return std::make_shared<BrowsedReader>(ConstructionKey(), source, book, kind);
+    }
+
+    bool isSecondary() const override { return m_kind == Kind::Site; }
+    bool isHtml() const override { return m_kind == Kind::WebPage; }
+
+    void loadReaderChapterList(bool force) override
+    {
+        listLoads.push_back(force);
+        AbstractBookSourceReader::loadReaderChapterList(force);
+    }
+    void apiLoadChapterList(ChapterListCompletion callback) override
+    {
+        m_pending = std::move(callback);
+    }
+    // An unanswered load holds a completion that holds this reader.
+    void dropPending() { m_pending = {}; }
+
+    std::vector<bool> listLoads;
+
+private:
+    Kind m_kind;
+    ChapterListCompletion m_pending;
+};
+
+// A smart-mode container that counts its site loads (and loads nothing).
+class CountingContainer final : public BookSecondarySourceReader
+{
+public:
+    CountingContainer(ConstructionKey key, BookPtr book)
+        : BookSecondarySourceReader(key, std::move(book), "CountingContainer")
+    { }
+    static std::shared_ptr<CountingContainer> create(const BookPtr &book)
+    {
+        return std::make_shared<CountingContainer>(ConstructionKey(), book);
+    }
+    void loadSecondaryBookSources(bool force) override { loads.push_back(force); }
+
+    std::vector<bool> loads;
+};
+
+// The reader screen's side: the links it was asked to open.
+class LinkDelegate final : public QObject, public PagorinTitleViewControllerDelegate
+{
+public:
+    void openHtmlPagorinSource(const QString &url) override { links.append(url); }
+    void refreshChapter() override { }
+    QStringList links;
+};
+
+struct ChooserFixture : ::testing::Test
+{
+    void SetUp() override
+    {
+        theBook = book(QStringLiteral("b1"), QStringLiteral("山海经"));
+        manager = PagorinChapterManager::create(theBook);
+        plain = BrowsedReader::create(QStringLiteral("plain"), theBook);
+        other = BrowsedReader::create(QStringLiteral("other"), theBook);
+        web = BrowsedReader::create(QStringLiteral("web"), theBook, Kind::WebPage);
+        site = BrowsedReader::create(QStringLiteral("site"), theBook, Kind::Site);
+        container = CountingContainer::create(theBook);
+        container->setBookSourceReaders({site});
+        manager->setBookSourceReaders({plain, container, web, other});
+
+        controller = std::make_shared<PagorinTitleSourceChapterPopoverController>();
+        controller->setDelegate(&delegate);
+        controller->chapterManager(manager);
+        ASSERT_TRUE(TmwTest::showOffscreen(controller->view(), QSize(300, 600)));
+        // The chapter list takes up the reader the book is read with.
+        manager->setBookSourceReader(plain);
+    }
+
+    void TearDown() override
+    {
+        for (const auto &reader : {plain, other, web, site})
+            reader->dropPending();
+    }
+
+    // Waits for the slide to end: the panel's view alone in the host, filling it.
+    bool settlesOn(ViewController *panel)
+    {
+        return controller->visibleController() == panel && TmwTest::waitUntil([&] {
+                   const auto children
+                       = controller->view()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+                   return children.size() == 1 && children.first() == panel->view()
+                       && panel->view()->geometry() == controller->view()->rect();
+               });
+    }
+
+    PagorinSourceListViewController *sources() const
+    {
+        return controller->sourceListController().get();
+    }
+    PagorinSecondarySourceListViewController *sites() const
+    {
+        return controller->secondarySourceListController().get();
+    }
+    PagorinChapterListViewController *chapters() const
+    {
+        return controller->chapterListController().get();
+    }
+
+    BookPtr theBook;
+    std::shared_ptr<PagorinChapterManager> manager;
+    std::shared_ptr<BrowsedReader> plain, other, web, site;
+    std::shared_ptr<CountingContainer> container;
+    LinkDelegate delegate;
+    std::shared_ptr<PagorinTitleSourceChapterPopoverController> controller;
+};
+
+} // namespace
+
+TEST_F(ChooserFixture, ChoosingASourceLeadsToItsListAndNeverChangesTheReadingSource)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<BookSourceReaderPtr(ChooserFixture &)> reader;
+        std::function<ViewController *(ChooserFixture &)> panel;
+        int links;
+    };
+    const Case cases[] = {
+        {.name = "a smart-mode container: its sites",
+         .reader = [](ChooserFixture &f) { return f.container; },
+         .panel = [](ChooserFixture &f) -> ViewController * { return f.sites(); },
+         .links = 0},
+        {.name = "a web page: the link goes out, the panel stays",
+         .reader = [](ChooserFixture &f) { return f.web; },
+         .panel = [](ChooserFixture &f) -> ViewController * { return f.sources(); },
+         .links = 1},
+        {.name = "any other reader: its chapters",
+         .reader = [](ChooserFixture &f) { return f.other; },
+         .panel = [](ChooserFixture &f) -> ViewController * { return f.chapters(); },
+         .links = 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        delegate.links.clear();
+        controller->changeBookSourceFromChapterList();
+        ASSERT_TRUE(settlesOn(sources()));
+        controller->sourceSelected(c.reader(*this));
+        EXPECT_TRUE(settlesOn(c.panel(*this)));
+        EXPECT_EQ(delegate.links.size(), c.links);
+        EXPECT_EQ(manager->bookSourceReader(), plain);
+    }
+}
+
+TEST_F(ChooserFixture, AWebPageSourcesLinkGoesToTheReaderScreenOnceAndOnlyWithOne)
+{
+    controller->changeBookSourceFromChapterList();
+    ASSERT_TRUE(settlesOn(sources()));
+    controller->sourceSelected(web);
+    EXPECT_EQ(delegate.links, QStringList {QStringLiteral("https://pages.example/web")});
+    EXPECT_TRUE(web->listLoads.empty());
+
+    const auto orphan = std::make_shared<PagorinTitleSourceChapterPopoverController>();
+    orphan->chapterManager(manager);
+    orphan->sourceSelected(web); // no delegate: nothing
+    EXPECT_EQ(delegate.links.size(), 1);
+}
+
+TEST_F(ChooserFixture, TheChangeSourceButtonGoesBackToTheListTheListedReaderCameFrom)
+{
+    // Listed at first: the manager's current reader, a plain one.
+    ASSERT_EQ(chapters()->bookSourceReader(), plain);
+    QTest::mouseClick(chapters()->titleView()->sourceButton(), Qt::LeftButton);
+    EXPECT_TRUE(settlesOn(sources()));
+
+    // Through the container to one of its sites, then back: to the sites.
+    controller->sourceSelected(container);
+    ASSERT_TRUE(settlesOn(sites()));
+    controller->secondarySourceSelected(site);
+    ASSERT_TRUE(settlesOn(chapters()));
+    EXPECT_EQ(chapters()->bookSourceReader(), site);
+    QTest::mouseClick(chapters()->titleView()->sourceButton(), Qt::LeftButton);
+    EXPECT_TRUE(settlesOn(sites()));
+
+    // The sites' own button: to the book's sources.
+    QTest::mouseClick(sites()->titleView()->sourceButton(), Qt::LeftButton);
+    EXPECT_TRUE(settlesOn(sources()));
+}
+
+TEST_F(ChooserFixture, AListedReaderOnlySlidesInAnotherIsListedAndLoadedUnforced)
+{
+    controller->changeBookSourceFromChapterList();
+    ASSERT_TRUE(settlesOn(sources()));
+    ASSERT_EQ(chapters()->bookSourceReader(), plain);
+    const auto plainLoads = plain->listLoads;
+    controller->sourceSelected(plain); // listed already
+    ASSERT_TRUE(settlesOn(chapters()));
+    EXPECT_EQ(plain->listLoads, plainLoads);
+
+    controller->changeBookSourceFromChapterList();
+    ASSERT_TRUE(settlesOn(sources()));
+    controller->sourceSelected(other);
+    ASSERT_TRUE(settlesOn(chapters()));
+    EXPECT_EQ(chapters()->bookSourceReader(), other);
+    EXPECT_EQ(other->listLoads, std::vector<bool> {false});
+    EXPECT_EQ(manager->bookSourceReader(), plain);
+}
+
+TEST_F(ChooserFixture, AnEqualContainerIsNotLoadedAgainAnotherIsTakenAndLoadedUnforced)
+{
+    controller->changeBookSourceFromChapterList();
+    ASSERT_TRUE(settlesOn(sources()));
+    controller->sourceSelected(container);
+    ASSERT_TRUE(settlesOn(sites()));
+    EXPECT_EQ(sites()->secondaryBookSourceReader(), container);
+    EXPECT_EQ(container->loads, std::vector<bool> {false});
+
+    // The same book's container again (another object, equal): no load.
+    const auto twin = CountingContainer::create(book(QStringLiteral("b1")));
+    controller->changeBookSourceFromSecondarySources();
+    ASSERT_TRUE(settlesOn(sources()));
+    controller->sourceSelected(twin);
+    ASSERT_TRUE(settlesOn(sites()));
+    EXPECT_TRUE(twin->loads.empty());
+    EXPECT_EQ(sites()->secondaryBookSourceReader(), container);
+
+    // Another book's container: taken and loaded.
+    const auto foreign = CountingContainer::create(book(QStringLiteral("b2")));
+    controller->changeBookSourceFromSecondarySources();
+    ASSERT_TRUE(settlesOn(sources()));
+    controller->sourceSelected(foreign);
+    ASSERT_TRUE(settlesOn(sites()));
+    EXPECT_EQ(sites()->secondaryBookSourceReader(), foreign);
+    EXPECT_EQ(foreign->loads, std::vector<bool> {false});
+}
+
+TEST_F(ChooserFixture, ANewManagerReachesTheSourceAndChapterListsAndThePanelStays)
+{
+    controller->changeBookSourceFromChapterList();
+    ASSERT_TRUE(settlesOn(sources()));
+    controller->sourceSelected(container);
+    ASSERT_TRUE(settlesOn(sites()));
+
+    const auto next
+        = PagorinChapterManager::create(book(QStringLiteral("b2"), QStringLiteral("B")));
+    controller->chapterManager(next);
+    EXPECT_EQ(sources()->chapterManager(), next);
+    EXPECT_EQ(chapters()->chapterManager(), next);
+    EXPECT_EQ(sites()->secondaryBookSourceReader(), container);
+    EXPECT_EQ(controller->visibleController(), sites());
+}
+
+TEST_F(ChooserFixture, GoingBackAtOnceBeforeTheSlideEndsLeavesOnePanelOnScreen)
+{
+    controller->changeBookSourceFromChapterList();
+    controller->sourceSelected(other); // while the source list still slides in
+    EXPECT_TRUE(settlesOn(chapters()));
+    EXPECT_EQ(chapters()->bookSourceReader(), other);
+}
+
+TEST(ChapterListPopover, OpensOnceClosesOnceAndShowsTheLastPanelAgain)
+{
+    QPushButton anchor(QStringLiteral("≡"));
+    ASSERT_TRUE(TmwTest::showOffscreen(&anchor, QSize(40, 30)));
+    PagorinChapterListPopover chooser;
+    int closes = 0;
+    chooser.setDidClose([&] { ++closes; });
+    const auto manager
+        = PagorinChapterManager::create(book(QStringLiteral("b1"), QStringLiteral("T")));
+    chooser.setChapterManager(manager);
+    EXPECT_FALSE(chooser.isOpened());
+
+    chooser.showChapterList(&anchor);
+    chooser.showChapterList(&anchor);
+    ASSERT_TRUE(chooser.isOpened());
+    EXPECT_EQ(chooser.popover()->size(), QSize(300, 600));
+    auto *controller = chooser.popoverController();
+    EXPECT_EQ(controller->visibleController(), controller->chapterListController().get());
+    EXPECT_TRUE(controller->chapterListController()->view()->isVisible());
+
+    controller->changeBookSourceFromChapterList();
+    chooser.close();
+    chooser.close();
+    EXPECT_FALSE(chooser.isOpened());
+    EXPECT_EQ(closes, 1);
+
+    chooser.showChapterList(&anchor);
+    ASSERT_TRUE(chooser.isOpened());
+    EXPECT_TRUE(TmwTest::waitUntil(
+        [&] { return controller->sourceListController()->view()->isVisible(); }));
+    EXPECT_EQ(controller->visibleController(), controller->sourceListController().get());
+
+    // A click outside closes it, as any popup, and reports it.
+    ASSERT_EQ(QApplication::activePopupWidget(), chooser.popover());
+    QTest::mouseClick(chooser.popover(), Qt::LeftButton, Qt::NoModifier, QPoint(-50, -50));
+    EXPECT_FALSE(chooser.isOpened());
+    EXPECT_EQ(closes, 2);
+}
