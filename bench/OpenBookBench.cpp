@@ -64,10 +64,6 @@ struct LocalService
             || !QFile::copy(result.dataDir + rest, data.path() + rest))
             return result;
         target.write(QJsonDocument(catalogue).toJson());
-        // The service reads its other catalogue file from the same folder.
-        if (!QFile::copy(result.dataDir + QStringLiteral("/catalogue.json"),
-                         data.filePath(QStringLiteral("catalogue.json"))))
-            return result;
         result.dataDir = data.path();
         return result;
     }
