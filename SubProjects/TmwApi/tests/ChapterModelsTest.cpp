@@ -93,6 +93,23 @@ TEST_P(SiteChapters, ReplyFillsTheSameChapter)
     EXPECT_EQ(chapter->content(), QString::fromUtf8(c.content));
 }
 
+TEST_P(SiteChapters, ChaptersOutliveTheirList)
+{
+    // A list's chapters share one allocation; readers keep single chapters after the
+    // list is replaced or gone, so each kept chapter must keep that memory alive.
+    const SiteCase &c = GetParam();
+    auto list = c.list(json(c.toc));
+    const auto first = chapterAt(list, 0);
+    const auto last = chapterAt(list, 2);
+    list->setJson(json(c.toc));
+    list.reset();
+
+    EXPECT_EQ(first->title(), c.titles.at(0));
+    EXPECT_EQ(last->url(), c.urls.at(2));
+    EXPECT_TRUE(last->applyReply(json(c.reply)));
+    EXPECT_EQ(last->content(), QString::fromUtf8(c.content));
+}
+
 TEST_P(SiteChapters, ReplyWithoutContentLeavesTheChapterAlone)
 {
     // Regression: a failed transfer (null) or an error body was read as a

@@ -16,7 +16,7 @@ std::shared_ptr<APIBookChapter> APIBookChapter::create(const JSON &json)
 
 void APIBookChapter::fromJSONObject(bool)
 {
-    const QString key = contentKey();
+    const QLatin1StringView key = contentKey();
     if (key.isEmpty())
         return;
     const JSON value = json();
@@ -35,7 +35,7 @@ bool APIBookChapter::readContent(const JSON &reply)
 
 bool APIBookChapter::applyReply(const JSON &reply)
 {
-    const QString key = contentKey();
+    const QLatin1StringView key = contentKey();
     if (!key.isEmpty() && reply.hasKey(key) && readContent(reply))
         return true;
     TMW_LOG_WARNING(QStringLiteral("Chapter reply without content for \"%1\" (%2); chapter left "

@@ -34,7 +34,7 @@ public:
 
 protected:
     // The member that marks a chapter-text reply; empty for the base class.
-    virtual QString contentKey() const { return QString(); }
+    virtual QLatin1StringView contentKey() const { return {}; }
     // Reads a value that has the content key; false when it changed nothing. By
     // default the content is the text under the content key.
     virtual bool readContent(const JSON &reply);

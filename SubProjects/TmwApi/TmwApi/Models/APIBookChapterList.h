@@ -22,13 +22,23 @@ public:
 
 protected:
     // Replaces the chapters with one new Chapter per element of the array (none
-    // for anything but an array).
+    // for anything but an array). A long table of contents is thousands of
+    // chapters, so they are made in one block rather than one allocation each:
+    // every chapter shares the block's ownership, which lives until the last
+    // chapter of the list is dropped.
     template<class Chapter> void setChaptersFrom(const JSON &entries)
     {
+        const qsizetype count = entries.elementCount();
         QList<BookChapterPtr> chapters;
-        chapters.reserve(entries.elementCount());
-        entries.forEachElement(
-            [&chapters](const JSON &entry) { chapters.append(Chapter::create(entry)); });
+        if (count > 0) {
+            chapters.reserve(count);
+            const std::shared_ptr<Chapter[]> block = std::make_unique<Chapter[]>(size_t(count));
+            entries.forEachElement([&](const JSON &entry) {
+                Chapter &chapter = block[chapters.size()];
+                chapter.setJson(entry);
+                chapters.append(BookChapterPtr(block, &chapter));
+            });
+        }
         setChapters(chapters);
     }
 

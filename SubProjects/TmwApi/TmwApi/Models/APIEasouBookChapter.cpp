@@ -19,9 +19,9 @@ std::shared_ptr<APIEasouBookChapter> APIEasouBookChapter::chapter(const BookChap
     return ModelCast::checked<APIEasouBookChapter>(chapter, "APIEasouBookChapter");
 }
 
-QString APIEasouBookChapter::contentKey() const
+QLatin1StringView APIEasouBookChapter::contentKey() const
 {
-    return QStringLiteral("content");
+    return QLatin1StringView("content");
 }
 
 void APIEasouBookChapter::readEntry(const JSON &entry)

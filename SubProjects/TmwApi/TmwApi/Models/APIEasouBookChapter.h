@@ -26,7 +26,7 @@ public:
     void setSite(const QString &site) { m_site = site; }
 
 protected:
-    QString contentKey() const override;
+    QLatin1StringView contentKey() const override;
     void readEntry(const JSON &entry) override;
 
 private:

@@ -19,9 +19,9 @@ std::shared_ptr<APILeidianBookChapter> APILeidianBookChapter::chapter(const Book
     return ModelCast::checked<APILeidianBookChapter>(chapter, "APILeidianBookChapter");
 }
 
-QString APILeidianBookChapter::contentKey() const
+QLatin1StringView APILeidianBookChapter::contentKey() const
 {
-    return QStringLiteral("content");
+    return QLatin1StringView("content");
 }
 
 void APILeidianBookChapter::readEntry(const JSON &entry)

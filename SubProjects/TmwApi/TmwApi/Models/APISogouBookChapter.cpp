@@ -19,9 +19,9 @@ std::shared_ptr<APISogouBookChapter> APISogouBookChapter::chapter(const BookChap
     return ModelCast::checked<APISogouBookChapter>(chapter, "APISogouBookChapter");
 }
 
-QString APISogouBookChapter::contentKey() const
+QLatin1StringView APISogouBookChapter::contentKey() const
 {
-    return QStringLiteral("content");
+    return QLatin1StringView("content");
 }
 
 bool APISogouBookChapter::readContent(const JSON &reply)

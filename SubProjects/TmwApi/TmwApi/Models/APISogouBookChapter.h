@@ -21,7 +21,7 @@ public:
     void setChapterId(const QString &chapterId) { m_chapterId = chapterId; }
 
 protected:
-    QString contentKey() const override;
+    QLatin1StringView contentKey() const override;
     bool readContent(const JSON &reply) override;
     void readEntry(const JSON &entry) override;
 

@@ -19,9 +19,9 @@ std::shared_ptr<APIZarazoBookChapter> APIZarazoBookChapter::chapter(const BookCh
     return ModelCast::checked<APIZarazoBookChapter>(chapter, "APIZarazoBookChapter");
 }
 
-QString APIZarazoBookChapter::contentKey() const
+QLatin1StringView APIZarazoBookChapter::contentKey() const
 {
-    return QStringLiteral("chapter");
+    return QLatin1StringView("chapter");
 }
 
 bool APIZarazoBookChapter::readContent(const JSON &reply)

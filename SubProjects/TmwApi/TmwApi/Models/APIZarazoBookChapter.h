@@ -21,7 +21,7 @@ public:
     void setUnreadble(bool unreadble) { m_unreadble = unreadble; }
 
 protected:
-    QString contentKey() const override;
+    QLatin1StringView contentKey() const override;
     bool readContent(const JSON &reply) override;
     void readEntry(const JSON &entry) override;
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -41,6 +42,13 @@ float narrowedToFloat(double number)
 JSON::JSON(const QJsonValue &value)
     : m_value(normalized(value))
 { }
+
+JSON::JSON(QJsonValue &&value)
+    : m_value(std::move(value))
+{
+    if (m_value.isUndefined())
+        m_value = QJsonValue(QJsonValue::Null);
+}
 
 JSON::JSON(const QJsonObject &object)
     : m_value(object)

@@ -23,6 +23,7 @@ class JSON final
 public:
     JSON() = default;
     JSON(const QJsonValue &value);
+    JSON(QJsonValue &&value);
     JSON(const QJsonObject &object);
     JSON(const QJsonArray &array);
 
