@@ -36,7 +36,17 @@ TestApplication::TestApplication(int &argc, char **argv)
     Translations::installAll();
 }
 
-TestApplication::~TestApplication() = default;
+TestApplication::~TestApplication()
+{
+    // Lets work the last test left behind end before the application goes: replies
+    // aborted at the very end still have queued calls and deferred deletes pending, and
+    // what is still queued when the application is destroyed is never freed.
+    for (int round = 0; round < 5; ++round) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThread::msleep(10);
+    }
+}
 
 bool waitUntil(const std::function<bool()> &predicate, int timeoutMs)
 {

@@ -1,11 +1,21 @@
 // tomewick-screenshot: renders the README's picture of the reader window offscreen.
 // Starts the local book service and the program in this process (with throwaway data
 // and settings homes), opens a sample book through the shelf and saves the reader
-// window, 1000 x 780, once its first page is shown. Usage: tomewick-screenshot OUT.png
+// window, 1000 x 780, once its first page is shown; with a second file, also the window
+// with the chooser open over it. Usage: tomewick-screenshot OUT.png [CHOOSER.png]
 #include "ProgramSteps.h"
 
 #include <Tomewick/AppDelegate.h>
 #include <Tomewick/AppInfo.h>
+#include <Tomewick/Tomewick.h>
+
+#include <TmwCore/Platform/Popover.h>
+#include <TmwReader/Reader/PagorinChapterListPopover.h>
+#include <TmwReader/Reader/PagorinTitleControlView.h>
+#include <TmwReader/Reader/PagorinTitleView.h>
+#include <TmwReader/Reader/PagorinTitleViewController.h>
+#include <TmwReader/Reader/PagorinViewController.h>
+#include <TmwReader/Reader/PagorinWindowController.h>
 
 #include <TmwCore/Utils/Translations.h>
 
@@ -13,14 +23,40 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdio>
 
+namespace {
+
+// Opens the chooser from the title bar and saves the window with the popover drawn
+// where it stands (offscreen, the two are separate windows).
+bool saveWithChooser(Tomewick &tomewick, QWidget *window, const QString &out)
+{
+    PagorinTitleViewController &title
+        = *tomewick.readerController()->pagorinViewController()->titleController();
+    title.titleView()->controlView()->chapterListButton()->click();
+    auto *chooser = dynamic_cast<PagorinChapterListPopover *>(title.chapterPopover());
+    if (!chooser || !TmwTest::waitUntil([&] { return chooser->isOpened(); }))
+        return false;
+    TmwTest::spinFor(600); // the list scrolls to the current chapter
+    QPixmap picture = window->grab();
+    QPainter painter(&picture);
+    painter.drawPixmap(chooser->popover()->mapToGlobal(QPoint()) - window->mapToGlobal(QPoint()),
+                       chooser->popover()->grab());
+    painter.end();
+    chooser->close();
+    return picture.save(out);
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tomewick-screenshot OUT.png\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: tomewick-screenshot OUT.png [CHOOSER.png]\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -51,9 +87,19 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "tomewick-screenshot: the reader showed no page\n");
         } else {
             TmwTest::spinFor(800); // the title bar's fade and the first layout settle
-            if (ProgramSteps::readerWindow(tomewick)->grab().save(out)) {
+            QWidget *window = ProgramSteps::readerWindow(tomewick);
+            if (window->grab().save(out)) {
                 std::printf("wrote %s\n", qPrintable(out));
                 status = 0;
+            }
+            if (status == 0 && argc == 3) {
+                const QString chooserOut = QString::fromLocal8Bit(argv[2]);
+                if (saveWithChooser(tomewick, window, chooserOut)) {
+                    std::printf("wrote %s\n", qPrintable(chooserOut));
+                } else {
+                    std::fprintf(stderr, "tomewick-screenshot: the chooser did not open\n");
+                    status = 1;
+                }
             }
         }
         QCoreApplication::exit(status);

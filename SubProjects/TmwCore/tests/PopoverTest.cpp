@@ -51,7 +51,7 @@ TEST(Popover, ShowAndCloseAreIdempotentAndEveryCloseReportsOnce)
     popover.showRelativeTo(button);
     ASSERT_TRUE(popover.isShown());
     EXPECT_EQ(popover.size(), QSize(300, 600));
-    EXPECT_EQ(content->geometry(), QRect(0, 0, 300, 600));
+    EXPECT_EQ(content->geometry(), QRect(1, 1, 298, 598)); // inside the hairline border
     const QPoint placed = popover.pos();
     popover.showRelativeTo(&window);
     EXPECT_EQ(popover.pos(), placed);

@@ -215,7 +215,7 @@ TEST_F(ReaderWindowEndToEndTest, PickAChapterInTheChooser)
     const auto sources = chooser->popoverController()->sourceListController();
     ASSERT_TRUE(TmwTest::waitUntil([&] {
         return sources->view()->isVisible()
-            && sources->view()->geometry() == chooser->popover()->rect();
+            && sources->view()->geometry() == chooser->popoverController()->view()->rect();
     }));
     EXPECT_EQ(sources->tableView()->model()->rowCount(),
               screen.chapterManager()->bookSourceReaders().size());

@@ -1,6 +1,7 @@
 #include <TmwCore/Platform/Popover.h>
 
 #include <QHideEvent>
+#include <QPainter>
 #include <QScreen>
 
 #include <algorithm>
@@ -28,7 +29,7 @@ void Popover::setContentWidget(QWidget *content)
     m_content = content;
     if (content) {
         content->setParent(this);
-        content->setGeometry(rect());
+        content->setGeometry(contentRect());
         content->show();
     }
 }
@@ -78,8 +79,22 @@ void Popover::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (m_content) {
-        m_content->setGeometry(rect());
+        m_content->setGeometry(contentRect());
     }
+}
+
+QRect Popover::contentRect() const
+{
+    return rect().adjusted(BorderWidth, BorderWidth, -BorderWidth, -BorderWidth);
+}
+
+void Popover::paintEvent(QPaintEvent *)
+{
+    // A hairline edge: without it the popover melts into a white page under it.
+    QPainter painter(this);
+    painter.setPen(QColor(0, 0, 0, 80));
+    painter.setBrush(palette().window());
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void Popover::hideEvent(QHideEvent *event)

@@ -19,7 +19,9 @@ public:
 
     void setContentSize(const QSize &size);
     QSize contentSize() const { return m_contentSize; }
-    // Takes `content` as the one child; it fills the popover.
+    static constexpr int BorderWidth = 1;
+
+    // Takes `content` as the one child; it fills the popover inside its hairline border.
     void setContentWidget(QWidget *content);
     QWidget *contentWidget() const { return m_content; }
 
@@ -36,10 +38,13 @@ public:
     static QRect placement(const QRect &anchorGlobal, const QSize &size, const QRect &available);
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
+    QRect contentRect() const;
+
     QSize m_contentSize {300, 600};
     QPointer<QWidget> m_content;
     std::function<void()> m_didClose;
