@@ -3,10 +3,15 @@
 
 #include <TmwReader/Source/AbstractBookSourceReader.h>
 #include <TmwReader/Source/CustomReaderBookSource.h>
+#include <TmwReader/Source/EasouBookSourceReader.h>
+#include <TmwReader/Source/LeidianBookSourceReader.h>
+#include <TmwReader/Source/SogouBookSourceReader.h>
 
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace ReaderTest;
 
@@ -136,4 +141,50 @@ TEST(BookSourceReaderTest, ReadersOwnedByNoOneAreDestroyedWithACountedLine)
                                  QStringLiteral("AbstractBookSourceReader.deinit=%1").arg(first)));
     EXPECT_TRUE(capture.contains(LogLevel::Verbose,
                                  QStringLiteral("FetchingReader.deinit=%1").arg(first + 1)));
+}
+
+TEST(BookSourceReaderTest, ParsedChaptersLiveAndDieOneByOne)
+{
+    // A list's chapters share one allocation; each must still be destroyed when its
+    // own last owner goes, and a kept one must outlive the list and the reader.
+    struct Case
+    {
+        const char *name;
+        std::function<AbstractBookSourceReaderPtr()> make;
+        const char *className;
+    };
+    const Case cases[] = {
+        {.name = "base",
+         .make
+         = [] { return AbstractBookSourceReader::create(sourceRecord("zarazo", "b"), book("b")); },
+         .className = "ReaderChapter"},
+        {.name = "easou",
+         .make
+         = [] { return EasouBookSourceReader::create(sourceRecord("easou", "g:n"), book("b")); },
+         .className = "EasouReaderChapter"},
+        {.name = "leidian",
+         .make
+         = [] { return LeidianBookSourceReader::create(sourceRecord("leidian", "l"), book("b")); },
+         .className = "LeidianReaderChapter"},
+        {.name = "sogou",
+         .make
+         = [] { return SogouBookSourceReader::create(sourceRecord("sogou", "s"), book("b")); },
+         .className = "SogouReaderChapter"},
+    };
+    for (const Case &c : cases) {
+        AbstractBookSourceReaderPtr reader = c.make();
+        QList<ReaderChapterPtr> chapters = reader->parseReaderChapters(chapterModels(3));
+        ASSERT_EQ(chapters.size(), 3) << c.name;
+        const ReaderChapterPtr kept = chapters.at(1);
+        EXPECT_EQ(kept->className(), c.className) << c.name;
+        const qint64 first = ReaderChapter::deinitIndex();
+        chapters.removeFirst();
+        EXPECT_EQ(ReaderChapter::deinitIndex(), first + 1) << c.name;
+        chapters.clear();
+        reader.reset();
+        EXPECT_EQ(ReaderChapter::deinitIndex(), first + 2) << c.name;
+        EXPECT_EQ(kept->index(), 1) << c.name;
+        EXPECT_EQ(kept->title(), "Chapter 1") << c.name;
+        EXPECT_EQ(kept->url(), "u/1") << c.name;
+    }
 }
