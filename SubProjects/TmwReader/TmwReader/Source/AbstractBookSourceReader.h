@@ -133,7 +133,8 @@ protected:
     // for the completion; the answer holds the reader until the service calls it.
     ChapterListAnswer readerChaptersFrom(ChapterListCompletion completion);
     // Memory for the chapters of the list parseReaderChapters() is making; null
-    // otherwise. createReaderChapter() hands it to the chapter's create().
+    // otherwise. createReaderChapter() hands it to the chapter's create(). Like every
+    // change to the reader's lists, this runs on the GUI thread only.
     const ReaderChapter::Arena &chapterArena() const { return m_chapterArena; }
     // "<prefix><source>|<sourceId>": how the site readers name themselves in log lines.
     QString sourceDescription(const QString &prefix) const;
