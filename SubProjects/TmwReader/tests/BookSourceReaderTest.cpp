@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 using namespace ReaderTest;
 
 namespace {
@@ -143,6 +141,15 @@ TEST(BookSourceReaderTest, ReadersOwnedByNoOneAreDestroyedWithACountedLine)
                                  QStringLiteral("FetchingReader.deinit=%1").arg(first + 1)));
 }
 
+namespace {
+
+template<class Reader> AbstractBookSourceReaderPtr siteReader(const char *site)
+{
+    return Reader::create(sourceRecord(site, "g:n"), book("b"));
+}
+
+} // namespace
+
 TEST(BookSourceReaderTest, ParsedChaptersLiveAndDieOneByOne)
 {
     // A list's chapters share one allocation; each must still be destroyed when its
@@ -150,29 +157,25 @@ TEST(BookSourceReaderTest, ParsedChaptersLiveAndDieOneByOne)
     struct Case
     {
         const char *name;
-        std::function<AbstractBookSourceReaderPtr()> make;
+        AbstractBookSourceReaderPtr (*make)(const char *site);
         const char *className;
     };
     const Case cases[] = {
-        {.name = "base",
-         .make
-         = [] { return AbstractBookSourceReader::create(sourceRecord("zarazo", "b"), book("b")); },
+        {.name = "zarazo",
+         .make = &siteReader<AbstractBookSourceReader>,
          .className = "ReaderChapter"},
         {.name = "easou",
-         .make
-         = [] { return EasouBookSourceReader::create(sourceRecord("easou", "g:n"), book("b")); },
+         .make = &siteReader<EasouBookSourceReader>,
          .className = "EasouReaderChapter"},
         {.name = "leidian",
-         .make
-         = [] { return LeidianBookSourceReader::create(sourceRecord("leidian", "l"), book("b")); },
+         .make = &siteReader<LeidianBookSourceReader>,
          .className = "LeidianReaderChapter"},
         {.name = "sogou",
-         .make
-         = [] { return SogouBookSourceReader::create(sourceRecord("sogou", "s"), book("b")); },
+         .make = &siteReader<SogouBookSourceReader>,
          .className = "SogouReaderChapter"},
     };
     for (const Case &c : cases) {
-        AbstractBookSourceReaderPtr reader = c.make();
+        AbstractBookSourceReaderPtr reader = c.make(c.name);
         QList<ReaderChapterPtr> chapters = reader->parseReaderChapters(chapterModels(3));
         ASSERT_EQ(chapters.size(), 3) << c.name;
         const ReaderChapterPtr kept = chapters.at(1);
