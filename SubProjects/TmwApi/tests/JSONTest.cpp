@@ -1,4 +1,5 @@
 #include <TmwApi/Models/JSON.h>
+#include <TmwApi/Models/JSONMembers.h>
 
 #include "ApiTestSupport.h"
 
@@ -39,6 +40,29 @@ TEST(JSON, HasKeyMeansPresentAndNotNull)
     };
     for (const HasKeyCase &c : cases)
         EXPECT_EQ(c.value.hasKey(QString::fromLatin1(c.key)), c.expected) << c.name;
+}
+
+TEST(JSON, MemberReadsAnswerLikeLookups)
+{
+    // Every kind of member, a missing key, and values that are not objects.
+    const JSON sample = json(kSample);
+    const JSON values[]
+        = {sample, json(R"([{"zero":0}])"), JSON(QJsonValue(QStringLiteral("w"))), JSON()};
+    const char *const keys[] = {"zero",     "empty",  "no",   "list", "nothing", "three",
+                                "fraction", "text12", "word", "yes",  "half",    "absent"};
+    for (const JSON &value : values) {
+        const JSONMembers members(value);
+        for (const char *key : keys) {
+            const QLatin1StringView name(key);
+            const JSON member = value[name];
+            EXPECT_EQ(members.hasKey(name), value.hasKey(name)) << key;
+            EXPECT_EQ(members.stringValue(name), member.stringValue()) << key;
+            EXPECT_EQ(members.stringValue(name).isNull(), member.stringValue().isNull()) << key;
+            EXPECT_EQ(members.boolValue(name), member.boolValue()) << key;
+            EXPECT_EQ(members.intValue(name), member.intValue()) << key;
+            EXPECT_EQ(members[name], member) << key;
+        }
+    }
 }
 
 TEST(JSON, DefaultedReadingsFallBackOnlyWhenKindDiffers)

@@ -3,6 +3,9 @@
 
 #include <TmwReader/Source/AbstractBookSourceReader.h>
 #include <TmwReader/Source/CustomReaderBookSource.h>
+#include <TmwReader/Source/EasouBookSourceReader.h>
+#include <TmwReader/Source/LeidianBookSourceReader.h>
+#include <TmwReader/Source/SogouBookSourceReader.h>
 
 #include "support/LogCapture.h"
 
@@ -136,4 +139,55 @@ TEST(BookSourceReaderTest, ReadersOwnedByNoOneAreDestroyedWithACountedLine)
                                  QStringLiteral("AbstractBookSourceReader.deinit=%1").arg(first)));
     EXPECT_TRUE(capture.contains(LogLevel::Verbose,
                                  QStringLiteral("FetchingReader.deinit=%1").arg(first + 1)));
+}
+
+namespace {
+
+template<class Reader> AbstractBookSourceReaderPtr siteReader(const char *site)
+{
+    return Reader::create(sourceRecord(site, "g:n"), book("b"));
+}
+
+} // namespace
+
+TEST(BookSourceReaderTest, ParsedChaptersLiveAndDieOneByOne)
+{
+    // A list's chapters share one allocation; each must still be destroyed when its
+    // own last owner goes, and a kept one must outlive the list and the reader.
+    struct Case
+    {
+        const char *name;
+        AbstractBookSourceReaderPtr (*make)(const char *site);
+        const char *className;
+    };
+    const Case cases[] = {
+        {.name = "zarazo",
+         .make = &siteReader<AbstractBookSourceReader>,
+         .className = "ReaderChapter"},
+        {.name = "easou",
+         .make = &siteReader<EasouBookSourceReader>,
+         .className = "EasouReaderChapter"},
+        {.name = "leidian",
+         .make = &siteReader<LeidianBookSourceReader>,
+         .className = "LeidianReaderChapter"},
+        {.name = "sogou",
+         .make = &siteReader<SogouBookSourceReader>,
+         .className = "SogouReaderChapter"},
+    };
+    for (const Case &c : cases) {
+        AbstractBookSourceReaderPtr reader = c.make(c.name);
+        QList<ReaderChapterPtr> chapters = reader->parseReaderChapters(chapterModels(3));
+        ASSERT_EQ(chapters.size(), 3) << c.name;
+        const ReaderChapterPtr kept = chapters.at(1);
+        EXPECT_EQ(kept->className(), c.className) << c.name;
+        const qint64 first = ReaderChapter::deinitIndex();
+        chapters.removeFirst();
+        EXPECT_EQ(ReaderChapter::deinitIndex(), first + 1) << c.name;
+        chapters.clear();
+        reader.reset();
+        EXPECT_EQ(ReaderChapter::deinitIndex(), first + 2) << c.name;
+        EXPECT_EQ(kept->index(), 1) << c.name;
+        EXPECT_EQ(kept->title(), "Chapter 1") << c.name;
+        EXPECT_EQ(kept->url(), "u/1") << c.name;
+    }
 }

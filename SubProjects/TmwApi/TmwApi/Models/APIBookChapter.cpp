@@ -20,10 +20,11 @@ void APIBookChapter::fromJSONObject(bool)
     if (key.isEmpty())
         return;
     const JSON value = json();
-    if (value.hasKey(key))
+    const JSONMembers members(value);
+    if (members.hasKey(key))
         readContent(value);
     else
-        readEntry(value);
+        readEntry(members);
 }
 
 bool APIBookChapter::readContent(const JSON &reply)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <TmwApi/Models/JSONMembers.h>
 #include <TmwApi/Models/JSONObject.h>
 #include <TmwCore/Models/BookChapter.h>
 
@@ -39,7 +40,7 @@ protected:
     // default the content is the text under the content key.
     virtual bool readContent(const JSON &reply);
     // Reads a table-of-contents entry.
-    virtual void readEntry(const JSON &) { }
+    virtual void readEntry(const JSONMembers &) { }
 
     void fromJSONObject(bool force) override;
 

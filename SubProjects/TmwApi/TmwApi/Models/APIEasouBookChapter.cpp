@@ -24,10 +24,10 @@ QLatin1StringView APIEasouBookChapter::contentKey() const
     return QLatin1StringView("content");
 }
 
-void APIEasouBookChapter::readEntry(const JSON &entry)
+void APIEasouBookChapter::readEntry(const JSONMembers &entry)
 {
-    setSort(entry[QLatin1StringView("sort")].intValue());
-    setSite(entry[QLatin1StringView("site")].stringValue());
-    setTitle(entry[QLatin1StringView("chapter_name")].stringValue());
-    setUrl(entry[QLatin1StringView("curl")].stringValue());
+    setSort(entry.intValue(QLatin1StringView("sort")));
+    setSite(entry.stringValue(QLatin1StringView("site")));
+    setTitle(entry.stringValue(QLatin1StringView("chapter_name")));
+    setUrl(entry.stringValue(QLatin1StringView("curl")));
 }

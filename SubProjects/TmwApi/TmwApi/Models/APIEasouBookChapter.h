@@ -27,7 +27,7 @@ public:
 
 protected:
     QLatin1StringView contentKey() const override;
-    void readEntry(const JSON &entry) override;
+    void readEntry(const JSONMembers &entry) override;
 
 private:
     qint64 m_time = 0;

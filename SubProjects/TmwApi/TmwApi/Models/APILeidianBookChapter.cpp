@@ -24,10 +24,10 @@ QLatin1StringView APILeidianBookChapter::contentKey() const
     return QLatin1StringView("content");
 }
 
-void APILeidianBookChapter::readEntry(const JSON &entry)
+void APILeidianBookChapter::readEntry(const JSONMembers &entry)
 {
-    setIndex(entry[QLatin1StringView("index")].intValue());
+    setIndex(entry.intValue(QLatin1StringView("index")));
     setSite(entry[QLatin1StringView("ext")][QLatin1StringView("src")].stringValue());
-    setTitle(entry[QLatin1StringView("title")].stringValue());
-    setUrl(entry[QLatin1StringView("src")].stringValue());
+    setTitle(entry.stringValue(QLatin1StringView("title")));
+    setUrl(entry.stringValue(QLatin1StringView("src")));
 }

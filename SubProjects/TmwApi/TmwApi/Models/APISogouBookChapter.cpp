@@ -35,9 +35,9 @@ bool APISogouBookChapter::readContent(const JSON &reply)
     return true;
 }
 
-void APISogouBookChapter::readEntry(const JSON &entry)
+void APISogouBookChapter::readEntry(const JSONMembers &entry)
 {
-    setTitle(entry[QLatin1StringView("name")].stringValue());
-    setUrl(entry[QLatin1StringView("url")].stringValue());
-    setChapterId(entry[QLatin1StringView("cmd")].stringValue());
+    setTitle(entry.stringValue(QLatin1StringView("name")));
+    setUrl(entry.stringValue(QLatin1StringView("url")));
+    setChapterId(entry.stringValue(QLatin1StringView("cmd")));
 }

@@ -31,9 +31,9 @@ bool APIZarazoBookChapter::readContent(const JSON &reply)
     return true;
 }
 
-void APIZarazoBookChapter::readEntry(const JSON &entry)
+void APIZarazoBookChapter::readEntry(const JSONMembers &entry)
 {
-    setTitle(entry[QLatin1StringView("title")].stringValue());
-    setUrl(entry[QLatin1StringView("link")].stringValue());
-    setUnreadble(entry[QLatin1StringView("unreadble")].boolValue());
+    setTitle(entry.stringValue(QLatin1StringView("title")));
+    setUrl(entry.stringValue(QLatin1StringView("link")));
+    setUnreadble(entry.boolValue(QLatin1StringView("unreadble")));
 }

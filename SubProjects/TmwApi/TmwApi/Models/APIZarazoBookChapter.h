@@ -23,7 +23,7 @@ public:
 protected:
     QLatin1StringView contentKey() const override;
     bool readContent(const JSON &reply) override;
-    void readEntry(const JSON &entry) override;
+    void readEntry(const JSONMembers &entry) override;
 
 private:
     bool m_unreadble = false;

@@ -4,10 +4,10 @@ EasouReaderChapter::EasouReaderChapter(ConstructionKey key, qint64 index, BookCh
     : ReaderChapter(key, index, std::move(chapter), "EasouReaderChapter")
 { }
 
-std::shared_ptr<EasouReaderChapter> EasouReaderChapter::create(qint64 index,
-                                                               const BookChapterPtr &chapter)
+std::shared_ptr<EasouReaderChapter>
+EasouReaderChapter::create(qint64 index, const BookChapterPtr &chapter, const Arena &arena)
 {
-    return std::make_shared<EasouReaderChapter>(ConstructionKey(), index, chapter);
+    return make<EasouReaderChapter>(index, chapter, arena);
 }
 
 QString EasouReaderChapter::content() const

@@ -10,7 +10,8 @@ class SogouReaderChapter final : public ReaderChapter
 public:
     SogouReaderChapter(ConstructionKey key, qint64 index, BookChapterPtr chapter);
 
-    static std::shared_ptr<SogouReaderChapter> create(qint64 index, const BookChapterPtr &chapter);
+    static std::shared_ptr<SogouReaderChapter> create(qint64 index, const BookChapterPtr &chapter,
+                                                      const Arena &arena = {});
 
     // The stored text, cleaned on every read (the stored text is never changed).
     QString content() const override;
