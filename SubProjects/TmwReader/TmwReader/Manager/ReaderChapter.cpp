@@ -3,7 +3,6 @@
 #include <TmwCore/Utils/Logger.h>
 #include <TmwCore/Utils/Strings.h>
 
-#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -29,18 +28,9 @@ ReaderChapter::~ReaderChapter()
     TMW_LOG_VERBOSE(QStringLiteral("%1.deinit=%2").arg(className()).arg(index));
 }
 
-ReaderChapter::Arena ReaderChapter::arenaFor(qsizetype chapterCount)
+ReaderChapterPtr ReaderChapter::create(qint64 index, const BookChapterPtr &chapter)
 {
-    // A chapter with its control block and the arena's share: about two chapters' size.
-    const auto bytes
-        = std::size_t(std::max<qsizetype>(chapterCount, 1)) * 2 * sizeof(ReaderChapter);
-    return std::make_shared<std::pmr::monotonic_buffer_resource>(bytes);
-}
-
-ReaderChapterPtr ReaderChapter::create(qint64 index, const BookChapterPtr &chapter,
-                                       const Arena &arena)
-{
-    return make<ReaderChapter>(index, chapter, arena);
+    return std::make_shared<ReaderChapter>(ConstructionKey(), index, chapter);
 }
 
 qint64 ReaderChapter::deinitIndex()

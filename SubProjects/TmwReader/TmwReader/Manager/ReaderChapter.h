@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <memory>
-#include <memory_resource>
 
 class ReaderChapter;
 using ReaderChapterPtr = std::shared_ptr<ReaderChapter>;
@@ -25,21 +24,13 @@ protected:
     };
 
 public:
-    // Memory shared by the chapters made for one list (a list is thousands of
-    // chapters): one allocation instead of one per chapter. Each chapter is still
-    // owned and destroyed on its own; the memory goes when the last one does.
-    using Arena = std::shared_ptr<std::pmr::monotonic_buffer_resource>;
-    static Arena arenaFor(qsizetype chapterCount);
-
     ReaderChapter(ConstructionKey, qint64 index, BookChapterPtr chapter,
                   const char *className = "ReaderChapter");
     virtual ~ReaderChapter();
     ReaderChapter(const ReaderChapter &) = delete;
     ReaderChapter &operator=(const ReaderChapter &) = delete;
 
-    // Without an arena the chapter gets its own allocation.
-    static ReaderChapterPtr create(qint64 index, const BookChapterPtr &chapter,
-                                   const Arena &arena = {});
+    static ReaderChapterPtr create(qint64 index, const BookChapterPtr &chapter);
 
     // Destroyed reader chapters of every class so far (the next destruction logs it).
     static qint64 deinitIndex();
@@ -77,43 +68,7 @@ public:
 
     QString className() const { return QString::fromLatin1(m_className); }
 
-protected:
-    template<class Chapter>
-    static std::shared_ptr<Chapter> make(qint64 index, const BookChapterPtr &chapter,
-                                         const Arena &arena)
-    {
-        if (!arena)
-            return std::make_shared<Chapter>(ConstructionKey(), index, chapter);
-        return std::allocate_shared<Chapter>(ArenaAllocator<Chapter>(arena), ConstructionKey(),
-                                             index, chapter);
-    }
-
 private:
-    // Hands out arena memory and keeps the arena alive in every chapter's control
-    // block; freeing is the arena's job, once no chapter is left.
-    template<class T> struct ArenaAllocator
-    {
-        using value_type = T;
-        explicit ArenaAllocator(Arena arena)
-            : arena(std::move(arena))
-        { }
-        template<class U>
-        ArenaAllocator(const ArenaAllocator<U> &other)
-            : arena(other.arena)
-        { }
-        T *allocate(std::size_t count)
-        {
-            return static_cast<T *>(arena->allocate(count * sizeof(T), alignof(T)));
-        }
-        void deallocate(T *, std::size_t) { }
-        template<class U> bool operator==(const ArenaAllocator<U> &other) const
-        {
-            return arena == other.arena;
-        }
-
-        Arena arena;
-    };
-
     qint64 m_index = 0;
     bool m_isLoading = false;
     bool m_isLoadedNotice = false;

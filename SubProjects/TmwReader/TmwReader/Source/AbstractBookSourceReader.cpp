@@ -228,7 +228,6 @@ AbstractBookSourceReader::parseReaderChapters(const QList<BookChapterPtr> &chapt
 {
     QList<ReaderChapterPtr> result;
     result.reserve(chapters.size());
-    m_chapterArena = ReaderChapter::arenaFor(chapters.size());
     for (const BookChapterPtr &chapter : chapters) {
         // A list with holes would break "position == index"; a hole is skipped.
         if (!chapter)
@@ -236,15 +235,13 @@ AbstractBookSourceReader::parseReaderChapters(const QList<BookChapterPtr> &chapt
         if (ReaderChapterPtr readerChapter = createReaderChapter(result.size(), chapter))
             result.append(readerChapter);
     }
-    // Chapters made later (one at a time) get their own allocation.
-    m_chapterArena.reset();
     return result;
 }
 
 ReaderChapterPtr AbstractBookSourceReader::createReaderChapter(qint64 index,
                                                                const BookChapterPtr &chapter)
 {
-    return ReaderChapter::create(index, chapter, chapterArena());
+    return ReaderChapter::create(index, chapter);
 }
 
 void AbstractBookSourceReader::requestChapterFromRecord()

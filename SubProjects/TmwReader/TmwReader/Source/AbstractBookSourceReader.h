@@ -132,10 +132,6 @@ protected:
     // Turns a service's list answer (null counts as empty) into this reader's chapters
     // for the completion; the answer holds the reader until the service calls it.
     ChapterListAnswer readerChaptersFrom(ChapterListCompletion completion);
-    // Memory for the chapters of the list parseReaderChapters() is making; null
-    // otherwise. createReaderChapter() hands it to the chapter's create(). Like every
-    // change to the reader's lists, this runs on the GUI thread only.
-    const ReaderChapter::Arena &chapterArena() const { return m_chapterArena; }
     // "<prefix><source>|<sourceId>": how the site readers name themselves in log lines.
     QString sourceDescription(const QString &prefix) const;
     // A site reader's chapter fetch: `request` gets the chapter's model once the
@@ -171,7 +167,6 @@ private:
     bool m_isChapterListLoading = false;
     qint64 m_chapterListLoadingVersion = 0;
     QList<ReaderChapterPtr> m_chapters;
-    ReaderChapter::Arena m_chapterArena;
     qint64 m_chapterIndex = 0;
     qint64 m_requestChapterIndex = -1;
     qint64 m_preloadingChapterCount = 4;

@@ -35,7 +35,7 @@ APIEasouBookRequest EasouBookSourceReader::bookRequest(const QString &sourceId)
 ReaderChapterPtr EasouBookSourceReader::createReaderChapter(qint64 index,
                                                             const BookChapterPtr &chapter)
 {
-    return EasouReaderChapter::create(index, chapter, chapterArena());
+    return EasouReaderChapter::create(index, chapter);
 }
 
 void EasouBookSourceReader::apiLoadChapterList(ChapterListCompletion callback)

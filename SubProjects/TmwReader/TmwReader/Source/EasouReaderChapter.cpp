@@ -4,10 +4,10 @@ EasouReaderChapter::EasouReaderChapter(ConstructionKey key, qint64 index, BookCh
     : ReaderChapter(key, index, std::move(chapter), "EasouReaderChapter")
 { }
 
-std::shared_ptr<EasouReaderChapter>
-EasouReaderChapter::create(qint64 index, const BookChapterPtr &chapter, const Arena &arena)
+std::shared_ptr<EasouReaderChapter> EasouReaderChapter::create(qint64 index,
+                                                               const BookChapterPtr &chapter)
 {
-    return make<EasouReaderChapter>(index, chapter, arena);
+    return std::make_shared<EasouReaderChapter>(ConstructionKey(), index, chapter);
 }
 
 QString EasouReaderChapter::content() const

@@ -27,7 +27,7 @@ LeidianBookSourceReader::create(const BookSourcePtr &source, const BookPtr &book
 ReaderChapterPtr LeidianBookSourceReader::createReaderChapter(qint64 index,
                                                               const BookChapterPtr &chapter)
 {
-    return LeidianReaderChapter::create(index, chapter, chapterArena());
+    return LeidianReaderChapter::create(index, chapter);
 }
 
 void LeidianBookSourceReader::apiLoadChapterList(ChapterListCompletion callback)

@@ -5,10 +5,10 @@ LeidianReaderChapter::LeidianReaderChapter(ConstructionKey key, qint64 index,
     : ReaderChapter(key, index, std::move(chapter), "LeidianReaderChapter")
 { }
 
-std::shared_ptr<LeidianReaderChapter>
-LeidianReaderChapter::create(qint64 index, const BookChapterPtr &chapter, const Arena &arena)
+std::shared_ptr<LeidianReaderChapter> LeidianReaderChapter::create(qint64 index,
+                                                                   const BookChapterPtr &chapter)
 {
-    return make<LeidianReaderChapter>(index, chapter, arena);
+    return std::make_shared<LeidianReaderChapter>(ConstructionKey(), index, chapter);
 }
 
 QString LeidianReaderChapter::content() const

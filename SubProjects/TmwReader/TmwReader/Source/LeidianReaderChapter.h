@@ -11,8 +11,8 @@ class LeidianReaderChapter final : public ReaderChapter
 public:
     LeidianReaderChapter(ConstructionKey key, qint64 index, BookChapterPtr chapter);
 
-    static std::shared_ptr<LeidianReaderChapter> create(qint64 index, const BookChapterPtr &chapter,
-                                                        const Arena &arena = {});
+    static std::shared_ptr<LeidianReaderChapter> create(qint64 index,
+                                                        const BookChapterPtr &chapter);
 
     // The stored text, cleaned on every read (the stored text is never changed).
     QString content() const override;

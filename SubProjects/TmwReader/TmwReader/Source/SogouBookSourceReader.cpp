@@ -40,7 +40,7 @@ std::shared_ptr<SogouBookSourceReader> SogouBookSourceReader::create(const BookS
 ReaderChapterPtr SogouBookSourceReader::createReaderChapter(qint64 index,
                                                             const BookChapterPtr &chapter)
 {
-    return SogouReaderChapter::create(index, chapter, chapterArena());
+    return SogouReaderChapter::create(index, chapter);
 }
 
 void SogouBookSourceReader::apiLoadChapterList(ChapterListCompletion callback)

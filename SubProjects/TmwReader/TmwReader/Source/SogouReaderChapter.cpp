@@ -4,10 +4,10 @@ SogouReaderChapter::SogouReaderChapter(ConstructionKey key, qint64 index, BookCh
     : ReaderChapter(key, index, std::move(chapter), "SogouReaderChapter")
 { }
 
-std::shared_ptr<SogouReaderChapter>
-SogouReaderChapter::create(qint64 index, const BookChapterPtr &chapter, const Arena &arena)
+std::shared_ptr<SogouReaderChapter> SogouReaderChapter::create(qint64 index,
+                                                               const BookChapterPtr &chapter)
 {
-    return make<SogouReaderChapter>(index, chapter, arena);
+    return std::make_shared<SogouReaderChapter>(ConstructionKey(), index, chapter);
 }
 
 QString SogouReaderChapter::content() const

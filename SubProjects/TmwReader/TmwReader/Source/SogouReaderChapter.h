@@ -10,8 +10,7 @@ class SogouReaderChapter final : public ReaderChapter
 public:
     SogouReaderChapter(ConstructionKey key, qint64 index, BookChapterPtr chapter);
 
-    static std::shared_ptr<SogouReaderChapter> create(qint64 index, const BookChapterPtr &chapter,
-                                                      const Arena &arena = {});
+    static std::shared_ptr<SogouReaderChapter> create(qint64 index, const BookChapterPtr &chapter);
 
     // The stored text, cleaned on every read (the stored text is never changed).
     QString content() const override;
