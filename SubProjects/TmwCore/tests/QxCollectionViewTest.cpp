@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 
 #include <gtest/gtest.h>
@@ -35,6 +37,29 @@ public:
 
 protected:
     void loadView() override { setView(std::make_unique<QxColorView>()); }
+};
+
+// A cell that keeps the label it made, as a subclass showing text would.
+class LabelCell : public QxCollectionViewItemController
+{
+public:
+    QLabel *label = nullptr;
+    QPointer<QLabel> watched;
+
+    void viewSelectedChanged() override
+    {
+        if (label)
+            label->setText(selected() ? QStringLiteral("on") : QStringLiteral("off"));
+    }
+
+protected:
+    void loadView() override
+    {
+        auto view = std::make_unique<QWidget>();
+        label = new QLabel(view.get()); // owned by the cell's view
+        watched = label;
+        setView(std::move(view));
+    }
 };
 
 class Supplier : public QxCollectionViewDelegate
@@ -285,6 +310,24 @@ TEST(QxCollectionView, RemovingAllLeavesCellViewsWithoutParentOrChildren)
     grid.view->setViewsObjects({});
     EXPECT_EQ(grid.view->count(), 0);
     EXPECT_EQ(grid.view->frame().height(), height);
+}
+
+TEST(QxCollectionView, SettingTheSameItemControllersAgainKeepsTheViewsTheyMade)
+{
+    // Removing the cells deleted their subviews, so the next selection hook wrote to a freed
+    // label.
+    Collection grid(0);
+    const auto cell = std::make_shared<LabelCell>();
+    for (int i = 0; i < 2; ++i) {
+        std::vector<QxCollectionView::Object> objects;
+        objects.emplace_back(std::shared_ptr<QxCollectionViewItemController>(cell));
+        grid.view->setViewsObjects(std::move(objects));
+    }
+    ASSERT_FALSE(cell->watched.isNull());
+    EXPECT_EQ(cell->view()->parentWidget(), grid.view);
+    EXPECT_TRUE(cell->view()->findChildren<QWidget *>().isEmpty()) << "the cell is left empty";
+    grid.view->selectViewControll(0);
+    EXPECT_EQ(cell->label->text(), QStringLiteral("on"));
 }
 
 TEST(QxCollectionView, DestructionLinesCountEachClassFromWhereItStands)

@@ -15,6 +15,7 @@
 #include "support/WidgetTesting.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -75,7 +76,65 @@ template<typename View> struct ScrollFixture
     }
 };
 
+// Sets A, B, then A again on a fresh host and checks both views after a turn of the event
+// loop, then that destroying the host takes the replaced B with it.
+template<typename Host, typename View>
+void expectSwappingBackKeepsViews(void (Host::*set)(View *), View *(Host::*get)() const)
+{
+    auto host = std::make_unique<Host>();
+    QPointer<View> a = new View;
+    QPointer<View> b = new View;
+    ((*host).*set)(a);
+    ((*host).*set)(b);
+    ((*host).*set)(a);
+    TmwTest::spinFor(10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(a.isNull());
+    ASSERT_FALSE(b.isNull());
+    EXPECT_EQ(((*host).*get)(), a.data());
+    EXPECT_EQ(a->parentWidget(), host.get());
+    EXPECT_FALSE(a->isHidden());
+    EXPECT_EQ(b->parentWidget(), nullptr) << "taken out of the host";
+    EXPECT_TRUE(b->isHidden());
+    host.reset();
+    EXPECT_TRUE(a.isNull());
+    EXPECT_TRUE(b.isNull()) << "a replaced view never set again dies with its host";
+}
+
 } // namespace
+
+TEST(QxReplacedSubviews, AViewSetBackAfterItWasReplacedIsAliveAndNoneLeaks)
+{
+    // Replacing used to delete the old view on the next turn: A, B, A left A destroyed.
+    {
+        SCOPED_TRACE("floating header");
+        expectSwappingBackKeepsViews(&QxFloatingView::setHeaderView, &QxFloatingView::headerView);
+    }
+    {
+        SCOPED_TRACE("floating scroll view");
+        expectSwappingBackKeepsViews(&QxFloatingView::setScrollView, &QxFloatingView::scrollView);
+    }
+    {
+        SCOPED_TRACE("inner document");
+        expectSwappingBackKeepsViews(&QxInnerScrollView::setDocumentView,
+                                     &QxInnerScrollView::documentView);
+    }
+    {
+        SCOPED_TRACE("control");
+        expectSwappingBackKeepsViews(&QxControlSizeView::setControlView,
+                                     &QxControlSizeView::controlView);
+    }
+    // A view taken in by another host meanwhile belongs to that one.
+    auto first = std::make_unique<QxControlSizeView>();
+    auto second = std::make_unique<QxControlSizeView>();
+    QPointer<QWidget> moved = new QWidget;
+    first->setControlView(moved);
+    first->setControlView(nullptr);
+    second->setControlView(moved);
+    first.reset();
+    ASSERT_FALSE(moved.isNull());
+    EXPECT_EQ(moved->parentWidget(), second.get());
+}
 
 TEST(QxScrollEdge, RawValuesAreExactlyTheFiveSingleBits)
 {
@@ -354,6 +413,60 @@ TEST(QxRefreshScrollView, TheBottomAsksOnlyOnceWithinTheLoadingOffset)
         TmwTest::spinFor(10);
         EXPECT_EQ(recorder->edges.size(), c.asks ? 1u : 0u);
         EXPECT_EQ(f.view->loading(), c.asks);
+    }
+}
+
+TEST(QxRefreshScrollView, WheelsPastEitherEndAskOnceAndAgainAfterLoadingEnds)
+{
+    // The bottom edge never asked by scrolling: 0 requests after 5 wheel-down events.
+    const struct
+    {
+        const char *name;
+        int documentHeight; // the viewport is 100 high
+        QxScrollEdge edge;
+        bool atEnd;
+        int dy;
+    } cases[] = {
+        {.name = "short document, bottom",
+         .documentHeight = 50,
+         .edge = QxScrollEdge::Bottom,
+         .atEnd = false,
+         .dy = -120},
+        {.name = "resting at the end",
+         .documentHeight = 1000,
+         .edge = QxScrollEdge::Bottom,
+         .atEnd = true,
+         .dy = -120},
+        {.name = "short document, top",
+         .documentHeight = 50,
+         .edge = QxScrollEdge::Top,
+         .atEnd = false,
+         .dy = 120},
+        {.name = "resting at the top",
+         .documentHeight = 1000,
+         .edge = QxScrollEdge::Top,
+         .atEnd = false,
+         .dy = 120},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScrollFixture<QxRefreshScrollView> f(QSize(100, c.documentHeight));
+        auto recorder = std::make_shared<LoadRecorder>();
+        f.view->setDelegate(recorder);
+        f.view->setEdge(qint64(c.edge));
+        f.view->setLoadingOffset(0);
+        if (c.atEnd)
+            f.view->verticalScrollBar()->setValue(f.view->verticalScrollBar()->maximum());
+        TmwTest::spinFor(10);
+        ASSERT_TRUE(recorder->edges.empty()) << "resting at an end asks nothing by itself";
+        for (int i = 0; i < 5; ++i)
+            f.wheel(QPoint(0, c.dy));
+        TmwTest::spinFor(10);
+        EXPECT_EQ(recorder->edges, std::vector {c.edge}) << "one load at a time";
+        f.view->setLoading(false);
+        f.wheel(QPoint(0, c.dy));
+        TmwTest::spinFor(10);
+        EXPECT_EQ(recorder->edges, (std::vector {c.edge, c.edge}));
     }
 }
 

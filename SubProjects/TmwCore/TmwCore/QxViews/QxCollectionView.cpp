@@ -3,6 +3,7 @@
 #include <TmwCore/Platform/Geometry.h>
 #include <TmwCore/Platform/ViewTree.h>
 #include <TmwCore/QxViews/QxCollectionViewItemController.h>
+#include <TmwCore/QxViews/QxSubview.h>
 #include <TmwCore/Utils/Logger.h>
 
 #include <QKeyEvent>
@@ -49,8 +50,11 @@ void QxCollectionView::removeAllViewControllers()
             continue;
         QWidget *cellView = item->view();
         ViewTree::removeFromSuperview(cellView);
-        // The cell's view is left empty: its subviews go with it.
-        qDeleteAll(cellView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+        // The cell's view is left empty, but its subviews are taken out, never deleted: the
+        // item controller that made them may still hold and use them.
+        const auto subviews = cellView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        for (QWidget *subview : subviews)
+            qxTakeOutSubview(cellView, subview);
     }
     m_viewControllers.clear();
 }

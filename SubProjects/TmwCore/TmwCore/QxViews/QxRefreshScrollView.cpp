@@ -102,7 +102,10 @@ void QxRefreshScrollView::requestLoad(QxScrollEdge edge)
 void QxRefreshScrollView::wheelEvent(QWheelEvent *event)
 {
     const qreal dy = qxWheelDelta(event).y();
-    if (dy > 0 && verticalScrollBar()->value() <= verticalScrollBar()->minimum())
+    const QScrollBar *bar = verticalScrollBar();
+    const bool pastTop = dy > 0 && bar->value() <= bar->minimum();
+    const bool pastBottom = dy < 0 && bar->value() >= bar->maximum();
+    if (pastTop || pastBottom)
         boundsChanged(clipBounds().translated(0, -dy));
     QxFloatingScrollView::wheelEvent(event);
 }

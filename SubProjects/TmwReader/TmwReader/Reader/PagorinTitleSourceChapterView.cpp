@@ -1,6 +1,7 @@
 #include <TmwReader/Reader/PagorinTitleSourceChapterView.h>
 
 #include <TmwCore/Platform/Geometry.h>
+#include <TmwCore/QxViews/QxSubview.h>
 
 PagorinTitleSourceChapterView::PagorinTitleSourceChapterView(QWidget *parent)
     : QxLayoutView(parent)
@@ -23,13 +24,9 @@ void PagorinTitleSourceChapterView::replace(QPointer<QWidget> &slot, QWidget *vi
     if (slot == view) {
         return;
     }
-    delete slot.data();
+    QWidget *old = slot;
     slot = view;
-    if (view) {
-        view->setParent(this);
-        view->show();
-        view->raise();
-    }
+    qxReplaceSubview(this, old, view);
     relayoutSubviews();
 }
 

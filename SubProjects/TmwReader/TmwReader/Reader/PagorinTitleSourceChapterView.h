@@ -17,7 +17,8 @@ public:
     qreal titleHeight() const { return m_titleHeight; }
     void setTitleHeight(qreal height) { m_titleHeight = height; }
     QWidget *titleView() const { return m_titleView; }
-    // Replaces the title view (the old one is deleted); null leaves the band empty.
+    // Replaces the title view (the old one is taken out, as qxReplaceSubview() says); null
+    // leaves the band empty. The content view is replaced the same way.
     void setTitleView(QWidget *view);
     QWidget *contentView() const { return m_contentView; }
     void setContentView(QWidget *view);

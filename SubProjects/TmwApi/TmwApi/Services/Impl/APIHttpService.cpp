@@ -11,6 +11,7 @@
 #include <TmwApi/Requests/APILeidianBookChapterRequest.h>
 #include <TmwApi/Requests/APISogouBookChapterRequest.h>
 #include <TmwApi/Services/API.h>
+#include <TmwApi/Services/Impl/APICatalogueReplies_p.h>
 #include <TmwApi/Services/Impl/APIHttpTransport_p.h>
 #include <TmwCore/Services/ErrorNoticfication.h>
 #include <TmwCore/Utils/Async.h>
@@ -156,6 +157,16 @@ void requestChapterText(APIHttpService &service, const char *function, const QSt
             if (callback)
                 callback();
         });
+}
+
+// The answer of a chapter list that cannot be asked for: an empty list of the site's class.
+template<class List>
+APIDoneCallback emptyChapterList(APIBookChapterService::ChapterListCallback callback)
+{
+    return [callback = std::move(callback)] {
+        if (callback)
+            callback(List::create());
+    };
 }
 
 bool isPrintableAscii(const QString &text)
@@ -304,6 +315,9 @@ void APIHttpService::requestZarazoBookSources(const BookPtr &book,
 void APIHttpService::requestZarazoSourceChapterList(const QString &sourceId,
                                                     ChapterListCallback callback)
 {
+    if (Strings::isDotSegment(sourceId))
+        return APICatalogueReplies::refuseDotSegment(
+            sourceId, emptyChapterList<APIZarazoBookChapterList>(std::move(callback)));
     const QString url = API::apiHost(QStringLiteral("/toc/") + pathSegment(sourceId)
                                      + QStringLiteral("?view=chapters"));
     requestChapterList<APIZarazoBookChapterList>(*this, __func__, url, kZarazoSourceChapterList,
@@ -312,6 +326,9 @@ void APIHttpService::requestZarazoSourceChapterList(const QString &sourceId,
 
 void APIHttpService::requestZarazoBookChapterList(const BookPtr &book, ChapterListCallback callback)
 {
+    if (Strings::isDotSegment(bookId(book)))
+        return APICatalogueReplies::refuseDotSegment(
+            bookId(book), emptyChapterList<APIZarazoBookChapterList>(std::move(callback)));
     const QString url = API::apiHost(QStringLiteral("/mix-toc/") + pathSegment(bookId(book)));
     requestChapterList<APIZarazoBookChapterList>(*this, __func__, url, kZarazoBookChapterList,
                                                  std::move(callback));
