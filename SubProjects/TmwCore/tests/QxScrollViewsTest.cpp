@@ -11,6 +11,7 @@
 #include <TmwCore/QxViews/QxWheelPhaseAdaptor.h>
 
 #include "support/LogCapture.h"
+#include "support/SubviewTesting.h"
 #include "support/TestSupport.h"
 #include "support/WidgetTesting.h"
 
@@ -76,31 +77,6 @@ template<typename View> struct ScrollFixture
     }
 };
 
-// Sets A, B, then A again on a fresh host and checks both views after a turn of the event
-// loop, then that destroying the host takes the replaced B with it.
-template<typename Host, typename View>
-void expectSwappingBackKeepsViews(void (Host::*set)(View *), View *(Host::*get)() const)
-{
-    auto host = std::make_unique<Host>();
-    QPointer<View> a = new View;
-    QPointer<View> b = new View;
-    ((*host).*set)(a);
-    ((*host).*set)(b);
-    ((*host).*set)(a);
-    TmwTest::spinFor(10);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_FALSE(a.isNull());
-    ASSERT_FALSE(b.isNull());
-    EXPECT_EQ(((*host).*get)(), a.data());
-    EXPECT_EQ(a->parentWidget(), host.get());
-    EXPECT_FALSE(a->isHidden());
-    EXPECT_EQ(b->parentWidget(), nullptr) << "taken out of the host";
-    EXPECT_TRUE(b->isHidden());
-    host.reset();
-    EXPECT_TRUE(a.isNull());
-    EXPECT_TRUE(b.isNull()) << "a replaced view never set again dies with its host";
-}
-
 } // namespace
 
 TEST(QxReplacedSubviews, AViewSetBackAfterItWasReplacedIsAliveAndNoneLeaks)
@@ -108,21 +84,23 @@ TEST(QxReplacedSubviews, AViewSetBackAfterItWasReplacedIsAliveAndNoneLeaks)
     // Replacing used to delete the old view on the next turn: A, B, A left A destroyed.
     {
         SCOPED_TRACE("floating header");
-        expectSwappingBackKeepsViews(&QxFloatingView::setHeaderView, &QxFloatingView::headerView);
+        TmwTest::expectSwappingBackKeepsViews(&QxFloatingView::setHeaderView,
+                                              &QxFloatingView::headerView);
     }
     {
         SCOPED_TRACE("floating scroll view");
-        expectSwappingBackKeepsViews(&QxFloatingView::setScrollView, &QxFloatingView::scrollView);
+        TmwTest::expectSwappingBackKeepsViews(&QxFloatingView::setScrollView,
+                                              &QxFloatingView::scrollView);
     }
     {
         SCOPED_TRACE("inner document");
-        expectSwappingBackKeepsViews(&QxInnerScrollView::setDocumentView,
-                                     &QxInnerScrollView::documentView);
+        TmwTest::expectSwappingBackKeepsViews(&QxInnerScrollView::setDocumentView,
+                                              &QxInnerScrollView::documentView);
     }
     {
         SCOPED_TRACE("control");
-        expectSwappingBackKeepsViews(&QxControlSizeView::setControlView,
-                                     &QxControlSizeView::controlView);
+        TmwTest::expectSwappingBackKeepsViews(&QxControlSizeView::setControlView,
+                                              &QxControlSizeView::controlView);
     }
     // A view taken in by another host meanwhile belongs to that one.
     auto first = std::make_unique<QxControlSizeView>();

@@ -14,11 +14,11 @@
 #include <TmwCore/Platform/Spinner.h>
 
 #include "ReaderTestSupport.h"
+#include "support/SubviewTesting.h"
 #include "support/WidgetTesting.h"
 
 #include <QLabel>
 #include <QListView>
-#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -150,30 +150,15 @@ TEST(ChooserPanelFrame, LaysOutTitleBandAndContentInTopLeftCoordinates)
 TEST(ChooserPanelFrame, ATitleOrContentSetBackAfterItWasReplacedIsAlive)
 {
     // Replacing deleted the old view at once: title A, B, A left the panel a freed A.
-    auto frame = QxInitView::createTopLevel<PagorinTitleSourceChapterView>();
-    frame->setFrameSize(QSizeF(300, 600));
-    using Setter = void (PagorinTitleSourceChapterView::*)(QWidget *);
-    QList<QPointer<QWidget>> replaced;
-    for (const Setter set : {&PagorinTitleSourceChapterView::setTitleView,
-                             &PagorinTitleSourceChapterView::setContentView}) {
-        QPointer<QWidget> a = new QWidget;
-        QPointer<QWidget> b = new QWidget;
-        ((*frame).*set)(a);
-        ((*frame).*set)(b);
-        ((*frame).*set)(a);
-        TmwTest::spinFor(10);
-        ASSERT_FALSE(a.isNull());
-        ASSERT_FALSE(b.isNull());
-        EXPECT_EQ(a->parentWidget(), frame.get());
-        EXPECT_FALSE(a->isHidden());
-        EXPECT_EQ(b->parentWidget(), nullptr);
-        replaced << b;
+    using F = PagorinTitleSourceChapterView;
+    {
+        SCOPED_TRACE("title");
+        TmwTest::expectSwappingBackKeepsViews(&F::setTitleView, &F::titleView);
     }
-    EXPECT_EQ(frame->titleView()->geometry(), QRect(0, 0, 300, 45));
-    EXPECT_EQ(frame->contentView()->geometry(), QRect(0, 45, 300, 555));
-    frame.reset();
-    for (const QPointer<QWidget> &view : replaced)
-        EXPECT_TRUE(view.isNull()) << "a replaced view never set again dies with the panel";
+    {
+        SCOPED_TRACE("content");
+        TmwTest::expectSwappingBackKeepsViews(&F::setContentView, &F::contentView);
+    }
 }
 
 TEST(ChooserTitleRow, CentresTheTitleBetweenTheButtons)
