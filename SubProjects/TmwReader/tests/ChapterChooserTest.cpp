@@ -143,6 +143,7 @@ TEST(ChooserPanelFrame, LaysOutTitleBandAndContentInTopLeftCoordinates)
     EXPECT_EQ(title->geometry(), QRect(0, 0, 300, 45));
     QPointer<QWidget> replaced = title;
     frame->setTitleView(nullptr);
+    ASSERT_FALSE(replaced.isNull());
     EXPECT_EQ(replaced->parentWidget(), nullptr);
     EXPECT_EQ(content->geometry(), QRect(0, 0, 300, 600));
 }
