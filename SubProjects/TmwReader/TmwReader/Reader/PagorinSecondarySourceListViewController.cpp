@@ -31,24 +31,19 @@ void PagorinSecondarySourceListViewController::setSecondaryBookSourceReader(
     showList();
 }
 
-bool PagorinSecondarySourceListViewController::hasList() const
+std::optional<PagorinSourceListPanel::Listing>
+PagorinSecondarySourceListViewController::listing() const
 {
-    return m_secondaryBookSourceReader != nullptr;
+    if (!m_secondaryBookSourceReader) {
+        return std::nullopt;
+    }
+    return Listing {m_secondaryBookSourceReader->bookSourceReaders(),
+                    m_secondaryBookSourceReader->bookSourceReader()};
 }
 
 QString PagorinSecondarySourceListViewController::listTitle() const
 {
     return m_secondaryBookSourceReader ? m_secondaryBookSourceReader->name() : QString();
-}
-
-QList<BookSourceReaderPtr> PagorinSecondarySourceListViewController::listedReaders() const
-{
-    return m_secondaryBookSourceReader->bookSourceReaders();
-}
-
-BookSourceReaderPtr PagorinSecondarySourceListViewController::markedReader() const
-{
-    return m_secondaryBookSourceReader->bookSourceReader();
 }
 
 bool PagorinSecondarySourceListViewController::isListNotice(const Notification &notification) const
@@ -76,16 +71,6 @@ void PagorinSecondarySourceListViewController::adoptList(const Notification &not
     }
 }
 
-void PagorinSecondarySourceListViewController::refreshList()
-{
-    refreshSecondaryBookSources();
-}
-
-void PagorinSecondarySourceListViewController::changeSource()
-{
-    changeBookSources();
-}
-
 void PagorinSecondarySourceListViewController::changeBookSources()
 {
     if (m_delegate) {
@@ -98,11 +83,6 @@ void PagorinSecondarySourceListViewController::refreshSecondaryBookSources()
     if (m_secondaryBookSourceReader) {
         m_secondaryBookSourceReader->loadSecondaryBookSources(true);
     }
-}
-
-void PagorinSecondarySourceListViewController::secondarySourceDoubleClicked()
-{
-    listDoubleClicked();
 }
 
 void PagorinSecondarySourceListViewController::reportSelected(const BookSourceReaderPtr &reader)

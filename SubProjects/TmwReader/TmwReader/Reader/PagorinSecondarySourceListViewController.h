@@ -30,20 +30,18 @@ public:
 
     void changeBookSources();
     void refreshSecondaryBookSources();
-    void secondarySourceDoubleClicked();
+    void secondarySourceDoubleClicked() { listDoubleClicked(); }
 
 protected:
     void loadView() override;
 
-    bool hasList() const override;
+    std::optional<Listing> listing() const override;
     QString listTitle() const override;
-    QList<BookSourceReaderPtr> listedReaders() const override;
-    BookSourceReaderPtr markedReader() const override;
     bool isListNotice(const Notification &notification) const override;
     // Takes the notice's container when the panel has none yet.
     void adoptList(const Notification &notification) override;
-    void refreshList() override;
-    void changeSource() override;
+    void refreshList() override { refreshSecondaryBookSources(); }
+    void changeSource() override { changeBookSources(); }
     void reportSelected(const BookSourceReaderPtr &reader) override;
 
 private:

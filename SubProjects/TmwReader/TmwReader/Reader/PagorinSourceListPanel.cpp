@@ -78,11 +78,9 @@ void PagorinSourceListPanel::reloadData()
     if (!m_tableView) {
         return;
     }
-    if (hasList()) {
-        m_tableView->reloadData(listedReaders(), markedReader());
-    } else {
-        m_tableView->reloadData({}, nullptr);
-    }
+    const std::optional<Listing> listed = listing();
+    m_tableView->reloadData(listed ? listed->readers : QList<BookSourceReaderPtr>(),
+                            listed ? listed->marked : nullptr);
 }
 
 bool PagorinSourceListPanel::isSelectionNotice(const Notification &notification) const
@@ -115,18 +113,19 @@ void PagorinSourceListPanel::didLoaded(const Notification &notification)
 
 void PagorinSourceListPanel::didChanged(const Notification &notification)
 {
-    if (!hasList()) {
+    const std::optional<Listing> listed = listing();
+    if (!listed) {
         adoptList(notification);
         return;
     }
     if (isSelectionNotice(notification) && m_tableView) {
-        m_tableView->updateSelection(markedReader());
+        m_tableView->updateSelection(listed->marked);
     }
 }
 
 void PagorinSourceListPanel::listDoubleClicked()
 {
-    if (!hasList() || !m_tableView) {
+    if (!listing() || !m_tableView) {
         return;
     }
     if (const BookSourceReaderPtr reader = m_tableView->selectedReader()) {

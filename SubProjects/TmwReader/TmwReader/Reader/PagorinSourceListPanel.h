@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <optional>
+
 struct Notification;
 
 // The panel both chooser source lists are: a titled frame over a table of readers with
@@ -50,11 +52,15 @@ protected:
     void stopObserving();
 
     // The list provider.
-    virtual bool hasList() const = 0;
+    struct Listing
+    {
+        QList<BookSourceReaderPtr> readers;
+        // The reader whose row carries the marker.
+        BookSourceReaderPtr marked;
+    };
+    // None while the panel has nothing to list.
+    virtual std::optional<Listing> listing() const = 0;
     virtual QString listTitle() const = 0;
-    virtual QList<BookSourceReaderPtr> listedReaders() const = 0;
-    // The reader whose row carries the marker.
-    virtual BookSourceReaderPtr markedReader() const = 0;
     virtual bool isListNotice(const Notification &notification) const = 0;
     // Whether a changed notice moves the marker; by default only the list's own.
     virtual bool isSelectionNotice(const Notification &notification) const;

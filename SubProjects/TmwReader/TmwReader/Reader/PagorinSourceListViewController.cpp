@@ -27,25 +27,18 @@ void PagorinSourceListViewController::setChapterManager(
     showList();
 }
 
-bool PagorinSourceListViewController::hasList() const
+std::optional<PagorinSourceListPanel::Listing> PagorinSourceListViewController::listing() const
 {
-    return m_chapterManager != nullptr;
+    if (!m_chapterManager) {
+        return std::nullopt;
+    }
+    return Listing {m_chapterManager->bookSourceReaders(), m_chapterManager->bookSourceReader()};
 }
 
 QString PagorinSourceListViewController::listTitle() const
 {
     const BookPtr book = m_chapterManager ? m_chapterManager->book() : nullptr;
     return book ? book->title() : QString();
-}
-
-QList<BookSourceReaderPtr> PagorinSourceListViewController::listedReaders() const
-{
-    return m_chapterManager->bookSourceReaders();
-}
-
-BookSourceReaderPtr PagorinSourceListViewController::markedReader() const
-{
-    return m_chapterManager->bookSourceReader();
 }
 
 bool PagorinSourceListViewController::isListNotice(const Notification &notification) const
@@ -61,21 +54,11 @@ bool PagorinSourceListViewController::isSelectionNotice(const Notification &) co
     return true;
 }
 
-void PagorinSourceListViewController::refreshList()
-{
-    refreshBookSources();
-}
-
 void PagorinSourceListViewController::refreshBookSources()
 {
     if (m_chapterManager) {
         m_chapterManager->loadBookSources(true);
     }
-}
-
-void PagorinSourceListViewController::sourceDoubleClicked()
-{
-    listDoubleClicked();
 }
 
 void PagorinSourceListViewController::reportSelected(const BookSourceReaderPtr &reader)

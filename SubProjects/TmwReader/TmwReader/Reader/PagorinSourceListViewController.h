@@ -28,16 +28,14 @@ public:
     void setChapterManager(const std::shared_ptr<PagorinChapterManager> &manager);
 
     void refreshBookSources();
-    void sourceDoubleClicked();
+    void sourceDoubleClicked() { listDoubleClicked(); }
 
 protected:
-    bool hasList() const override;
+    std::optional<Listing> listing() const override;
     QString listTitle() const override;
-    QList<BookSourceReaderPtr> listedReaders() const override;
-    BookSourceReaderPtr markedReader() const override;
     bool isListNotice(const Notification &notification) const override;
     bool isSelectionNotice(const Notification &notification) const override;
-    void refreshList() override;
+    void refreshList() override { refreshBookSources(); }
     void reportSelected(const BookSourceReaderPtr &reader) override;
 
 private:
