@@ -27,19 +27,16 @@ AboutWindow::Layout AboutWindow::layout()
 {
     const qreal w = kWidth;
     const qreal h = kHeight;
-    // The frames as drawn with the origin at the bottom-left corner, y up.
-    const auto frame = [h](qreal x, qreal y, qreal width, qreal height) {
-        return Geometry::flipped(QRectF(x, y, width, height), h);
-    };
     Layout layout;
-    layout.icon = frame(40, 0, 170, h);
-    layout.title = frame(kColumnX, 220, kColumnWidth, 30);
-    layout.version = frame(kColumnX, 200, kColumnWidth, 15);
-    layout.scrollText = frame(kColumnX, 70, kColumnWidth - 10, 115);
-    layout.acknowledgments = frame(kColumnX, 36, 150, 30);
-    layout.licenseAgreement = frame(413, 36, 150, 30);
-    layout.copyright = frame(0, 18, w, 18);
-    layout.contact = frame(0, 0, w, 18);
+    layout.icon = QRectF(40, 0, 170, h);
+    layout.title = QRectF(kColumnX, 30, kColumnWidth, 30);
+    layout.version = QRectF(kColumnX, 65, kColumnWidth, 15);
+    layout.scrollText = QRectF(kColumnX, 95, kColumnWidth - 10, 115);
+    layout.acknowledgments = QRectF(kColumnX, 214, 150, 30);
+    layout.licenseAgreement = QRectF(413, 214, 150, 30);
+    // The last two lines along the bottom edge.
+    layout.copyright = QRectF(0, h - 36, w, 18);
+    layout.contact = QRectF(0, h - 18, w, 18);
     return layout;
 }
 

@@ -249,32 +249,16 @@ TEST(QxCollectionView, ClicksSelectAndDoubleClicksOpenOnlyInsideACell)
 
 TEST(QxCollectionView, KeysMoveOpenAndShowInfoWithoutWrapping)
 {
-    struct Case
-    {
-        const char *name;
-        qint64 from;
-        Qt::Key key;
-        qint64 to;
-    };
-    // 5 cells in 3 columns.
-    const Case cases[] = {
-        {.name = "right from none", .from = -1, .key = Qt::Key_Right, .to = 0},
-        {.name = "down from none", .from = -1, .key = Qt::Key_Down, .to = 2},
-        {.name = "left from none", .from = -1, .key = Qt::Key_Left, .to = -1},
-        {.name = "up from none", .from = -1, .key = Qt::Key_Up, .to = -1},
-        {.name = "right to the next row", .from = 2, .key = Qt::Key_Right, .to = 3},
-        {.name = "down from the last row", .from = 3, .key = Qt::Key_Down, .to = 3},
-        {.name = "down with nothing below", .from = 2, .key = Qt::Key_Down, .to = 2},
-        {.name = "right from the last", .from = 4, .key = Qt::Key_Right, .to = 4},
-        {.name = "up", .from = 4, .key = Qt::Key_Up, .to = 1},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        Collection grid(5);
-        grid.view->selectViewControll(c.from);
-        grid.key(c.key);
-        EXPECT_EQ(grid.view->selectIndex(), c.to);
-    }
+    // The moves themselves are QxGridNavigation's: here, that the keys reach them with
+    // the grid's column count (5 cells in 3 columns).
+    Collection moves(5);
+    moves.key(Qt::Key_Down);
+    EXPECT_EQ(moves.view->selectIndex(), 2);
+    moves.key(Qt::Key_Right);
+    moves.key(Qt::Key_Down); // nothing below
+    EXPECT_EQ(moves.view->selectIndex(), 3);
+    moves.key(Qt::Key_Up);
+    EXPECT_EQ(moves.view->selectIndex(), 0);
 
     Collection grid(3);
     grid.key(Qt::Key_Return);

@@ -24,11 +24,6 @@ QRect rounded(const QRectF &frame)
     return {left, top, width, height};
 }
 
-QRectF flipped(const QRectF &frame, qreal parentHeight)
-{
-    return {frame.x(), parentHeight - frame.y() - frame.height(), frame.width(), frame.height()};
-}
-
 QRectF frame(const QWidget *widget)
 {
     if (const auto *view = qobject_cast<const QxLayoutView *>(widget))

@@ -15,10 +15,6 @@ namespace Geometry {
 // below 0.
 QRect rounded(const QRectF &frame);
 
-// Converts a frame between bottom-left and top-left coordinates of a parent of the given
-// height (the conversion is its own inverse): y' = parentHeight - y - height.
-QRectF flipped(const QRectF &frame, qreal parentHeight);
-
 // The widget's exact frame as last set through setFrame(), or its geometry when something
 // else has moved or resized it since.
 QRectF frame(const QWidget *widget);

@@ -3,6 +3,7 @@
 #include <TmwCore/Platform/Geometry.h>
 #include <TmwCore/Platform/ViewTree.h>
 #include <TmwCore/QxViews/QxCollectionViewItemController.h>
+#include <TmwCore/QxViews/QxGridNavigation.h>
 #include <TmwCore/QxViews/QxSubview.h>
 #include <TmwCore/Utils/Logger.h>
 
@@ -221,7 +222,6 @@ void QxCollectionView::handlePress(QMouseEvent *event, int clickCount)
 
 void QxCollectionView::keyPressEvent(QKeyEvent *event)
 {
-    qint64 target = m_selectIndex;
     switch (event->key()) {
     case Qt::Key_Return:
         if (isIndexInViewController(m_selectIndex))
@@ -231,23 +231,16 @@ void QxCollectionView::keyPressEvent(QKeyEvent *event)
         if (isIndexInViewController(m_selectIndex))
             m_viewControllers[size_t(m_selectIndex)]->viewItemInfo();
         break;
-    case Qt::Key_Left:
-        target = m_selectIndex - 1;
-        break;
-    case Qt::Key_Right:
-        target = m_selectIndex + 1;
-        break;
-    case Qt::Key_Down:
-        target = m_selectIndex + std::max<qint64>(m_numberOfColumn, 0);
-        break;
-    case Qt::Key_Up:
-        target = m_selectIndex - std::max<qint64>(m_numberOfColumn, 0);
-        break;
-    default:
-        QxDelayLayoutView::keyPressEvent(event);
-        return;
+    default: {
+        const std::optional<qint64> target
+            = QxGridNavigation::arrowTarget(event->key(), m_selectIndex, m_numberOfColumn, count());
+        if (!target) {
+            QxDelayLayoutView::keyPressEvent(event);
+            return;
+        }
+        if (*target != m_selectIndex)
+            selectViewControll(*target);
+    }
     }
     event->accept();
-    if (target != m_selectIndex && isIndexInViewController(target))
-        selectViewControll(target);
 }

@@ -9,33 +9,19 @@
 #include <QStyle>
 
 PagorinChapterListTitleView::PagorinChapterListTitleView(QWidget *parent)
-    : QxLayoutView(parent)
+    : PagorinTitleLabelView(parent)
 { }
 
 PagorinChapterListTitleView::~PagorinChapterListTitleView() = default;
 
 void PagorinChapterListTitleView::initView()
 {
-    m_bookTitleField = Qx::center(Qx::label(this, 25));
+    PagorinTitleLabelView::initView();
+    QLabel *field = Qx::center(bookTitleField());
     // Long titles wrap anywhere (CJK titles have no spaces); the one-line-high field
     // shows the first line, cut at the bottom.
-    m_bookTitleField->setWordWrap(true);
-    m_bookTitleField->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Geometry::setFrame(m_bookTitleField, QRectF());
-}
-
-QString PagorinChapterListTitleView::title() const
-{
-    return m_bookTitleField ? m_bookTitleField->text() : QString();
-}
-
-void PagorinChapterListTitleView::setTitle(const QString &title)
-{
-    if (!m_bookTitleField) {
-        return;
-    }
-    Qx::fixWidth(Qx::value(m_bookTitleField, title), Qx::TextFieldExpandWidth);
-    relayoutSubviews();
+    field->setWordWrap(true);
+    field->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }
 
 PagorinChapterListTitleView *PagorinChapterListTitleView::addSourcesButton()
@@ -111,18 +97,18 @@ PagorinChapterListTitleView::calcFrames(const QSizeF &size, const QRectF &source
 
 void PagorinChapterListTitleView::layoutSubviews(const QSizeF &size)
 {
-    if (size.isNull() || !m_bookTitleField) {
+    QLabel *field = bookTitleField();
+    if (size.isNull() || !field) {
         return;
     }
     const QRectF source = m_sourceButton ? Geometry::frame(m_sourceButton) : QRectF();
     const QSizeF refresh = m_refreshButton ? Geometry::frame(m_refreshButton).size() : QSizeF();
-    const Frames frames
-        = calcFrames(size, source, refresh, Geometry::frame(m_bookTitleField).height());
+    const Frames frames = calcFrames(size, source, refresh, Geometry::frame(field).height());
     if (m_sourceButton) {
         Geometry::setFrame(m_sourceButton, frames.source);
     }
     if (m_refreshButton) {
         Geometry::setFrame(m_refreshButton, frames.refresh);
     }
-    Geometry::setFrame(m_bookTitleField, frames.title);
+    Geometry::setFrame(field, frames.title);
 }

@@ -1,18 +1,15 @@
 #pragma once
 
-#include <TmwCore/QxViews/QxLayoutView.h>
-
 #include <TmwReader/Reader/PagorinRefreshButton.h>
+#include <TmwReader/Reader/PagorinTitleLabelView.h>
 
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QString>
 
 // A chooser panel's title row: the centred title (25 px, wrapped by characters, the last
 // line cut), an optional change-source button at the left and an optional refresh
 // button at the right.
-class PagorinChapterListTitleView : public QxLayoutView
+class PagorinChapterListTitleView : public PagorinTitleLabelView
 {
     Q_OBJECT
 
@@ -23,12 +20,8 @@ public:
     explicit PagorinChapterListTitleView(QWidget *parent = nullptr);
     ~PagorinChapterListTitleView() override;
 
-    QLabel *bookTitleField() const { return m_bookTitleField; }
     QPushButton *sourceButton() const { return m_sourceButton; }
     PagorinRefreshButton *refreshButton() const { return m_refreshButton; }
-
-    QString title() const;
-    void setTitle(const QString &title);
 
     // Each adds its button once and answers this row.
     PagorinChapterListTitleView *addSourcesButton();
@@ -53,7 +46,6 @@ protected:
     void layoutSubviews(const QSizeF &size) override;
 
 private:
-    QPointer<QLabel> m_bookTitleField;
     QPointer<QPushButton> m_sourceButton;
     QPointer<PagorinRefreshButton> m_refreshButton;
 };

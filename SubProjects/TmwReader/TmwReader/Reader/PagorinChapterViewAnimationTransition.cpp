@@ -22,7 +22,7 @@ QRectF
 PagorinChapterViewAnimationTransition::oldEndFrame(PagorinChapterViewTransitionDirection direction,
                                                    const QSizeF &size)
 {
-    // The design's bottom-left offsets ((-W, 0), (W, 0), (0, -H)), flipped.
+    // Out to the left, out to the right, or down out of the area.
     switch (direction) {
     case PagorinChapterViewTransitionDirection::RIGHT:
         return {QPointF(-size.width(), 0), size};
@@ -31,7 +31,7 @@ PagorinChapterViewAnimationTransition::oldEndFrame(PagorinChapterViewTransitionD
     case PagorinChapterViewTransitionDirection::NONE:
         break;
     }
-    return Geometry::flipped({QPointF(0, -size.height()), size}, size.height());
+    return {QPointF(0, size.height()), size};
 }
 
 QRectF PagorinChapterViewAnimationTransition::newStartFrame(
@@ -45,7 +45,8 @@ QRectF PagorinChapterViewAnimationTransition::newStartFrame(
     case PagorinChapterViewTransitionDirection::NONE:
         break;
     }
-    return Geometry::flipped({QPointF(0, size.height()), size}, size.height());
+    // In from above.
+    return {QPointF(0, -size.height()), size};
 }
 
 void PagorinChapterViewAnimationTransition::transition(

@@ -1,92 +1,52 @@
 #include <TmwReader/Reader/PagorinSecondarySourceListViewController.h>
 
-#include <TmwCore/Platform/Autoresizing.h>
 #include <TmwCore/Platform/Notification.h>
-#include <TmwCore/QxViews/QxChain.h>
 #include <TmwReader/Manager/ReaderNotifications.h>
-#include <TmwReader/Reader/PagorinChapterListTitleView.h>
-#include <TmwReader/Reader/PagorinRefreshButton.h>
-#include <TmwReader/Reader/PagorinSourceTableView.h>
-#include <TmwReader/Reader/PagorinTitleSourceChapterView.h>
 
-#include <QPushButton>
-
-PagorinSecondarySourceListViewController::PagorinSecondarySourceListViewController() = default;
+PagorinSecondarySourceListViewController::PagorinSecondarySourceListViewController()
+    : PagorinSourceListPanel(
+        {.showsIcons = false,
+         .gridStyle = Qt::SolidLine,
+         .changeSourceButton = true,
+         .willLoadingNotification = SecondaryBookSourcesWillLoadingNotification,
+         .didLoadedNotification = SecondaryBookSourcesDidLoadedNotification,
+         .didChangedNotification = SecondaryBookSourceDidChangedNotification})
+{ }
 
 PagorinSecondarySourceListViewController::~PagorinSecondarySourceListViewController()
 {
-    m_observer.removeAll();
-}
-
-QListView *PagorinSecondarySourceListViewController::tableView() const
-{
-    return m_tableView;
-}
-
-PagorinChapterListTitleView *PagorinSecondarySourceListViewController::titleView()
-{
-    view();
-    return m_titleView;
+    stopObserving();
 }
 
 void PagorinSecondarySourceListViewController::loadView()
 {
-    auto frame = std::make_unique<PagorinTitleSourceChapterView>();
-    Autoresizing::setMask(frame.get(), Autoresizing::WidthSizable | Autoresizing::HeightSizable);
-
-    m_titleView = QxInitView::create<PagorinChapterListTitleView>(nullptr);
-    m_titleView->addSourcesButton()->addRefreshButton();
-    Qx::action(static_cast<QAbstractButton *>(m_titleView->sourceButton()), this,
-               &PagorinSecondarySourceListViewController::changeBookSources);
-    m_titleView->refreshButton()->action(
-        this, &PagorinSecondarySourceListViewController::refreshSecondaryBookSources);
-    frame->setTitleView(m_titleView);
-
-    m_tableView = new PagorinSourceTableView(false, Qt::SolidLine);
-    connect(m_tableView, &QAbstractItemView::doubleClicked, this,
-            &PagorinSecondarySourceListViewController::secondarySourceDoubleClicked);
-    frame->setContentView(m_tableView);
-    setView(std::move(frame));
-    m_titleView->setTitle(m_secondaryBookSourceReader ? m_secondaryBookSourceReader->name()
-                                                      : QString());
-    reloadData();
-
-    m_observer.observe(SecondaryBookSourcesWillLoadingNotification,
-                       [this](const Notification &n) { secondaryBookSourcesWillLoading(n); });
-    m_observer.observe(SecondaryBookSourcesDidLoadedNotification,
-                       [this](const Notification &n) { secondaryBookSourcesDidLoaded(n); });
-    m_observer.observe(SecondaryBookSourceDidChangedNotification,
-                       [this](const Notification &n) { secondaryBookSourceDidChanged(n); });
+    PagorinSourceListPanel::loadView();
+    showList();
 }
 
 void PagorinSecondarySourceListViewController::setSecondaryBookSourceReader(
     const BookSecondarySourceReaderPtr &reader)
 {
     m_secondaryBookSourceReader = reader;
-    if (!m_titleView) {
-        return;
-    }
-    m_titleView->setTitle(reader ? reader->name() : QString());
-    // The rows always belong to the listed container: a row index never reaches the
-    // readers of the container listed before.
-    reloadData();
+    showList();
 }
 
-void PagorinSecondarySourceListViewController::reloadData()
+std::optional<PagorinSourceListPanel::Listing>
+PagorinSecondarySourceListViewController::listing() const
 {
-    if (!m_tableView) {
-        return;
+    if (!m_secondaryBookSourceReader) {
+        return std::nullopt;
     }
-    if (m_secondaryBookSourceReader) {
-        m_tableView->reloadData(m_secondaryBookSourceReader->bookSourceReaders(),
-                                m_secondaryBookSourceReader->bookSourceReader());
-    } else {
-        m_tableView->reloadData({}, nullptr);
-    }
+    return Listing {m_secondaryBookSourceReader->bookSourceReaders(),
+                    m_secondaryBookSourceReader->bookSourceReader()};
 }
 
-bool PagorinSecondarySourceListViewController::isOwnContainer(
-    const Notification &notification) const
+QString PagorinSecondarySourceListViewController::listTitle() const
+{
+    return m_secondaryBookSourceReader ? m_secondaryBookSourceReader->name() : QString();
+}
+
+bool PagorinSecondarySourceListViewController::isListNotice(const Notification &notification) const
 {
     // Container notices carry the posting container as a `const BookSourceReader *`;
     // an equal container is one of the same book.
@@ -95,7 +55,7 @@ bool PagorinSecondarySourceListViewController::isOwnContainer(
             static_cast<const BookSourceReader *>(notification.sender));
 }
 
-void PagorinSecondarySourceListViewController::adoptContainer(const Notification &notification)
+void PagorinSecondarySourceListViewController::adoptList(const Notification &notification)
 {
     if (m_secondaryBookSourceReader || !notification.sender) {
         return;
@@ -108,37 +68,6 @@ void PagorinSecondarySourceListViewController::adoptContainer(const Notification
     // Containers are always shared; one that is not (yet) cannot be kept.
     if (const auto shared = container->weak_from_this().lock()) {
         setSecondaryBookSourceReader(std::const_pointer_cast<BookSecondarySourceReader>(shared));
-    }
-}
-
-void PagorinSecondarySourceListViewController::secondaryBookSourcesWillLoading(
-    const Notification &notification)
-{
-    adoptContainer(notification);
-    if (isOwnContainer(notification)) {
-        titleView()->startLoading();
-    }
-}
-
-void PagorinSecondarySourceListViewController::secondaryBookSourcesDidLoaded(
-    const Notification &notification)
-{
-    if (!isOwnContainer(notification)) {
-        return;
-    }
-    reloadData();
-    titleView()->stopLoading();
-}
-
-void PagorinSecondarySourceListViewController::secondaryBookSourceDidChanged(
-    const Notification &notification)
-{
-    if (!m_secondaryBookSourceReader) {
-        adoptContainer(notification);
-        return;
-    }
-    if (isOwnContainer(notification) && m_tableView) {
-        m_tableView->updateSelection(m_secondaryBookSourceReader->bookSourceReader());
     }
 }
 
@@ -156,12 +85,9 @@ void PagorinSecondarySourceListViewController::refreshSecondaryBookSources()
     }
 }
 
-void PagorinSecondarySourceListViewController::secondarySourceDoubleClicked()
+void PagorinSecondarySourceListViewController::reportSelected(const BookSourceReaderPtr &reader)
 {
-    if (!m_secondaryBookSourceReader || !m_tableView || !m_delegate) {
-        return;
-    }
-    if (const BookSourceReaderPtr reader = m_tableView->selectedReader()) {
+    if (m_delegate) {
         m_delegate->secondarySourceSelected(reader);
     }
 }

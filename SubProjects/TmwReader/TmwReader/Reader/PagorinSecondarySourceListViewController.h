@@ -1,24 +1,16 @@
 #pragma once
 
-#include <TmwCore/Platform/NotificationObserver.h>
-#include <TmwCore/Platform/ViewController.h>
 #include <TmwCore/Platform/WeakDelegate.h>
-#include <TmwReader/Reader/PagorinChapterListTitleView.h>
 #include <TmwReader/Reader/PagorinSecondarySourceListViewControllerDelegate.h>
-#include <TmwReader/Reader/PagorinSourceTableView.h>
+#include <TmwReader/Reader/PagorinSourceListPanel.h>
 #include <TmwReader/Source/BookSecondarySourceReader.h>
-
-#include <QListView>
-#include <QPointer>
-
-struct Notification;
 
 // The chooser's secondary-source list: one row per site reader of a smart-mode
 // container, the container's selected reader marked, with change-source and refresh
 // buttons. The container comes from the chooser or from the first will-load or
 // selection-changed notice of any container; after that only notices of an equal
 // container (the same book) count. A double click reports the selected row's reader.
-class PagorinSecondarySourceListViewController final : public ViewController
+class PagorinSecondarySourceListViewController final : public PagorinSourceListPanel
 {
     Q_OBJECT
 
@@ -29,9 +21,6 @@ public:
     // A QObject implementing the delegate, held weakly, or null.
     template<typename D> void setDelegate(D *delegate) { m_delegate.set(delegate); }
 
-    QListView *tableView() const;
-    PagorinChapterListTitleView *titleView();
-
     BookSecondarySourceReaderPtr secondaryBookSourceReader() const
     {
         return m_secondaryBookSourceReader;
@@ -41,23 +30,21 @@ public:
 
     void changeBookSources();
     void refreshSecondaryBookSources();
-    void secondarySourceDoubleClicked();
+    void secondarySourceDoubleClicked() { listDoubleClicked(); }
 
 protected:
     void loadView() override;
 
-private:
-    bool isOwnContainer(const Notification &notification) const;
+    std::optional<Listing> listing() const override;
+    QString listTitle() const override;
+    bool isListNotice(const Notification &notification) const override;
     // Takes the notice's container when the panel has none yet.
-    void adoptContainer(const Notification &notification);
-    void reloadData();
-    void secondaryBookSourcesWillLoading(const Notification &notification);
-    void secondaryBookSourcesDidLoaded(const Notification &notification);
-    void secondaryBookSourceDidChanged(const Notification &notification);
+    void adoptList(const Notification &notification) override;
+    void refreshList() override { refreshSecondaryBookSources(); }
+    void changeSource() override { changeBookSources(); }
+    void reportSelected(const BookSourceReaderPtr &reader) override;
 
+private:
     WeakDelegate<PagorinSecondarySourceListViewControllerDelegate> m_delegate;
-    QPointer<PagorinSourceTableView> m_tableView;
-    QPointer<PagorinChapterListTitleView> m_titleView;
     BookSecondarySourceReaderPtr m_secondaryBookSourceReader;
-    NotificationObserver m_observer;
 };

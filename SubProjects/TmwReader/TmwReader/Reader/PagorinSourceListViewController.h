@@ -1,25 +1,18 @@
 #pragma once
 
-#include <TmwCore/Platform/NotificationObserver.h>
-#include <TmwCore/Platform/ViewController.h>
 #include <TmwCore/Platform/WeakDelegate.h>
-#include <TmwReader/Reader/PagorinChapterListTitleView.h>
+#include <TmwReader/Reader/PagorinSourceListPanel.h>
 #include <TmwReader/Reader/PagorinSourceListViewControllerDelegate.h>
-#include <TmwReader/Reader/PagorinSourceTableView.h>
-
-#include <QListView>
-#include <QPointer>
 
 #include <memory>
 
 class PagorinChapterManager;
-struct Notification;
 
 // The chooser's source list: one row per reader of the book's chapter manager, the
 // current reader marked, a refresh button that reloads the book's sources. A double
 // click reports the selected row's reader to the delegate; the panel itself never
 // changes the current reader.
-class PagorinSourceListViewController final : public ViewController
+class PagorinSourceListViewController final : public PagorinSourceListPanel
 {
     Q_OBJECT
 
@@ -30,29 +23,22 @@ public:
     // A QObject implementing the delegate, held weakly, or null.
     template<typename D> void setDelegate(D *delegate) { m_delegate.set(delegate); }
 
-    QListView *tableView() const;
-    PagorinChapterListTitleView *titleView();
-
     std::shared_ptr<PagorinChapterManager> chapterManager() const { return m_chapterManager; }
     // Titles the panel with the book's title and lists the manager's readers anew.
     void setChapterManager(const std::shared_ptr<PagorinChapterManager> &manager);
 
     void refreshBookSources();
-    void sourceDoubleClicked();
+    void sourceDoubleClicked() { listDoubleClicked(); }
 
 protected:
-    void loadView() override;
+    std::optional<Listing> listing() const override;
+    QString listTitle() const override;
+    bool isListNotice(const Notification &notification) const override;
+    bool isSelectionNotice(const Notification &notification) const override;
+    void refreshList() override { refreshBookSources(); }
+    void reportSelected(const BookSourceReaderPtr &reader) override;
 
 private:
-    bool isOwnManager(const Notification &notification) const;
-    void reloadData();
-    void bookSourcesWillLoading(const Notification &notification);
-    void bookSourcesDidLoaded(const Notification &notification);
-    void bookSourceDidChanged();
-
     WeakDelegate<PagorinSourceListViewControllerDelegate> m_delegate;
-    QPointer<PagorinSourceTableView> m_tableView;
-    QPointer<PagorinChapterListTitleView> m_titleView;
     std::shared_ptr<PagorinChapterManager> m_chapterManager;
-    NotificationObserver m_observer;
 };

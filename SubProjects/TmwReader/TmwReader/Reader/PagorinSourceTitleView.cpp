@@ -1,35 +1,14 @@
 #include <TmwReader/Reader/PagorinSourceTitleView.h>
 
 #include <TmwCore/Platform/Geometry.h>
-#include <TmwCore/QxViews/QxChain.h>
 
 #include <QLabel>
 
 PagorinSourceTitleView::PagorinSourceTitleView(QWidget *parent)
-    : QxLayoutView(parent)
+    : PagorinTitleLabelView(parent)
 { }
 
 PagorinSourceTitleView::~PagorinSourceTitleView() = default;
-
-void PagorinSourceTitleView::initView()
-{
-    m_bookTitleField = Qx::label(this, 25);
-    Geometry::setFrame(m_bookTitleField, QRectF());
-}
-
-QString PagorinSourceTitleView::title() const
-{
-    return m_bookTitleField ? m_bookTitleField->text() : QString();
-}
-
-void PagorinSourceTitleView::setTitle(const QString &title)
-{
-    if (!m_bookTitleField) {
-        return;
-    }
-    Qx::fixWidth(Qx::value(m_bookTitleField, title), Qx::TextFieldExpandWidth);
-    relayoutSubviews();
-}
 
 QRectF PagorinSourceTitleView::calcTitleFrame(const QSizeF &size, const QSizeF &label)
 {
@@ -43,9 +22,9 @@ QRectF PagorinSourceTitleView::calcTitleFrame(const QSizeF &size, const QSizeF &
 
 void PagorinSourceTitleView::layoutSubviews(const QSizeF &size)
 {
-    if (size.isEmpty() || !m_bookTitleField) {
+    QLabel *field = bookTitleField();
+    if (size.isEmpty() || !field) {
         return;
     }
-    Geometry::setFrame(m_bookTitleField,
-                       calcTitleFrame(size, Geometry::frame(m_bookTitleField).size()));
+    Geometry::setFrame(field, calcTitleFrame(size, Geometry::frame(field).size()));
 }
