@@ -275,7 +275,14 @@ void PagorinChapterManager::saveReadRecord()
     TMW_LOG_DEBUG(QStringLiteral("saveReadRecord for ") + describe(current));
     BookReadRecord record = current->toRecord();
     record.setReadTime(DateUtils::visualTime());
-    DBService::instance().bookRecordTable().save(record);
+    DBService &storage = DBService::instance();
+    if (storage.bookRecordTable().save(record))
+        return;
+    // Kept in memory by the table and written at the next save that can.
+    NotificationUserInfo userInfo;
+    userInfo.insert(ReadRecordSaveErrorKey, storage.db()->lastError());
+    NotificationCenter::defaultCenter().post(ReadRecordSaveFailedNotification,
+                                             static_cast<const void *>(this), userInfo);
 }
 
 void PagorinChapterManager::chapterDidLoaded(const Notification &)

@@ -13,8 +13,10 @@
 #include <TmwReader/Reader/PagorinView.h>
 #include <TmwReader/Source/BookSecondarySourceReader.h>
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPointer>
 #include <QUrl>
 
@@ -111,6 +113,8 @@ void PagorinViewController::registerNotifications()
                        [this](const Notification &notice) { chapterListWillLoading(notice); });
     m_observer.observe(ChapterListDidLoadedNotification,
                        [this](const Notification &notice) { chapterListDidLoaded(notice); });
+    m_observer.observe(ReadRecordSaveFailedNotification,
+                       [this](const Notification &notice) { readRecordSaveFailed(notice); });
 }
 
 void PagorinViewController::readBook(const BookPtr &book)
@@ -118,12 +122,15 @@ void PagorinViewController::readBook(const BookPtr &book)
     if (!book)
         return;
     if (m_chapterManager && m_chapterManager->book()
-        && m_chapterManager->book()->id() == book->id())
+        && m_chapterManager->book()->id() == book->id()) {
+        reloadFailedChapterList();
         return;
+    }
     view(); // the screen must exist before a book can open in it
     removeViewManager();
     ++m_bookGeneration;
     m_pendingChapter.reset();
+    m_chapterListFailed = false;
     setChapterManager(PagorinChapterManager::create(book));
     m_chapterManager->loadBookSources(false);
 }
@@ -219,6 +226,8 @@ void PagorinViewController::refreshChapter()
 {
     if (m_viewManager)
         m_viewManager->loadReaderChapter(true);
+    else
+        reloadFailedChapterList();
 }
 
 void PagorinViewController::chapterPageIndexChanged(bool isSinglePage, qint64 pageIndex)
@@ -228,12 +237,16 @@ void PagorinViewController::chapterPageIndexChanged(bool isSinglePage, qint64 pa
 
 void PagorinViewController::nextChapter()
 {
+    if (reloadFailedChapterList())
+        return;
     if (const BookSourceReaderPtr reader = readerToMove())
         displayChapter(reader->nextChapter(), PagorinChapterViewTransitionDirection::RIGHT);
 }
 
 void PagorinViewController::previousChapter()
 {
+    if (reloadFailedChapterList())
+        return;
     if (const BookSourceReaderPtr reader = readerToMove())
         displayChapter(reader->previousChapter(), PagorinChapterViewTransitionDirection::LEFT);
 }
@@ -359,6 +372,8 @@ void PagorinViewController::chapterListWillLoading(const Notification &notificat
         = m_chapterManager ? m_chapterManager->bookSourceReader() : nullptr;
     if (reader && reader->equals(static_cast<const BookSourceReader *>(notification.sender)))
         m_readerView->startLoading();
+    if (isCurrentReader(notification.sender))
+        m_chapterListFailed = false;
 }
 
 void PagorinViewController::chapterListDidLoaded(const Notification &notification)
@@ -367,6 +382,37 @@ void PagorinViewController::chapterListDidLoaded(const Notification &notificatio
         = m_chapterManager ? m_chapterManager->bookSourceReader() : nullptr;
     if (reader && reader->equals(static_cast<const BookSourceReader *>(notification.sender)))
         m_readerView->stopLoading();
+    if (isCurrentReader(notification.sender))
+        m_chapterListFailed = reader->chapters().isEmpty();
+}
+
+void PagorinViewController::readRecordSaveFailed(const Notification &notification)
+{
+    static bool told = false;
+    if (told || !isViewLoaded())
+        return;
+    told = true;
+    QWidget *front = QApplication::activeWindow();
+    auto *box = new QMessageBox(QMessageBox::Warning, QCoreApplication::applicationName(),
+                                tr("Reading positions cannot be saved: %1. The place you read is "
+                                   "kept until the program closes and stored as soon as saving "
+                                   "works again.")
+                                    .arg(notification.value<QString>(ReadRecordSaveErrorKey)),
+                                QMessageBox::Ok, front ? front : view()->window());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+bool PagorinViewController::reloadFailedChapterList()
+{
+    const BookSourceReaderPtr reader
+        = m_chapterManager ? m_chapterManager->bookSourceReader() : nullptr;
+    // Once a list is there, reload, chapter keys and opening again keep their usual rules.
+    if (!reader || !m_chapterListFailed || !reader->chapters().isEmpty())
+        return false;
+    TMW_LOG_DEBUG(QStringLiteral("chapter list failed or came back empty; loading it again"));
+    reader->loadReaderChapterList(true);
+    return true;
 }
 
 bool PagorinViewController::isCurrentReader(const void *sender) const

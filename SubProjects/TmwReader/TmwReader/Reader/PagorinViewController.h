@@ -106,6 +106,8 @@ public:
     void chapterRequestLoading(const Notification &notification);
     void chapterListWillLoading(const Notification &notification);
     void chapterListDidLoaded(const Notification &notification);
+    // Tells the user once per run, in the window in front, that positions are not saved.
+    void readRecordSaveFailed(const Notification &notification);
 
     // Whether a web address may be opened in the browser: http or https with a host,
     // parsed strictly.
@@ -122,6 +124,9 @@ private:
     BookSourceReaderPtr readerToMove() const;
     // Whether the chapter notice's sender is the reader this screen reads with.
     bool isCurrentReader(const void *sender) const;
+    // Loads the current reader's list again (forced) while its last load failed or
+    // came back empty; false when a list is there or still loading.
+    bool reloadFailedChapterList();
     // This controller as the page-view managers' (weakly held) delegate.
     std::weak_ptr<PagorinChapterViewManagerDelegate> asManagerDelegate();
     void transitionCompleted(const std::shared_ptr<PagorinChapterPageViewManager> &manager,
@@ -140,5 +145,6 @@ private:
     ReaderChapterPtr m_pendingChapter;
     // Counts opened books, so a slide that ends after another book opened is dropped.
     quint64 m_bookGeneration = 0;
+    bool m_chapterListFailed = false; // the current reader's last list load brought nothing
     NotificationObserver m_observer; // last: its registrations go first
 };

@@ -247,7 +247,8 @@ ReaderChapterPtr AbstractBookSourceReader::createReaderChapter(qint64 index,
 void AbstractBookSourceReader::requestChapterFromRecord()
 {
     const qint64 requested = requestChapterIndex();
-    if (requested < 0)
+    // A failed or empty list keeps the stored position for the list that loads later.
+    if (requested < 0 || chapters().isEmpty())
         return;
     const qint64 target = isChapterBounds(requested) ? requested : 0;
     setRequestChapterIndex(-1);
@@ -303,6 +304,22 @@ void AbstractBookSourceReader::loadReaderChapter(const ReaderChapterPtr &chapter
     chapter->notice();
     loadReaderChapterStep(chapter, force);
     preloadingChapters();
+    releaseDistantTexts();
+}
+
+void AbstractBookSourceReader::releaseDistantTexts()
+{
+    // Texts read long ago would otherwise stay for the book's life (a long read holds
+    // thousands); the chapters around the current one keep theirs.
+    const qint64 first = chapterIndex() - kKeptChaptersBehind;
+    const qint64 last = chapterIndex() + 1 + preloadingChapterCount();
+    for (const ReaderChapterPtr &chapter : chapters()) {
+        if (!chapter || (chapter->index() >= first && chapter->index() <= last)
+            || chapter->isLoading() || !chapter->isLoaded())
+            continue;
+        if (const BookChapterPtr model = chapter->chapter())
+            model->releaseContent();
+    }
 }
 
 void AbstractBookSourceReader::loadReaderChapterStep(const ReaderChapterPtr &chapter, bool force)
