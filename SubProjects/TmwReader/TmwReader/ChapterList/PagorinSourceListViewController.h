@@ -1,11 +1,11 @@
 #pragma once
 
-#include <TmwCore/Platform/NotificationObserver.h>
+#include <TmwCore/Notifications/NotificationObserver.h>
 #include <TmwCore/Platform/ViewController.h>
 #include <TmwCore/Platform/WeakDelegate.h>
-#include <TmwReader/Reader/PagorinChapterListTitleView.h>
-#include <TmwReader/Reader/PagorinSourceListViewControllerDelegate.h>
-#include <TmwReader/Reader/PagorinSourceTableView.h>
+#include <TmwReader/ChapterList/PagorinChapterListTitleView.h>
+#include <TmwReader/ChapterList/PagorinSourceListViewControllerDelegate.h>
+#include <TmwReader/ChapterList/PagorinSourceTableView.h>
 
 #include <QListView>
 #include <QPointer>

@@ -1,14 +1,14 @@
-#include <TmwReader/Reader/PagorinSourceListViewController.h>
+#include <TmwReader/ChapterList/PagorinSourceListViewController.h>
 
 #include <TmwCore/Models/Book.h>
 #include <TmwCore/Platform/Autoresizing.h>
-#include <TmwCore/Platform/Notification.h>
+#include <TmwCore/Notifications/Notification.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
 #include <TmwReader/Manager/ReaderNotifications.h>
-#include <TmwReader/Reader/PagorinChapterListTitleView.h>
-#include <TmwReader/Reader/PagorinRefreshButton.h>
-#include <TmwReader/Reader/PagorinSourceTableView.h>
-#include <TmwReader/Reader/PagorinTitleSourceChapterView.h>
+#include <TmwReader/ChapterList/PagorinChapterListTitleView.h>
+#include <TmwReader/ChapterList/PagorinRefreshButton.h>
+#include <TmwReader/ChapterList/PagorinSourceTableView.h>
+#include <TmwReader/ChapterList/PagorinTitleSourceChapterView.h>
 
 PagorinSourceListViewController::PagorinSourceListViewController() = default;
 

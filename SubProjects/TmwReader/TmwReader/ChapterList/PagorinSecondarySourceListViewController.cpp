@@ -1,13 +1,13 @@
-#include <TmwReader/Reader/PagorinSecondarySourceListViewController.h>
+#include <TmwReader/ChapterList/PagorinSecondarySourceListViewController.h>
 
 #include <TmwCore/Platform/Autoresizing.h>
-#include <TmwCore/Platform/Notification.h>
+#include <TmwCore/Notifications/Notification.h>
 #include <TmwCore/QxViews/QxChain.h>
 #include <TmwReader/Manager/ReaderNotifications.h>
-#include <TmwReader/Reader/PagorinChapterListTitleView.h>
-#include <TmwReader/Reader/PagorinRefreshButton.h>
-#include <TmwReader/Reader/PagorinSourceTableView.h>
-#include <TmwReader/Reader/PagorinTitleSourceChapterView.h>
+#include <TmwReader/ChapterList/PagorinChapterListTitleView.h>
+#include <TmwReader/ChapterList/PagorinRefreshButton.h>
+#include <TmwReader/ChapterList/PagorinSourceTableView.h>
+#include <TmwReader/ChapterList/PagorinTitleSourceChapterView.h>
 
 #include <QPushButton>
 
