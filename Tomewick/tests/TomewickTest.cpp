@@ -6,7 +6,7 @@
 #include <Tomewick/Tomewick.h>
 
 #include <TmwApi/Models/APIBookFactory.h>
-#include <TmwCore/Platform/NotificationCenter.h>
+#include <TmwCore/Notifications/NotificationCenter.h>
 #include <TmwCore/Services/PagorinPreferences.h>
 #include <TmwDatabase/DBService.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>

@@ -10,7 +10,7 @@
 #include <Tomewick/Tomewick.h>
 
 #include <TmwCore/Platform/Popover.h>
-#include <TmwReader/Reader/PagorinChapterListPopover.h>
+#include <TmwReader/ChapterList/PagorinChapterListPopover.h>
 #include <TmwReader/Reader/PagorinTitleControlView.h>
 #include <TmwReader/Reader/PagorinTitleView.h>
 #include <TmwReader/Reader/PagorinTitleViewController.h>

@@ -4,12 +4,12 @@
 #include <TmwApi/Models/APIBookSource.h>
 #include <TmwCore/Platform/Popover.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
-#include <TmwReader/Reader/PagorinChapterListPopover.h>
-#include <TmwReader/Reader/PagorinChapterListTitleView.h>
-#include <TmwReader/Reader/PagorinChapterListViewController.h>
-#include <TmwReader/Reader/PagorinSecondarySourceListViewController.h>
-#include <TmwReader/Reader/PagorinSourceListViewController.h>
-#include <TmwReader/Reader/PagorinTitleSourceChapterPopoverController.h>
+#include <TmwReader/ChapterList/PagorinChapterListPopover.h>
+#include <TmwReader/ChapterList/PagorinChapterListTitleView.h>
+#include <TmwReader/ChapterList/PagorinChapterListViewController.h>
+#include <TmwReader/ChapterList/PagorinSecondarySourceListViewController.h>
+#include <TmwReader/ChapterList/PagorinSourceListViewController.h>
+#include <TmwReader/ChapterList/PagorinTitleSourceChapterPopoverController.h>
 #include <TmwReader/Source/AbstractBookSourceReader.h>
 #include <TmwReader/Source/BookSecondarySourceReader.h>
 

@@ -6,7 +6,7 @@
 #include <TmwReader/Reader/PagorinChapterPageViewManager.h>
 #include <TmwReader/Reader/PagorinChapterViewController.h>
 
-#include <TmwCore/Platform/NotificationCenter.h>
+#include <TmwCore/Notifications/NotificationCenter.h>
 #include <TmwCore/QxViews/QxLayoutView.h>
 #include <TmwCore/Services/PagorinPreferences.h>
 

@@ -10,12 +10,12 @@
 #include <TmwCore/Platform/TextLayoutManager.h>
 #include <TmwCore/Platform/TextView.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
-#include <TmwReader/Reader/PagorinChapterListPopover.h>
-#include <TmwReader/Reader/PagorinChapterListViewController.h>
+#include <TmwReader/ChapterList/PagorinChapterListPopover.h>
+#include <TmwReader/ChapterList/PagorinChapterListViewController.h>
 #include <TmwReader/Reader/PagorinChapterPageViewManager.h>
-#include <TmwReader/Reader/PagorinSourceListViewController.h>
+#include <TmwReader/ChapterList/PagorinSourceListViewController.h>
 #include <TmwReader/Reader/PagorinTitleControlView.h>
-#include <TmwReader/Reader/PagorinTitleSourceChapterPopoverController.h>
+#include <TmwReader/ChapterList/PagorinTitleSourceChapterPopoverController.h>
 #include <TmwReader/Reader/PagorinTitleView.h>
 #include <TmwReader/Reader/PagorinTitleViewController.h>
 #include <TmwReader/Reader/PagorinViewController.h>

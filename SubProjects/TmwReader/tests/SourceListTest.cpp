@@ -3,19 +3,19 @@
 // sources are answered by the test's chapter service.
 #include <TmwApi/Models/APIBookSource.h>
 #include <TmwApi/Models/APISecondaryBookSource.h>
-#include <TmwCore/Platform/NotificationCenter.h>
+#include <TmwCore/Notifications/NotificationCenter.h>
 #include <TmwCore/Platform/Spinner.h>
 #include <TmwCore/QxViews/QxImageView.h>
 #include <TmwCore/Utils/DateUtils.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
-#include <TmwReader/Reader/PagorinChapterListTitleView.h>
-#include <TmwReader/Reader/PagorinRefreshButton.h>
-#include <TmwReader/Reader/PagorinSecondarySourceListViewController.h>
-#include <TmwReader/Reader/PagorinSourceListModel.h>
-#include <TmwReader/Reader/PagorinSourceListViewController.h>
-#include <TmwReader/Reader/PagorinSourceTableView.h>
-#include <TmwReader/Reader/PagorinSourceTitleView.h>
-#include <TmwReader/Reader/PagorinSourceView.h>
+#include <TmwReader/ChapterList/PagorinChapterListTitleView.h>
+#include <TmwReader/ChapterList/PagorinRefreshButton.h>
+#include <TmwReader/ChapterList/PagorinSecondarySourceListViewController.h>
+#include <TmwReader/ChapterList/PagorinSourceListModel.h>
+#include <TmwReader/ChapterList/PagorinSourceListViewController.h>
+#include <TmwReader/ChapterList/PagorinSourceTableView.h>
+#include <TmwReader/ChapterList/PagorinSourceTitleView.h>
+#include <TmwReader/ChapterList/PagorinSourceView.h>
 #include <TmwReader/Source/AbstractBookSourceReader.h>
 #include <TmwReader/Source/ZarazoSecondaryBookSourceReader.h>
 

@@ -19,7 +19,7 @@ QRect rounded(const QRectF &frame);
 // else has moved or resized it since.
 QRectF frame(const QWidget *widget);
 
-// Sets the widget's frame; a QxLayoutView lays itself out as its own setter does.
+// Sets the widget's frame; a FramedView lays itself out as its own setter does.
 void setFrame(QWidget *widget, const QRectF &frame);
 
 // How many cells of `cellWidth` fit side by side in `width`: at least 1, and 0 when the cell

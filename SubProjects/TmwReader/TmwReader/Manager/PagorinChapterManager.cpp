@@ -2,7 +2,7 @@
 
 #include <TmwApi/Services/API.h>
 #include <TmwApi/Services/APIService.h>
-#include <TmwCore/Platform/NotificationCenter.h>
+#include <TmwCore/Notifications/NotificationCenter.h>
 #include <TmwCore/Utils/Async.h>
 #include <TmwCore/Utils/DateUtils.h>
 #include <TmwCore/Utils/LevenshteinDistance.h>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <TmwCore/Models/Book.h>
-#include <TmwCore/Platform/Notification.h>
-#include <TmwCore/Platform/NotificationObserver.h>
+#include <TmwCore/Notifications/Notification.h>
+#include <TmwCore/Notifications/NotificationObserver.h>
 #include <TmwCore/Platform/ViewController.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
 #include <TmwReader/Manager/ReaderChapter.h>
@@ -10,7 +10,7 @@
 #include <TmwReader/Reader/PagorinChapterViewManagerDelegate.h>
 #include <TmwReader/Reader/PagorinChapterViewTransition.h>
 #include <TmwReader/Reader/PagorinChapterViewTransitionDirection.h>
-#include <TmwReader/Reader/PagorinTitleViewControllerDelegate.h>
+#include <TmwReader/ChapterList/PagorinTitleViewControllerDelegate.h>
 
 #include <QPointer>
 #include <QString>

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <TmwCore/Platform/NotificationObserver.h>
+#include <TmwCore/Notifications/NotificationObserver.h>
 #include <TmwCore/Platform/ViewController.h>
 #include <TmwCore/Platform/WeakDelegate.h>
 #include <TmwReader/Manager/ReaderChapter.h>
-#include <TmwReader/Reader/PagorinChapterListViewControllerDelegate.h>
+#include <TmwReader/ChapterList/PagorinChapterListViewControllerDelegate.h>
 #include <TmwReader/Source/BookSourceReader.h>
 
-#include <TmwReader/Reader/PagorinChapterListModel.h>
-#include <TmwReader/Reader/PagorinChapterListTitleView.h>
+#include <TmwReader/ChapterList/PagorinChapterListModel.h>
+#include <TmwReader/ChapterList/PagorinChapterListTitleView.h>
 
 #include <QListView>
 #include <QPointer>

@@ -1,8 +1,8 @@
-#include <TmwReader/Reader/PagorinSourceTableView.h>
+#include <TmwReader/ChapterList/PagorinSourceTableView.h>
 
 #include <TmwCore/QxViews/QxInitView.h>
-#include <TmwReader/Reader/PagorinSourceListModel.h>
-#include <TmwReader/Reader/PagorinSourceView.h>
+#include <TmwReader/ChapterList/PagorinSourceListModel.h>
+#include <TmwReader/ChapterList/PagorinSourceView.h>
 
 #include <QItemSelectionModel>
 #include <QPainter>

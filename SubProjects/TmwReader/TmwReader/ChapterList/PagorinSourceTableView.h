@@ -1,6 +1,6 @@
 #pragma once
 
-#include <TmwReader/Reader/PagorinSourceListModel.h>
+#include <TmwReader/ChapterList/PagorinSourceListModel.h>
 #include <TmwReader/Source/BookSourceReader.h>
 
 #include <QListView>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <TmwCore/Platform/WeakDelegate.h>
-#include <TmwReader/Reader/PagorinSourceListPanel.h>
-#include <TmwReader/Reader/PagorinSourceListViewControllerDelegate.h>
+#include <TmwReader/ChapterList/PagorinSourceListPanel.h>
+#include <TmwReader/ChapterList/PagorinSourceListViewControllerDelegate.h>
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include <TmwCore/Platform/NotificationObserver.h>
+#include <TmwCore/Notifications/NotificationObserver.h>
 
 NotificationObserver::NotificationObserver(NotificationCenter &center)
     : m_center(center)

@@ -1,4 +1,4 @@
-#include <TmwReader/Reader/PagorinSecondarySourceListViewController.h>
+#include <TmwReader/ChapterList/PagorinSecondarySourceListViewController.h>
 
 #include <TmwCore/Platform/Notification.h>
 #include <TmwReader/Manager/ReaderNotifications.h>

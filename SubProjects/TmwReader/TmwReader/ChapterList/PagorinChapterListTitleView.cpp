@@ -1,8 +1,8 @@
-#include <TmwReader/Reader/PagorinChapterListTitleView.h>
+#include <TmwReader/ChapterList/PagorinChapterListTitleView.h>
 
 #include <TmwCore/Platform/Geometry.h>
 #include <TmwCore/QxViews/QxChain.h>
-#include <TmwReader/Reader/PagorinRefreshButton.h>
+#include <TmwReader/ChapterList/PagorinRefreshButton.h>
 
 #include <QLabel>
 #include <QPushButton>

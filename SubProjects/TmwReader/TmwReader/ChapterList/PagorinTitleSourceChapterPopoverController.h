@@ -2,10 +2,10 @@
 
 #include <TmwCore/Platform/ViewController.h>
 #include <TmwCore/Platform/WeakDelegate.h>
-#include <TmwReader/Reader/PagorinChapterListViewControllerDelegate.h>
-#include <TmwReader/Reader/PagorinSecondarySourceListViewControllerDelegate.h>
-#include <TmwReader/Reader/PagorinSourceListViewControllerDelegate.h>
-#include <TmwReader/Reader/PagorinTitleViewControllerDelegate.h>
+#include <TmwReader/ChapterList/PagorinChapterListViewControllerDelegate.h>
+#include <TmwReader/ChapterList/PagorinSecondarySourceListViewControllerDelegate.h>
+#include <TmwReader/ChapterList/PagorinSourceListViewControllerDelegate.h>
+#include <TmwReader/ChapterList/PagorinTitleViewControllerDelegate.h>
 #include <TmwReader/Source/BookSourceReader.h>
 
 #include <memory>

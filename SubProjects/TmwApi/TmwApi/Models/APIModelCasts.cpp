@@ -1,12 +1,25 @@
-// The checked conversions of the catalogue models, apart from API.cpp so the
-// catalogue can grow without touching the host configuration there.
+// The checked conversions of core models back to this library's classes. They sit with
+// the models (not with the host configuration in API.cpp) so that the service facade
+// does not depend on the model classes.
 #include <TmwApi/Services/API.h>
 
+#include <TmwApi/Models/APIBook.h>
 #include <TmwApi/Models/APIBookCategory.h>
+#include <TmwApi/Models/APIBookChapter.h>
 #include <TmwApi/Models/APIBookPost.h>
 #include <TmwApi/Models/APIBookTag.h>
 #include <TmwApi/Models/APIBookTopic.h>
 #include <TmwApi/Models/ModelCast_p.h>
+
+std::shared_ptr<APIBook> API::book(const BookPtr &book)
+{
+    return ModelCast::checked<APIBook>(book, "APIBook");
+}
+
+std::shared_ptr<APIBookChapter> API::apiBookChapter(const BookChapterPtr &chapter)
+{
+    return ModelCast::checked<APIBookChapter>(chapter, "APIBookChapter");
+}
 
 std::shared_ptr<APIBookPost> API::bookPost(const std::shared_ptr<BookPost> &post)
 {

@@ -1,4 +1,4 @@
-#include <TmwReader/Reader/PagorinSourceListModel.h>
+#include <TmwReader/ChapterList/PagorinSourceListModel.h>
 
 void PagorinSourceListModel::reset(const QList<BookSourceReaderPtr> &readers)
 {

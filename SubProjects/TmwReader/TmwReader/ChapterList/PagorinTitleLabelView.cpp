@@ -1,4 +1,4 @@
-#include <TmwReader/Reader/PagorinTitleLabelView.h>
+#include <TmwReader/ChapterList/PagorinTitleLabelView.h>
 
 #include <TmwCore/Platform/Geometry.h>
 #include <TmwCore/QxViews/QxChain.h>

@@ -1,4 +1,4 @@
-#include <TmwReader/Reader/PagorinSourceView.h>
+#include <TmwReader/ChapterList/PagorinSourceView.h>
 
 #include <TmwCore/Models/BookSource.h>
 #include <TmwCore/Platform/Geometry.h>

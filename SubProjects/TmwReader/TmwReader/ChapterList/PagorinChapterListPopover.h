@@ -1,6 +1,6 @@
 #pragma once
 
-#include <TmwReader/Reader/PagorinChapterChooser.h>
+#include <TmwReader/ChapterList/PagorinChapterChooser.h>
 
 #include <memory>
 

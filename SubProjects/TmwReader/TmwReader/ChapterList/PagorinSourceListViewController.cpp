@@ -1,4 +1,4 @@
-#include <TmwReader/Reader/PagorinSourceListViewController.h>
+#include <TmwReader/ChapterList/PagorinSourceListViewController.h>
 
 #include <TmwCore/Models/Book.h>
 #include <TmwCore/Platform/Notification.h>

@@ -1,4 +1,4 @@
-#include <TmwReader/Reader/PagorinSourceTitleView.h>
+#include <TmwReader/ChapterList/PagorinSourceTitleView.h>
 
 #include <TmwCore/Platform/Geometry.h>
 

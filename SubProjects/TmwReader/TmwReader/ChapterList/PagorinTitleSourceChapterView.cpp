@@ -1,4 +1,4 @@
-#include <TmwReader/Reader/PagorinTitleSourceChapterView.h>
+#include <TmwReader/ChapterList/PagorinTitleSourceChapterView.h>
 
 #include <TmwCore/Platform/Geometry.h>
 #include <TmwCore/QxViews/QxSubview.h>

@@ -1,7 +1,7 @@
-#include <TmwReader/Reader/PagorinChapterListPopover.h>
+#include <TmwReader/ChapterList/PagorinChapterListPopover.h>
 
 #include <TmwCore/Platform/Popover.h>
-#include <TmwReader/Reader/PagorinTitleSourceChapterPopoverController.h>
+#include <TmwReader/ChapterList/PagorinTitleSourceChapterPopoverController.h>
 
 PagorinChapterListPopover::PagorinChapterListPopover()
     : m_popoverController(std::make_shared<PagorinTitleSourceChapterPopoverController>())

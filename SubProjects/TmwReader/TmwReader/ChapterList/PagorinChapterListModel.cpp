@@ -1,4 +1,4 @@
-#include <TmwReader/Reader/PagorinChapterListModel.h>
+#include <TmwReader/ChapterList/PagorinChapterListModel.h>
 
 void PagorinChapterListModel::reset(const QList<ReaderChapterPtr> &chapters)
 {

@@ -1,10 +1,10 @@
-#include <TmwReader/Reader/PagorinSourceListPanel.h>
+#include <TmwReader/ChapterList/PagorinSourceListPanel.h>
 
 #include <TmwCore/Platform/Autoresizing.h>
-#include <TmwCore/Platform/Notification.h>
+#include <TmwCore/Notifications/Notification.h>
 #include <TmwCore/QxViews/QxChain.h>
-#include <TmwReader/Reader/PagorinRefreshButton.h>
-#include <TmwReader/Reader/PagorinTitleSourceChapterView.h>
+#include <TmwReader/ChapterList/PagorinRefreshButton.h>
+#include <TmwReader/ChapterList/PagorinTitleSourceChapterView.h>
 
 #include <QPushButton>
 

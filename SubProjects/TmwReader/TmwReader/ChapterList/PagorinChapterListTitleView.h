@@ -1,7 +1,7 @@
 #pragma once
 
-#include <TmwReader/Reader/PagorinRefreshButton.h>
-#include <TmwReader/Reader/PagorinTitleLabelView.h>
+#include <TmwReader/ChapterList/PagorinRefreshButton.h>
+#include <TmwReader/ChapterList/PagorinTitleLabelView.h>
 
 #include <QPointer>
 #include <QPushButton>

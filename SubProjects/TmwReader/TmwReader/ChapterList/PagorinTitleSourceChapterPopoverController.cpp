@@ -1,12 +1,12 @@
-#include <TmwReader/Reader/PagorinTitleSourceChapterPopoverController.h>
+#include <TmwReader/ChapterList/PagorinTitleSourceChapterPopoverController.h>
 
 #include <TmwCore/Platform/Autoresizing.h>
 #include <TmwCore/Platform/Geometry.h>
 #include <TmwCore/Utils/SoftAssert.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
-#include <TmwReader/Reader/PagorinChapterListViewController.h>
-#include <TmwReader/Reader/PagorinSecondarySourceListViewController.h>
-#include <TmwReader/Reader/PagorinSourceListViewController.h>
+#include <TmwReader/ChapterList/PagorinChapterListViewController.h>
+#include <TmwReader/ChapterList/PagorinSecondarySourceListViewController.h>
+#include <TmwReader/ChapterList/PagorinSourceListViewController.h>
 #include <TmwReader/Source/BookSecondarySourceReader.h>
 
 #include <QWidget>

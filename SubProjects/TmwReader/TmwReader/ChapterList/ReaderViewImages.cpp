@@ -1,4 +1,4 @@
-#include <TmwReader/Reader/ReaderViewImages.h>
+#include <TmwReader/ChapterList/ReaderViewImages.h>
 
 #include <TmwReader/Source/ReaderImages_p.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <TmwCore/Platform/Notification.h>
+#include <TmwCore/Notifications/Notification.h>
 
 #include <QHash>
 #include <QList>

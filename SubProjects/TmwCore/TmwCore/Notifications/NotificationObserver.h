@@ -1,6 +1,6 @@
 #pragma once
 
-#include <TmwCore/Platform/NotificationCenter.h>
+#include <TmwCore/Notifications/NotificationCenter.h>
 
 // Registrations that end with their holder: observe() registers under this object's
 // identity and the destructor removes them all. Declare it as the last member of the

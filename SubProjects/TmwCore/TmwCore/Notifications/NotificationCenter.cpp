@@ -1,4 +1,4 @@
-#include <TmwCore/Platform/NotificationCenter.h>
+#include <TmwCore/Notifications/NotificationCenter.h>
 
 #include <TmwCore/Utils/Logger.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <TmwCore/Platform/WeakDelegate.h>
-#include <TmwReader/Reader/PagorinSecondarySourceListViewControllerDelegate.h>
-#include <TmwReader/Reader/PagorinSourceListPanel.h>
+#include <TmwReader/ChapterList/PagorinSecondarySourceListViewControllerDelegate.h>
+#include <TmwReader/ChapterList/PagorinSourceListPanel.h>
 #include <TmwReader/Source/BookSecondarySourceReader.h>
 
 // The chooser's secondary-source list: one row per site reader of a smart-mode

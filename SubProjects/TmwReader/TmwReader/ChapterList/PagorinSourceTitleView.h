@@ -1,6 +1,6 @@
 #pragma once
 
-#include <TmwReader/Reader/PagorinTitleLabelView.h>
+#include <TmwReader/ChapterList/PagorinTitleLabelView.h>
 
 #include <QRectF>
 #include <QSizeF>

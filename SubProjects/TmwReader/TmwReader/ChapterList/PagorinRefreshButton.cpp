@@ -1,8 +1,8 @@
-#include <TmwReader/Reader/PagorinRefreshButton.h>
+#include <TmwReader/ChapterList/PagorinRefreshButton.h>
 
 #include <TmwCore/Platform/Geometry.h>
 #include <TmwCore/Platform/Spinner.h>
-#include <TmwReader/Reader/ReaderViewImages.h>
+#include <TmwReader/ChapterList/ReaderViewImages.h>
 
 PagorinRefreshButton::PagorinRefreshButton(QWidget *parent)
     : QxInitView(parent)
