@@ -1,13 +1,13 @@
 // The chooser's panel frame, title row and chapter list, with real readers, the chapter
 // manager and the notification centre; the list load is answered by the test.
 #include <TmwApi/Models/APIBookSource.h>
-#include <TmwReader/Manager/PagorinChapterManager.h>
-#include <TmwReader/Manager/ReaderNotifications.h>
 #include <TmwReader/ChapterList/PagorinChapterListModel.h>
 #include <TmwReader/ChapterList/PagorinChapterListTitleView.h>
 #include <TmwReader/ChapterList/PagorinChapterListViewController.h>
 #include <TmwReader/ChapterList/PagorinRefreshButton.h>
 #include <TmwReader/ChapterList/PagorinTitleSourceChapterView.h>
+#include <TmwReader/Manager/PagorinChapterManager.h>
+#include <TmwReader/Manager/ReaderNotifications.h>
 #include <TmwReader/Source/AbstractBookSourceReader.h>
 
 #include <TmwCore/Notifications/NotificationCenter.h>

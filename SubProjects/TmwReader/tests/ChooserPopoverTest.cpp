@@ -3,13 +3,13 @@
 // the real panels, readers, chapter manager and notification centre, offscreen.
 #include <TmwApi/Models/APIBookSource.h>
 #include <TmwCore/Platform/Popover.h>
-#include <TmwReader/Manager/PagorinChapterManager.h>
 #include <TmwReader/ChapterList/PagorinChapterListPopover.h>
 #include <TmwReader/ChapterList/PagorinChapterListTitleView.h>
 #include <TmwReader/ChapterList/PagorinChapterListViewController.h>
 #include <TmwReader/ChapterList/PagorinSecondarySourceListViewController.h>
 #include <TmwReader/ChapterList/PagorinSourceListViewController.h>
 #include <TmwReader/ChapterList/PagorinTitleSourceChapterPopoverController.h>
+#include <TmwReader/Manager/PagorinChapterManager.h>
 #include <TmwReader/Source/AbstractBookSourceReader.h>
 #include <TmwReader/Source/BookSecondarySourceReader.h>
 

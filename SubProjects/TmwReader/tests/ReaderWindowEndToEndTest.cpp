@@ -9,13 +9,13 @@
 #include <TmwCore/Platform/Popover.h>
 #include <TmwCore/Platform/TextLayoutManager.h>
 #include <TmwCore/Platform/TextView.h>
-#include <TmwReader/Manager/PagorinChapterManager.h>
 #include <TmwReader/ChapterList/PagorinChapterListPopover.h>
 #include <TmwReader/ChapterList/PagorinChapterListViewController.h>
-#include <TmwReader/Reader/PagorinChapterPageViewManager.h>
 #include <TmwReader/ChapterList/PagorinSourceListViewController.h>
-#include <TmwReader/Reader/PagorinTitleControlView.h>
 #include <TmwReader/ChapterList/PagorinTitleSourceChapterPopoverController.h>
+#include <TmwReader/Manager/PagorinChapterManager.h>
+#include <TmwReader/Reader/PagorinChapterPageViewManager.h>
+#include <TmwReader/Reader/PagorinTitleControlView.h>
 #include <TmwReader/Reader/PagorinTitleView.h>
 #include <TmwReader/Reader/PagorinTitleViewController.h>
 #include <TmwReader/Reader/PagorinViewController.h>

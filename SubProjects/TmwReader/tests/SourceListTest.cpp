@@ -7,7 +7,6 @@
 #include <TmwCore/Platform/Spinner.h>
 #include <TmwCore/QxViews/QxImageView.h>
 #include <TmwCore/Utils/DateUtils.h>
-#include <TmwReader/Manager/PagorinChapterManager.h>
 #include <TmwReader/ChapterList/PagorinChapterListTitleView.h>
 #include <TmwReader/ChapterList/PagorinRefreshButton.h>
 #include <TmwReader/ChapterList/PagorinSecondarySourceListViewController.h>
@@ -16,6 +15,7 @@
 #include <TmwReader/ChapterList/PagorinSourceTableView.h>
 #include <TmwReader/ChapterList/PagorinSourceTitleView.h>
 #include <TmwReader/ChapterList/PagorinSourceView.h>
+#include <TmwReader/Manager/PagorinChapterManager.h>
 #include <TmwReader/Source/AbstractBookSourceReader.h>
 #include <TmwReader/Source/ZarazoSecondaryBookSourceReader.h>
 

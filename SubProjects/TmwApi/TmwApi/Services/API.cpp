@@ -88,4 +88,3 @@ QString API::staticURL(const std::optional<QString> &path)
 {
     return imageURL(path);
 }
-

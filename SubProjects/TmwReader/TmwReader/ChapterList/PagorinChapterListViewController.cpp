@@ -1,15 +1,15 @@
 #include <TmwReader/ChapterList/PagorinChapterListViewController.h>
 
-#include <TmwCore/Platform/Autoresizing.h>
 #include <TmwCore/Notifications/Notification.h>
+#include <TmwCore/Platform/Autoresizing.h>
 #include <TmwCore/QxViews/QxChain.h>
 #include <TmwCore/Utils/Logger.h>
-#include <TmwReader/Manager/PagorinChapterManager.h>
-#include <TmwReader/Manager/ReaderNotifications.h>
 #include <TmwReader/ChapterList/PagorinChapterListModel.h>
 #include <TmwReader/ChapterList/PagorinChapterListTitleView.h>
 #include <TmwReader/ChapterList/PagorinRefreshButton.h>
 #include <TmwReader/ChapterList/PagorinTitleSourceChapterView.h>
+#include <TmwReader/Manager/PagorinChapterManager.h>
+#include <TmwReader/Manager/ReaderNotifications.h>
 #include <TmwReader/Source/BookSecondarySourceReader.h>
 
 #include <QListView>

@@ -3,8 +3,8 @@
 #include <TmwCore/Notifications/NotificationObserver.h>
 #include <TmwCore/Platform/ViewController.h>
 #include <TmwCore/Platform/WeakDelegate.h>
-#include <TmwReader/Manager/ReaderChapter.h>
 #include <TmwReader/ChapterList/PagorinChapterListViewControllerDelegate.h>
+#include <TmwReader/Manager/ReaderChapter.h>
 #include <TmwReader/Source/BookSourceReader.h>
 
 #include <TmwReader/ChapterList/PagorinChapterListModel.h>

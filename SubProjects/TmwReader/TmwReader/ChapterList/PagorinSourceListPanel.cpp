@@ -1,7 +1,7 @@
 #include <TmwReader/ChapterList/PagorinSourceListPanel.h>
 
-#include <TmwCore/Platform/Autoresizing.h>
 #include <TmwCore/Notifications/Notification.h>
+#include <TmwCore/Platform/Autoresizing.h>
 #include <TmwCore/QxViews/QxChain.h>
 #include <TmwReader/ChapterList/PagorinRefreshButton.h>
 #include <TmwReader/ChapterList/PagorinTitleSourceChapterView.h>

@@ -3,10 +3,10 @@
 #include <TmwCore/Platform/Autoresizing.h>
 #include <TmwCore/Platform/Geometry.h>
 #include <TmwCore/Utils/SoftAssert.h>
-#include <TmwReader/Manager/PagorinChapterManager.h>
 #include <TmwReader/ChapterList/PagorinChapterListViewController.h>
 #include <TmwReader/ChapterList/PagorinSecondarySourceListViewController.h>
 #include <TmwReader/ChapterList/PagorinSourceListViewController.h>
+#include <TmwReader/Manager/PagorinChapterManager.h>
 #include <TmwReader/Source/BookSecondarySourceReader.h>
 
 #include <QWidget>

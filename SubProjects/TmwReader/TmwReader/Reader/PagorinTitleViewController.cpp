@@ -2,9 +2,9 @@
 
 #include <TmwCore/QxViews/QxChain.h>
 #include <TmwCore/Utils/Async.h>
-#include <TmwReader/Manager/PagorinChapterManager.h>
 #include <TmwReader/ChapterList/PagorinChapterListPopover.h>
 #include <TmwReader/ChapterList/PagorinRefreshButton.h>
+#include <TmwReader/Manager/PagorinChapterManager.h>
 #include <TmwReader/Reader/PagorinTitleControlView.h>
 #include <TmwReader/Reader/PagorinTitleTextField.h>
 #include <TmwReader/Reader/PagorinTitleView.h>

@@ -3,8 +3,8 @@
 #include <TmwCore/Platform/ViewController.h>
 #include <TmwCore/Platform/WeakDelegate.h>
 #include <TmwReader/ChapterList/PagorinChapterChooser.h>
-#include <TmwReader/Reader/PagorinTitleTextFieldDelegate.h>
 #include <TmwReader/ChapterList/PagorinTitleViewControllerDelegate.h>
+#include <TmwReader/Reader/PagorinTitleTextFieldDelegate.h>
 #include <TmwReader/Reader/PagorinTitleViewDelegate.h>
 
 #include <functional>

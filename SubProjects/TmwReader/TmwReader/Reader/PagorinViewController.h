@@ -4,13 +4,13 @@
 #include <TmwCore/Notifications/Notification.h>
 #include <TmwCore/Notifications/NotificationObserver.h>
 #include <TmwCore/Platform/ViewController.h>
+#include <TmwReader/ChapterList/PagorinTitleViewControllerDelegate.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
 #include <TmwReader/Manager/ReaderChapter.h>
 #include <TmwReader/Reader/PagorinChapterViewManager.h>
 #include <TmwReader/Reader/PagorinChapterViewManagerDelegate.h>
 #include <TmwReader/Reader/PagorinChapterViewTransition.h>
 #include <TmwReader/Reader/PagorinChapterViewTransitionDirection.h>
-#include <TmwReader/ChapterList/PagorinTitleViewControllerDelegate.h>
 
 #include <QPointer>
 #include <QString>
