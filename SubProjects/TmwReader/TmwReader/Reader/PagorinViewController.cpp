@@ -7,6 +7,7 @@
 #include <TmwReader/Manager/ReaderNotifications.h>
 #include <TmwReader/Reader/PagorinChapterPageViewManager.h>
 #include <TmwReader/Reader/PagorinChapterViewAnimationTransition.h>
+#include <TmwReader/Reader/PagorinContentView.h>
 #include <TmwReader/Reader/PagorinContentViewController.h>
 #include <TmwReader/Reader/PagorinFooterViewController.h>
 #include <TmwReader/Reader/PagorinTitleViewController.h>
@@ -122,6 +123,8 @@ void PagorinViewController::readBook(const BookPtr &book)
         return;
     view(); // the screen must exist before a book can open in it
     removeViewManager();
+    // The previous book's numbers stay until this book places a chapter or fails.
+    clearLoadFailure();
     ++m_bookGeneration;
     m_pendingChapter.reset();
     setChapterManager(PagorinChapterManager::create(book));
@@ -164,7 +167,11 @@ void PagorinViewController::transitionCompleted(
         detachViewManager(manager);
     } else {
         removeViewManager();
-        m_footerController->showFooterPage(manager->isSinglePage(), 0);
+        // A chapter whose text failed puts up empty pages: they get no numbers.
+        if (m_loadFailure == LoadFailure::None)
+            m_footerController->showFooterPage(manager->isSinglePage(), 0);
+        else
+            m_footerController->clearFooterPage();
         m_viewManager = manager;
         manager->setDelegate(asManagerDelegate());
     }
@@ -223,7 +230,8 @@ void PagorinViewController::refreshChapter()
 
 void PagorinViewController::chapterPageIndexChanged(bool isSinglePage, qint64 pageIndex)
 {
-    m_footerController->showFooterPage(isSinglePage, pageIndex);
+    if (m_loadFailure == LoadFailure::None)
+        m_footerController->showFooterPage(isSinglePage, pageIndex);
 }
 
 void PagorinViewController::nextChapter()
@@ -334,10 +342,24 @@ void PagorinViewController::chapterWillLoading(const Notification &)
         view->startLoading();
 }
 
-void PagorinViewController::chapterDidLoaded(const Notification &)
+void PagorinViewController::chapterDidLoaded(const Notification &notification)
 {
     if (PagorinView *view = readerView())
         view->stopLoading();
+    if (!isCurrentReader(notification.sender))
+        return;
+    const auto chapter = notification.value<ReaderChapterPtr>(PagorinManagerChapterKey);
+    if (!chapter)
+        return;
+    if (chapter->isLoaded()) {
+        clearLoadFailure(chapter);
+        return;
+    }
+    // Only the chapter the reader stands on is reported: one left behind by a quick
+    // move on may fail without the screen saying so.
+    const auto *reader = static_cast<const BookSourceReader *>(notification.sender);
+    if (reader->currentChapter() == chapter)
+        showLoadFailure(LoadFailure::ChapterText);
 }
 
 void PagorinViewController::chapterRequestLoading(const Notification &notification)
@@ -367,6 +389,53 @@ void PagorinViewController::chapterListDidLoaded(const Notification &notificatio
         = m_chapterManager ? m_chapterManager->bookSourceReader() : nullptr;
     if (reader && reader->equals(static_cast<const BookSourceReader *>(notification.sender)))
         m_readerView->stopLoading();
+    if (!isCurrentReader(notification.sender))
+        return;
+    // A failed list arrives as an empty one; a failed refresh keeps the chapters it had.
+    if (static_cast<const BookSourceReader *>(notification.sender)->chapters().isEmpty()) {
+        // The pages still up belong to another source or book: nothing of this one shows.
+        removeViewManager();
+        showLoadFailure(LoadFailure::ChapterList);
+    } else if (m_loadFailure == LoadFailure::ChapterList) {
+        clearLoadFailure();
+    }
+}
+
+QString PagorinViewController::loadFailureText(LoadFailure failure)
+{
+    switch (failure) {
+    case LoadFailure::None:
+        return {};
+    case LoadFailure::ChapterList:
+        return qtTrId("ReaderNoticeNoChapters") + QLatin1Char('\n') + qtTrId("ReaderNoticeWayOn");
+    case LoadFailure::ChapterText:
+        return qtTrId("ReaderNoticeChapterFailed") + QLatin1Char('\n')
+            + qtTrId("ReaderNoticeWayOn");
+    }
+    return {};
+}
+
+void PagorinViewController::showLoadFailure(LoadFailure failure)
+{
+    m_loadFailure = failure;
+    if (!isViewLoaded())
+        return;
+    readerView()->stopLoading();
+    m_footerController->clearFooterPage();
+    m_contentController->contentView()->setNotice(loadFailureText(failure));
+}
+
+void PagorinViewController::clearLoadFailure(const ReaderChapterPtr &loaded)
+{
+    if (m_loadFailure == LoadFailure::None)
+        return;
+    m_loadFailure = LoadFailure::None;
+    if (!isViewLoaded())
+        return;
+    m_contentController->contentView()->setNotice(QString());
+    const auto pages = std::dynamic_pointer_cast<PagorinChapterPageViewManager>(m_viewManager);
+    if (loaded && pages && pages->readerChapter() == loaded)
+        m_footerController->showFooterPage(pages->isSinglePage(), pages->pageIndex());
 }
 
 bool PagorinViewController::isCurrentReader(const void *sender) const
