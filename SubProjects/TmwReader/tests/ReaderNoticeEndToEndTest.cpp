@@ -2,6 +2,7 @@
 // loopback HTTP against the local book service: a notice in the content area saying
 // what failed and how to go on, no page numbers of another book, and the notice gone
 // once a later load succeeds.
+#include "LocalBookService.h"
 #include "ReaderDatabase.h"
 #include "ReaderTestSupport.h"
 
@@ -20,7 +21,6 @@
 #include <TmwReader/Reader/PagorinWindowController.h>
 #include <TmwReader/Source/ZarazoBookSourceReader.h>
 
-#include "book-service/BookService.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
 #include "support/WidgetTesting.h"
@@ -64,17 +64,6 @@ BookPtr emptyHarbour(const QString &source = QStringLiteral("sogou"))
 BookPtr glassOrchard(const QString &source)
 {
     return storedOn(source, "tw-glass-orchard", "Glass Orchard", "Teodor Aalto");
-}
-
-std::shared_ptr<BookService> startService(bool failChapters = false)
-{
-    BookService::Options options;
-    options.failChapters = failChapters;
-    auto service = std::make_shared<BookService>(options);
-    QString error;
-    EXPECT_TRUE(service->load(&error)) << error.toStdString();
-    EXPECT_GT(service->start(0), 0);
-    return service;
 }
 
 class ReaderNoticeEndToEndTest : public ::testing::Test
@@ -138,7 +127,7 @@ protected:
             << "the notice lies in the content area";
     }
 
-    std::shared_ptr<BookService> service = startService();
+    std::unique_ptr<BookService> service = startBookService();
     std::unique_ptr<PagorinWindowController> window;
 };
 
@@ -218,7 +207,7 @@ TEST_F(ReaderNoticeEndToEndTest, AFailedChapterListSaysSo)
 
 TEST_F(ReaderNoticeEndToEndTest, AFailedChapterTextSaysSoUntilAReloadSucceeds)
 {
-    const auto failing = startService(/*failChapters=*/true);
+    const auto failing = startBookService(/*failChapters=*/true);
     API::setHostsForTesting(failing->baseUrl());
     window->readBook(emptyHarbour("zarazo"));
     ASSERT_TRUE(waitForFailure(LoadFailure::ChapterText));
