@@ -120,8 +120,18 @@ void ShelfViewController::removeShelfBook(int row)
 
 void ShelfViewController::openBook(const BookPtr &book)
 {
-    if (book && m_openBook)
+    if (!book)
+        return;
+    m_openedBookId = book->id();
+    if (m_openBook)
         m_openBook(book);
+}
+
+void ShelfViewController::returnToShelf()
+{
+    clearSearch();
+    if (isViewLoaded())
+        shelfView()->selectRow(m_shelfModel->rowOf(m_openedBookId));
 }
 
 void ShelfViewController::showShelf()

@@ -217,3 +217,23 @@ TEST_F(ShelfViewControllerTest, AFailedSearchEndsWithNoResults)
     TmwTest::spinFor(50);
     EXPECT_EQ(m_server.requestCount(), before);
 }
+
+TEST_F(ShelfViewControllerTest, BackFromTheReaderTheShelfShowsTheBookJustRead)
+{
+    typeSearch(QStringLiteral("Salt Cartographer"));
+    ASSERT_TRUE(waitForResults(1));
+    m_controller->openResult(0);
+    typeSearch(QStringLiteral("Lantern Ferry"));
+    ASSERT_TRUE(waitForResults(1));
+    m_controller->openResult(0);
+    typeSearch(QStringLiteral("something else"));
+    ASSERT_TRUE(waitForResults(1));
+
+    m_controller->returnToShelf();
+    EXPECT_EQ(m_view->mode(), ShelfView::Mode::Shelf);
+    EXPECT_TRUE(m_view->searchField()->text().isEmpty());
+    EXPECT_FALSE(m_view->searchField()->isClearButtonEnabled());
+    ASSERT_EQ(m_controller->shelfModel()->rowCount(), 2);
+    EXPECT_EQ(m_view->currentRow(), m_controller->shelfModel()->rowOf(m_opened.last()->id()));
+    EXPECT_EQ(m_opened.last()->title(), QStringLiteral("Lantern Ferry"));
+}

@@ -7,6 +7,7 @@
 #include <TmwReader/Manager/ReaderNotifications.h>
 #include <TmwReader/Reader/PagorinChapterPageViewManager.h>
 #include <TmwReader/Reader/PagorinChapterViewAnimationTransition.h>
+#include <TmwReader/Reader/PagorinContentView.h>
 #include <TmwReader/Reader/PagorinContentViewController.h>
 #include <TmwReader/Reader/PagorinFooterViewController.h>
 #include <TmwReader/Reader/PagorinTitleViewController.h>
@@ -128,6 +129,8 @@ void PagorinViewController::readBook(const BookPtr &book)
     }
     view(); // the screen must exist before a book can open in it
     removeViewManager();
+    // The previous book's numbers stay until this book places a chapter or fails.
+    clearLoadFailure();
     ++m_bookGeneration;
     m_pendingChapter.reset();
     m_chapterListFailed = false;
@@ -171,7 +174,11 @@ void PagorinViewController::transitionCompleted(
         detachViewManager(manager);
     } else {
         removeViewManager();
-        m_footerController->showFooterPage(manager->isSinglePage(), 0);
+        // A chapter whose text failed puts up empty pages: they get no numbers.
+        if (m_loadFailure == LoadFailure::None)
+            m_footerController->showFooterPage(manager->isSinglePage(), 0);
+        else
+            m_footerController->clearFooterPage();
         m_viewManager = manager;
         manager->setDelegate(asManagerDelegate());
     }
@@ -232,7 +239,8 @@ void PagorinViewController::refreshChapter()
 
 void PagorinViewController::chapterPageIndexChanged(bool isSinglePage, qint64 pageIndex)
 {
-    m_footerController->showFooterPage(isSinglePage, pageIndex);
+    if (m_loadFailure == LoadFailure::None)
+        m_footerController->showFooterPage(isSinglePage, pageIndex);
 }
 
 void PagorinViewController::nextChapter()
@@ -347,10 +355,24 @@ void PagorinViewController::chapterWillLoading(const Notification &)
         view->startLoading();
 }
 
-void PagorinViewController::chapterDidLoaded(const Notification &)
+void PagorinViewController::chapterDidLoaded(const Notification &notification)
 {
     if (PagorinView *view = readerView())
         view->stopLoading();
+    if (!isCurrentReader(notification.sender))
+        return;
+    const auto chapter = notification.value<ReaderChapterPtr>(PagorinManagerChapterKey);
+    if (!chapter)
+        return;
+    if (chapter->isLoaded()) {
+        clearLoadFailure(chapter);
+        return;
+    }
+    // Only the chapter the reader stands on is reported: one left behind by a quick
+    // move on may fail without the screen saying so.
+    const auto *reader = static_cast<const BookSourceReader *>(notification.sender);
+    if (reader->currentChapter() == chapter)
+        showLoadFailure(LoadFailure::ChapterText);
 }
 
 void PagorinViewController::chapterRequestLoading(const Notification &notification)
@@ -382,8 +404,54 @@ void PagorinViewController::chapterListDidLoaded(const Notification &notificatio
         = m_chapterManager ? m_chapterManager->bookSourceReader() : nullptr;
     if (reader && reader->equals(static_cast<const BookSourceReader *>(notification.sender)))
         m_readerView->stopLoading();
-    if (isCurrentReader(notification.sender))
-        m_chapterListFailed = reader->chapters().isEmpty();
+    if (!isCurrentReader(notification.sender))
+        return;
+    m_chapterListFailed = reader->chapters().isEmpty();
+    // A failed list arrives as an empty one; a failed refresh keeps the chapters it had.
+    if (static_cast<const BookSourceReader *>(notification.sender)->chapters().isEmpty()) {
+        // The pages still up belong to another source or book: nothing of this one shows.
+        removeViewManager();
+        showLoadFailure(LoadFailure::ChapterList);
+    } else if (m_loadFailure == LoadFailure::ChapterList) {
+        clearLoadFailure();
+    }
+}
+
+QString PagorinViewController::loadFailureText(LoadFailure failure)
+{
+    switch (failure) {
+    case LoadFailure::None:
+        return {};
+    case LoadFailure::ChapterList:
+        return qtTrId("ReaderNoticeNoChapters") + QLatin1Char('\n') + qtTrId("ReaderNoticeWayOn");
+    case LoadFailure::ChapterText:
+        return qtTrId("ReaderNoticeChapterFailed") + QLatin1Char('\n')
+            + qtTrId("ReaderNoticeWayOn");
+    }
+    return {};
+}
+
+void PagorinViewController::showLoadFailure(LoadFailure failure)
+{
+    m_loadFailure = failure;
+    if (!isViewLoaded())
+        return;
+    readerView()->stopLoading();
+    m_footerController->clearFooterPage();
+    m_contentController->contentView()->setNotice(loadFailureText(failure));
+}
+
+void PagorinViewController::clearLoadFailure(const ReaderChapterPtr &loaded)
+{
+    if (m_loadFailure == LoadFailure::None)
+        return;
+    m_loadFailure = LoadFailure::None;
+    if (!isViewLoaded())
+        return;
+    m_contentController->contentView()->setNotice(QString());
+    const auto pages = std::dynamic_pointer_cast<PagorinChapterPageViewManager>(m_viewManager);
+    if (loaded && pages && pages->readerChapter() == loaded)
+        m_footerController->showFooterPage(pages->isSinglePage(), pages->pageIndex());
 }
 
 void PagorinViewController::readRecordSaveFailed(const Notification &notification)
@@ -393,12 +461,10 @@ void PagorinViewController::readRecordSaveFailed(const Notification &notificatio
         return;
     told = true;
     QWidget *front = QApplication::activeWindow();
-    auto *box = new QMessageBox(QMessageBox::Warning, QCoreApplication::applicationName(),
-                                tr("Reading positions cannot be saved: %1. The place you read is "
-                                   "kept until the program closes and stored as soon as saving "
-                                   "works again.")
-                                    .arg(notification.value<QString>(ReadRecordSaveErrorKey)),
-                                QMessageBox::Ok, front ? front : view()->window());
+    auto *box = new QMessageBox(
+        QMessageBox::Warning, QCoreApplication::applicationName(),
+        qtTrId("ReaderSaveFailed").arg(notification.value<QString>(ReadRecordSaveErrorKey)),
+        QMessageBox::Ok, front ? front : view()->window());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

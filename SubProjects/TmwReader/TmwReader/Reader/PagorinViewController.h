@@ -30,6 +30,9 @@ class QKeyEvent;
 // reader asks to show (one page-view manager per chapter, slid in by the chapter
 // transition), maps the keyboard to page and chapter moves, runs the loading spinner
 // from the reader notices and keeps the footer's page numbers with the shown pages.
+// When the current reader's chapter list fails or is empty, or the shown chapter's
+// text fails, the content area says so (and how to go on) until a later load succeeds,
+// and the footer shows no numbers.
 //
 // Keys reach it through its view: the window keeps the keyboard focus on that view, and
 // keys that the pages do not use travel up to it. GUI thread only.
@@ -113,6 +116,12 @@ public:
     // parsed strictly.
     static bool isBrowsableUrl(const QString &url);
 
+    // What the screen reports as failed; None while the pages are what they should be.
+    enum class LoadFailure { None = 0, ChapterList = 1, ChapterText = 2 };
+    LoadFailure loadFailure() const { return m_loadFailure; }
+    // The notice's text for a failure: what failed, then the way on (translated).
+    static QString loadFailureText(LoadFailure failure);
+
 protected:
     void loadView() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -133,6 +142,11 @@ private:
                              quint64 generation);
     // Takes a page-view manager's pages off the screen and stops it reporting here.
     static void detachViewManager(const std::shared_ptr<PagorinChapterViewManager> &manager);
+    // Stops the spinner, empties the footer and puts up the failure's notice.
+    void showLoadFailure(LoadFailure failure);
+    // Takes the notice down; the footer shows the numbers of the pages on screen again
+    // when they are the chapter that has just loaded.
+    void clearLoadFailure(const ReaderChapterPtr &loaded = nullptr);
 
     std::shared_ptr<PagorinTitleViewController> m_titleController;
     std::shared_ptr<PagorinContentViewController> m_contentController;
@@ -146,5 +160,6 @@ private:
     // Counts opened books, so a slide that ends after another book opened is dropped.
     quint64 m_bookGeneration = 0;
     bool m_chapterListFailed = false; // the current reader's last list load brought nothing
+    LoadFailure m_loadFailure = LoadFailure::None;
     NotificationObserver m_observer; // last: its registrations go first
 };
