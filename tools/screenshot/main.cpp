@@ -3,8 +3,6 @@
 // and settings homes), opens a sample book through the shelf and saves the reader
 // window, 1000 x 780, once its first page is shown; with a second file, also the window
 // with the chooser open over it. Usage: tomewick-screenshot OUT.png [CHOOSER.png]
-#include "ProgramSteps.h"
-
 #include <Tomewick/AppDelegate.h>
 #include <Tomewick/AppInfo.h>
 #include <Tomewick/Tomewick.h>
@@ -20,6 +18,7 @@
 #include <TmwCore/Utils/Translations.h>
 
 #include "book-service/BookService.h"
+#include "support/ProgramSteps.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
