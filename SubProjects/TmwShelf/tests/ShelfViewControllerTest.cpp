@@ -21,6 +21,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
