@@ -80,9 +80,9 @@ void AboutWindow::initWindow()
     m_titleTextField->setFont(bold);
 
     // The platform's default font, not the label factory's size.
-    m_versionTextField = Qx::frameRect(Qx::value(Qx::font(Qx::label(content), font()),
-                                                 QStringLiteral("Version ") + m_info.version),
-                                       frames.version);
+    m_versionTextField = Qx::frameRect(
+        Qx::value(Qx::font(Qx::label(content), font()), qtTrId("AboutVersion") + m_info.version),
+        frames.version);
 
     // Sized first, so the text is measured against the view's own bounds.
     m_scrollTextView = Qx::frameRect(new ScrollingTextView(content), frames.scrollText);
@@ -90,11 +90,11 @@ void AboutWindow::initWindow()
 
     const bool hasWebsite = !m_info.websiteUrl().isEmpty();
     m_acknowledgmentsButton
-        = Qx::action(Qx::frameRect(new QPushButton(QStringLiteral("Acknowledgments"), content),
+        = Qx::action(Qx::frameRect(new QPushButton(qtTrId("AboutAcknowledgments"), content),
                                    frames.acknowledgments),
                      this, &AboutWindow::showAcknowledgments);
     m_licenseAgreementButton
-        = Qx::action(Qx::frameRect(new QPushButton(QStringLiteral("License Agreement"), content),
+        = Qx::action(Qx::frameRect(new QPushButton(qtTrId("AboutLicenseAgreement"), content),
                                    frames.licenseAgreement),
                      this, &AboutWindow::showLicenseAgreement);
     m_acknowledgmentsButton->setEnabled(hasWebsite);
@@ -106,11 +106,10 @@ void AboutWindow::initWindow()
 
     // Left out when no contact address is configured.
     if (!m_info.email.isEmpty()) {
-        m_contactTextField
-            = Qx::frameRect(Qx::color(Qx::value(Qx::center(Qx::label(content, 11)),
-                                                QStringLiteral("Email: ") + m_info.email),
-                                      kGrey),
-                            frames.contact);
+        m_contactTextField = Qx::frameRect(Qx::color(Qx::value(Qx::center(Qx::label(content, 11)),
+                                                               qtTrId("AboutEmail") + m_info.email),
+                                                     kGrey),
+                                           frames.contact);
         m_contactTextField->setObjectName(QStringLiteral("contactLine"));
     }
     m_trafficButtons->raise();

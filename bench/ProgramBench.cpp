@@ -3,8 +3,6 @@
 // (the process's peak resident set). Each measurement runs this binary again as a child
 // ("--child-start" / "--child-read") with fresh data and settings homes, offscreen,
 // against a local book service started here.
-#include "ProgramSteps.h"
-
 #include <Tomewick/AppDelegate.h>
 #include <Tomewick/AppInfo.h>
 
@@ -12,6 +10,7 @@
 #include <TmwReader/Reader/PagorinViewController.h>
 
 #include "book-service/BookService.h"
+#include "support/ProgramSteps.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "ProgramEnvironment.h"
-#include "ProgramSteps.h"
+#include "support/ProgramSteps.h"
 
 #include <TmwCore/Platform/TextRange.h>
 #include <TmwDatabase/DBService.h>

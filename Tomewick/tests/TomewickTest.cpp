@@ -184,6 +184,11 @@ TEST(TomewickTest, StartUpInstallsTheConverterFirstAndShowsTheShelfCentred)
     // The application menu holds About, behind the shelf's menu button.
     ASSERT_NE(delegate->applicationMenu(), nullptr);
     EXPECT_TRUE(delegate->applicationMenu()->actions().contains(delegate->aboutAction()));
+    // Read from the program's compiled translations (a missing one shows the bare id).
+    EXPECT_EQ(delegate->aboutAction()->text(),
+              QStringLiteral("About ") + QCoreApplication::applicationName());
+    EXPECT_EQ(delegate->applicationMenu()->actions().last()->text(),
+              QStringLiteral("Quit ") + QCoreApplication::applicationName());
     EXPECT_EQ(tomewick->shelfContoller()->shelfViewController()->shelfView()->menuButton()->menu(),
               delegate->applicationMenu());
     DBService::instance().bookTable().remove(stored);

@@ -5,8 +5,6 @@
 // with the chooser open over it; with a third, the shelf the closed reader gives back,
 // holding every sample book, with their covers.
 // Usage: tomewick-screenshot OUT.png [CHOOSER.png [SHELF.png]]
-#include "ProgramSteps.h"
-
 #include <Tomewick/AppDelegate.h>
 #include <Tomewick/AppInfo.h>
 #include <Tomewick/Tomewick.h>
@@ -23,6 +21,7 @@
 #include <TmwCore/Utils/Translations.h>
 
 #include "book-service/BookService.h"
+#include "support/ProgramSteps.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

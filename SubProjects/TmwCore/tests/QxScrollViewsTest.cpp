@@ -476,6 +476,33 @@ TEST(QxRefreshScrollView, DestructionLogsTheSharedCounter)
     EXPECT_EQ(lines[2], QStringLiteral("QxRefreshScrollView.deinit=%1").arg(first + 2));
 }
 
+// Regression: the count was raised inside the level test, so a view destroyed while
+// verbose lines were off left the next line repeating a number.
+TEST(QxRefreshScrollView, TheCounterRunsWhateverTheLogLevel)
+{
+    TmwTest::LogCapture capture;
+    {
+        QxRefreshScrollView view;
+    }
+    {
+        TmwTest::LogCapture quiet(LogLevel::Info);
+        QxRefreshScrollView view;
+    }
+    {
+        QxRefreshScrollView view;
+    }
+    const QStringList lines
+        = capture.messages(LogLevel::Verbose).filter("QxRefreshScrollView.deinit=");
+    ASSERT_EQ(lines.size(), 2);
+    const int first = lines[0].section('=', 1).toInt();
+    EXPECT_EQ(lines[1], QStringLiteral("QxRefreshScrollView.deinit=%1").arg(first + 2));
+    for (const TmwTest::CapturedLine &line : capture.lines()) {
+        if (line.message.startsWith("QxRefreshScrollView.deinit=")) {
+            EXPECT_EQ(line.function, QStringLiteral("deinit"));
+        }
+    }
+}
+
 TEST(QxWheelPhaseAdaptor, PhaselessPreciseEventsBeginAfterAQuietSpell)
 {
     QxWheelPhaseAdaptor adaptor;

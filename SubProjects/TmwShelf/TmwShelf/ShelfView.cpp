@@ -80,10 +80,10 @@ void ShelfView::initView()
     setPalette(background);
 
     m_titleLabel = boldLabel(this, 20, QColor(0x22, 0x22, 0x22));
-    m_titleLabel->setText(tr("Shelf"));
+    m_titleLabel->setText(qtTrId("ShelfTitle"));
 
     m_searchField = new QLineEdit(this);
-    m_searchField->setPlaceholderText(tr("Search the catalogue by title or author"));
+    m_searchField->setPlaceholderText(qtTrId("ShelfSearchPlaceholder"));
     m_searchField->installEventFilter(this);
     connect(m_searchField, &QLineEdit::returnPressed, this, [this] {
         const QString text = m_searchField->text().trimmed();
@@ -100,7 +100,7 @@ void ShelfView::initView()
 
     m_menuButton = new QToolButton(this);
     m_menuButton->setText(QStringLiteral("\u2630"));
-    m_menuButton->setToolTip(tr("Menu"));
+    m_menuButton->setToolTip(qtTrId("ShelfMenu"));
     m_menuButton->setPopupMode(QToolButton::InstantPopup);
     m_menuButton->setAutoRaise(true);
     m_menuButton->setFocusPolicy(Qt::NoFocus);
@@ -179,8 +179,9 @@ void ShelfView::showList(Mode mode, QAbstractItemModel *model, const QString &he
     }
     m_headingLabel->setText(heading);
     const bool results = mode == Mode::Results;
-    m_secondaryButton->setText(results ? tr("Back to Shelf") : tr("Remove from Shelf"));
-    m_primaryButton->setText(results ? tr("Add to Shelf and Read") : tr("Read"));
+    m_secondaryButton->setText(results ? qtTrId("ShelfBackToShelf")
+                                       : qtTrId("ShelfRemoveFromShelf"));
+    m_primaryButton->setText(results ? qtTrId("ShelfAddToShelfAndRead") : qtTrId("ShelfRead"));
     updateEmptyLabel();
     updateButtons();
     updateCovers();

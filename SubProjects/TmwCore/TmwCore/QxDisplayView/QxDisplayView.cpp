@@ -9,17 +9,14 @@
 #include <TmwCore/QxDisplayView/QxDisplayRowController.h>
 #include <TmwCore/QxDisplayView/QxDisplayViewDelegate.h>
 #include <TmwCore/QxViews/QxGridNavigation.h>
+#include <TmwCore/Utils/DeinitCounter.h>
 #include <TmwCore/Utils/Logger.h>
 
 #include <QKeyEvent>
 
 namespace {
 
-qint64 &deinitCounter()
-{
-    static qint64 counter = 0;
-    return counter;
-}
+constinit DeinitCounter deinits("QxDisplayView", DeinitCounter::Separator::Equals);
 
 void setFrameMaybeAnimated(QWidget *widget, const QRectF &frame, bool animated)
 {
@@ -39,13 +36,12 @@ QxDisplayView::QxDisplayView(QWidget *parent)
 
 QxDisplayView::~QxDisplayView()
 {
-    const QString message = QStringLiteral("QxDisplayView.deinit=%1").arg(deinitCounter()++);
-    TMW_LOG_AT_FUNCTION(LogLevel::Verbose, "deinit", message);
+    TMW_LOG_DEINIT(deinits);
 }
 
 qint64 QxDisplayView::deinitIndex()
 {
-    return deinitCounter();
+    return deinits.value();
 }
 
 void QxDisplayView::replaceBandView(QWidget *oldView, QWidget *newView)

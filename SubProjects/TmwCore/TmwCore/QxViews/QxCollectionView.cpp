@@ -5,6 +5,7 @@
 #include <TmwCore/QxViews/QxCollectionViewItemController.h>
 #include <TmwCore/QxViews/QxGridNavigation.h>
 #include <TmwCore/QxViews/QxSubview.h>
+#include <TmwCore/Utils/DeinitCounter.h>
 #include <TmwCore/Utils/Logger.h>
 
 #include <QKeyEvent>
@@ -15,11 +16,7 @@
 
 namespace {
 
-qint64 &deinitCounter()
-{
-    static qint64 counter = 0;
-    return counter;
-}
+constinit DeinitCounter deinits("QxCollectionView", DeinitCounter::Separator::Equals);
 
 } // namespace
 
@@ -31,15 +28,14 @@ QxCollectionView::QxCollectionView(QWidget *parent)
 
 QxCollectionView::~QxCollectionView()
 {
-    const QString message = QStringLiteral("QxCollectionView.deinit=%1").arg(deinitCounter()++);
-    TMW_LOG_AT_FUNCTION(LogLevel::Verbose, "deinit", message);
+    TMW_LOG_DEINIT(deinits);
     m_delegate.reset();
     removeAllViewControllers();
 }
 
 qint64 QxCollectionView::deinitIndex()
 {
-    return deinitCounter();
+    return deinits.value();
 }
 
 void QxCollectionView::removeAllViewControllers()

@@ -3,6 +3,7 @@
 #include <TmwCore/Notifications/Notification.h>
 #include <TmwCore/Platform/Autoresizing.h>
 #include <TmwCore/QxViews/QxChain.h>
+#include <TmwCore/Utils/DeinitCounter.h>
 #include <TmwCore/Utils/Logger.h>
 #include <TmwReader/ChapterList/PagorinChapterListModel.h>
 #include <TmwReader/ChapterList/PagorinChapterListTitleView.h>
@@ -15,18 +16,16 @@
 #include <QListView>
 #include <QPushButton>
 
-#include <atomic>
-
 namespace {
-std::atomic<qint64> PagorinChapterListViewControllerDeinitIndex {0};
+constinit DeinitCounter deinits("PagorinChapterListViewController",
+                                DeinitCounter::Separator::Colon);
 } // namespace
 
 PagorinChapterListViewController::PagorinChapterListViewController() = default;
 
 PagorinChapterListViewController::~PagorinChapterListViewController()
 {
-    TMW_LOG_VERBOSE(QStringLiteral("PagorinChapterListViewController.deinit:%1")
-                        .arg(PagorinChapterListViewControllerDeinitIndex++));
+    TMW_LOG_DEINIT(deinits);
     m_observer.removeAll();
 }
 

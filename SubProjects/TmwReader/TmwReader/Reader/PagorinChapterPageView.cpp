@@ -3,18 +3,13 @@
 #include <TmwReader/Reader/NoReplyTextView.h>
 
 #include <TmwCore/Platform/Geometry.h>
+#include <TmwCore/Utils/DeinitCounter.h>
 #include <TmwCore/Utils/Logger.h>
-
-#include <atomic>
 
 namespace {
 
-// Numbers destroyed page views for the destruction line; the first logs 1.
-std::atomic<qint64> &PagorinChapterPageViewDeinitIndex()
-{
-    static std::atomic<qint64> index {1};
-    return index;
-}
+// The first destroyed page view logs 1.
+constinit DeinitCounter deinits("PagorinChapterPageView", DeinitCounter::Separator::Colon, 1);
 
 } // namespace
 
@@ -24,14 +19,12 @@ PagorinChapterPageView::PagorinChapterPageView(QWidget *parent)
 
 PagorinChapterPageView::~PagorinChapterPageView()
 {
-    const QString message = QStringLiteral("PagorinChapterPageView.deinit:%1")
-                                .arg(PagorinChapterPageViewDeinitIndex().fetch_add(1));
-    TMW_LOG_VERBOSE(message);
+    TMW_LOG_DEINIT(deinits);
 }
 
 qint64 PagorinChapterPageView::deinitIndex()
 {
-    return PagorinChapterPageViewDeinitIndex().load();
+    return deinits.value();
 }
 
 void PagorinChapterPageView::initView()

@@ -5,9 +5,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
+#include <QWidget>
 
 class QParallelAnimationGroup;
-class QWidget;
 
 // The reader screen's chapter change: the new view slides in over 0.5 s while the old
 // one slides out, both inside the base view (the view of the controller given at

@@ -1,7 +1,7 @@
 #include <TmwReader/Reader/PagorinTitleViewController.h>
 
 #include <TmwCore/QxViews/QxChain.h>
-#include <TmwCore/Utils/Async.h>
+#include <TmwCore/Utils/Dispatch/Async.h>
 #include <TmwReader/ChapterList/PagorinChapterListPopover.h>
 #include <TmwReader/ChapterList/PagorinRefreshButton.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>

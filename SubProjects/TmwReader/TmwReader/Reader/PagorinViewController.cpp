@@ -2,6 +2,7 @@
 
 #include <TmwCore/Platform/Autoresizing.h>
 #include <TmwCore/QxViews/QxChain.h>
+#include <TmwCore/Utils/DeinitCounter.h>
 #include <TmwCore/Utils/Logger.h>
 #include <TmwCore/Utils/WebFetch.h>
 #include <TmwReader/Manager/ReaderNotifications.h>
@@ -21,16 +22,11 @@
 #include <QPointer>
 #include <QUrl>
 
-#include <atomic>
 #include <utility>
 
 namespace {
 
-std::atomic<qint64> &controllerDeinitIndex()
-{
-    static std::atomic<qint64> index {0};
-    return index;
-}
+constinit DeinitCounter deinits("PagorinViewController", DeinitCounter::Separator::Colon);
 
 const BookSourceReader *identity(const BookSourceReaderPtr &reader)
 {
@@ -43,8 +39,7 @@ PagorinViewController::PagorinViewController() = default;
 
 PagorinViewController::~PagorinViewController()
 {
-    const qint64 index = controllerDeinitIndex().fetch_add(1);
-    TMW_LOG_VERBOSE(QStringLiteral("PagorinViewController.deinit:%1").arg(index));
+    TMW_LOG_DEINIT(deinits);
     m_observer.removeAll();
     for (const auto &child : std::vector(childViewControllers()))
         child->removeFromParentViewController();
@@ -52,7 +47,7 @@ PagorinViewController::~PagorinViewController()
 
 qint64 PagorinViewController::deinitIndex()
 {
-    return controllerDeinitIndex().load();
+    return deinits.value();
 }
 
 PagorinView *PagorinViewController::readerView() const

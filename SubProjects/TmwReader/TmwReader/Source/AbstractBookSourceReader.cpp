@@ -1,6 +1,8 @@
 #include <TmwReader/Source/AbstractBookSourceReader.h>
 
 #include <TmwCore/Notifications/NotificationCenter.h>
+#include <TmwCore/Platform/NotificationCenter.h>
+#include <TmwCore/Utils/DeinitCounter.h>
 #include <TmwCore/Utils/Logger.h>
 #include <TmwCore/Utils/SoftAssert.h>
 #include <TmwReader/Manager/ReaderNotifications.h>
@@ -9,15 +11,11 @@
 #include <QByteArray>
 
 #include <algorithm>
-#include <atomic>
 
 namespace {
 
-std::atomic<qint64> &AbstractBookSourceReaderDeinitIndex()
-{
-    static std::atomic<qint64> counter {0};
-    return counter;
-}
+// Counts the destroyed readers of every class.
+constinit DeinitCounter deinits("AbstractBookSourceReader", DeinitCounter::Separator::Equals);
 
 QString boolText(bool value)
 {
@@ -39,8 +37,7 @@ AbstractBookSourceReader::AbstractBookSourceReader(ConstructionKey, BookSourcePt
 
 AbstractBookSourceReader::~AbstractBookSourceReader()
 {
-    const qint64 index = AbstractBookSourceReaderDeinitIndex().fetch_add(1);
-    TMW_LOG_VERBOSE(QStringLiteral("%1.deinit=%2").arg(className()).arg(index));
+    TMW_LOG_DEINIT(deinits, className());
 }
 
 std::shared_ptr<AbstractBookSourceReader>
@@ -51,7 +48,7 @@ AbstractBookSourceReader::create(const BookSourcePtr &source, const BookPtr &boo
 
 qint64 AbstractBookSourceReader::deinitIndex()
 {
-    return AbstractBookSourceReaderDeinitIndex().load();
+    return deinits.value();
 }
 
 bool AbstractBookSourceReader::isSecondary() const

@@ -6,7 +6,7 @@
 #include <TmwApi/Models/APIBookPostComment.h>
 #include <TmwApi/Models/APIBookTag.h>
 #include <TmwApi/Models/APIBookTopic.h>
-#include <TmwCore/Utils/Async.h>
+#include <TmwCore/Utils/Dispatch/Async.h>
 #include <TmwCore/Utils/Logger.h>
 
 namespace {

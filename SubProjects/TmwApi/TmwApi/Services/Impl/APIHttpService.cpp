@@ -14,15 +14,10 @@
 #include <TmwApi/Services/Impl/APICatalogueReplies_p.h>
 #include <TmwApi/Services/Impl/APIHttpTransport_p.h>
 #include <TmwCore/Services/ErrorNoticfication.h>
-#include <TmwCore/Utils/Async.h>
+#include <TmwCore/Utils/Dispatch/Async.h>
 #include <TmwCore/Utils/Logger.h>
 #include <TmwCore/Utils/Strings.h>
-
-#include <QCoreApplication>
-
-#ifndef TMW_PROJECT_VERSION
-#define TMW_PROJECT_VERSION "0"
-#endif
+#include <TmwCore/Utils/WebFetch.h>
 
 namespace {
 
@@ -169,15 +164,6 @@ APIDoneCallback emptyChapterList(APIBookChapterService::ChapterListCallback call
     };
 }
 
-bool isPrintableAscii(const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() > 0x7e)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 APIHttpService::APIHttpService()
@@ -188,20 +174,7 @@ APIHttpService::~APIHttpService() = default;
 
 QString APIHttpService::configuredUserAgent()
 {
-    QString version = QCoreApplication::applicationVersion();
-    if (version.isEmpty())
-        version = QStringLiteral(TMW_PROJECT_VERSION);
-    const QString fallback = QStringLiteral("Tomewick/") + version;
-    const QString configured = qEnvironmentVariable("TOMEWICK_USER_AGENT").trimmed();
-    if (configured.isEmpty())
-        return fallback;
-    // A header value must not carry line breaks (they would start new headers).
-    if (!isPrintableAscii(configured)) {
-        TMW_LOG_WARNING(QStringLiteral("TOMEWICK_USER_AGENT is not printable ASCII; using \"%1\"")
-                            .arg(fallback));
-        return fallback;
-    }
-    return configured;
+    return WebFetch::configuredUserAgent();
 }
 
 QString APIHttpService::userAgent() const

@@ -35,7 +35,8 @@ public:
     APIHttpService(const APIHttpService &) = delete;
     APIHttpService &operator=(const APIHttpService &) = delete;
 
-    // TOMEWICK_USER_AGENT when set to printable ASCII, else "Tomewick/<version>".
+    // TOMEWICK_USER_AGENT when set to printable ASCII, else "Tomewick/<version>"
+    // (WebFetch::configuredUserAgent()).
     static QString configuredUserAgent();
     // The "User-Agent" of every request of this service, fixed at construction.
     QString userAgent() const;

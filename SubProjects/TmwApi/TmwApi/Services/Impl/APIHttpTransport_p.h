@@ -3,30 +3,26 @@
 #include <TmwApi/Models/JSON.h>
 #include <TmwCore/Utils/WebFetch.h>
 
-#include <QHash>
-#include <QPointer>
 #include <QString>
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
-// The transfer side of the HTTP service: one QNetworkAccessManager on the GUI
-// thread, the "User-Agent" header, the inactivity timeout, the overall deadline, the body cap and
-// the redirect check, and the turn of a finished reply into one JSON value. Every get() ends in
-// exactly one call of its handler, on the GUI thread, on a later turn of the event loop.
+// The transfer side of the HTTP service: the capped GET every web fetch shares (its
+// "User-Agent" header, inactivity timeout, overall deadline, body cap and redirect check)
+// with this service's limits, and the turn of a finished reply into one JSON value. Every
+// get() ends in exactly one call of its handler, on the GUI thread, on a later turn of
+// the event loop.
 class APIHttpTransport final : public std::enable_shared_from_this<APIHttpTransport>
 {
 public:
     using ReplyHandler = std::function<void(const JSON &reply)>;
 
-    static constexpr int kDefaultTransferTimeoutMs = 30 * 1000;
-    static constexpr int kDefaultTransferDeadlineMs = 2 * 60 * 1000;
+    static constexpr int kDefaultTransferTimeoutMs = WebFetch::TransferTimeoutMs;
+    static constexpr int kDefaultTransferDeadlineMs = WebFetch::TransferDeadlineMs;
     static constexpr qint64 kDefaultMaximumBodySize = WebFetch::MaximumBodySize;
-    static constexpr int kMaximumRedirects = 10;
 
     explicit APIHttpTransport(QString userAgent);
     ~APIHttpTransport();
@@ -55,18 +51,15 @@ public:
     void shutdown();
 
 private:
-    struct Transfer;
-
     void issue(const QString &url, ReplyHandler handler);
-    QNetworkAccessManager *manager();
-    static void fail(const QString &url, const QString &reason, const ReplyHandler &handler);
-    static void responseJSONObject(QNetworkReply *reply, Transfer &transfer);
+    static void responseJSONObject(const QString &url, const WebFetch::Reply &reply,
+                                   const ReplyHandler &handler);
 
     const QString m_userAgent;
     std::atomic<int> m_transferTimeoutMs {kDefaultTransferTimeoutMs};
     std::atomic<int> m_transferDeadlineMs {kDefaultTransferDeadlineMs};
     std::atomic<qint64> m_maximumBodySize {kDefaultMaximumBodySize};
-    QPointer<QNetworkAccessManager> m_manager;
-    QHash<QNetworkReply *, std::shared_ptr<Transfer>> m_pending;
+    // The transfers not yet known to be over (each lives as long as its reply).
+    std::vector<std::weak_ptr<WebFetch::Transfer>> m_pending;
     bool m_closed = false;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <TmwCore/Utils/DispatchQueue.h>
+#include <TmwCore/Utils/Dispatch/DispatchQueue.h>
 
 // Names the queues Async and Apply submit to. Global queues are looked up on every
 // call (they are process-wide, so every call answers the same queue).

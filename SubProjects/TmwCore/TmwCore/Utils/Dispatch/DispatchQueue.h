@@ -1,6 +1,6 @@
 #pragma once
 
-#include <TmwCore/Utils/QosClass.h>
+#include <TmwCore/Utils/Dispatch/QosClass.h>
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include <TmwCore/Utils/DispatchTime_p.h>
+#include <TmwCore/Utils/Dispatch/DispatchTime_p.h>
 
 #include <QtGlobal>
 

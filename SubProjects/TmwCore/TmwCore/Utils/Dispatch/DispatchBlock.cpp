@@ -1,6 +1,6 @@
-#include <TmwCore/Utils/DispatchBlock.h>
+#include <TmwCore/Utils/Dispatch/DispatchBlock.h>
 
-#include <TmwCore/Utils/DispatchTime_p.h>
+#include <TmwCore/Utils/Dispatch/DispatchTime_p.h>
 #include <TmwCore/Utils/Logger.h>
 
 #include <exception>

@@ -1,6 +1,6 @@
-#include <TmwCore/Utils/Async.h>
+#include <TmwCore/Utils/Dispatch/Async.h>
 
-#include <TmwCore/Utils/GCD_p.h>
+#include <TmwCore/Utils/Dispatch/GCD_p.h>
 
 Async::Async(DispatchBlockPtr block)
     : m_block(std::move(block))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <TmwCore/Utils/DispatchQueue.h>
+#include <TmwCore/Utils/Dispatch/DispatchQueue.h>
 
 #include <cstddef>
 #include <functional>

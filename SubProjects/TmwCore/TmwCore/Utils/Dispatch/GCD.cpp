@@ -1,4 +1,4 @@
-#include <TmwCore/Utils/GCD_p.h>
+#include <TmwCore/Utils/Dispatch/GCD_p.h>
 
 DispatchQueue GCD::mainQueue()
 {

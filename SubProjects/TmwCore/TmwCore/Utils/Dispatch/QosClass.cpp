@@ -1,5 +1,5 @@
-#include <TmwCore/Utils/QosClass.h>
-#include <TmwCore/Utils/QosClass_p.h>
+#include <TmwCore/Utils/Dispatch/QosClass.h>
+#include <TmwCore/Utils/Dispatch/QosClass_p.h>
 #include <TmwCore/Utils/SoftAssert.h>
 
 namespace {

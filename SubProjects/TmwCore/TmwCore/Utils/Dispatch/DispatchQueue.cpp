@@ -1,9 +1,9 @@
-#include <TmwCore/Utils/DispatchQueue.h>
+#include <TmwCore/Utils/Dispatch/DispatchQueue.h>
 
-#include <TmwCore/Utils/DispatchRuntime_p.h>
-#include <TmwCore/Utils/DispatchTime_p.h>
+#include <TmwCore/Utils/Dispatch/DispatchRuntime_p.h>
+#include <TmwCore/Utils/Dispatch/DispatchTime_p.h>
+#include <TmwCore/Utils/Dispatch/QosClass_p.h>
 #include <TmwCore/Utils/Logger.h>
-#include <TmwCore/Utils/QosClass_p.h>
 
 #include <QCoreApplication>
 #include <QMetaObject>

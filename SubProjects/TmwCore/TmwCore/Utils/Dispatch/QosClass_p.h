@@ -1,6 +1,6 @@
 #pragma once
 
-#include <TmwCore/Utils/QosClass.h>
+#include <TmwCore/Utils/Dispatch/QosClass.h>
 
 // Marks the calling thread as running work at a class until the scope ends
 // (dispatch queues set it around each block, so blocks inherit their queue's class).

@@ -1,4 +1,4 @@
-#include <TmwCore/Utils/DispatchRuntime_p.h>
+#include <TmwCore/Utils/Dispatch/DispatchRuntime_p.h>
 
 #include <QThread>
 

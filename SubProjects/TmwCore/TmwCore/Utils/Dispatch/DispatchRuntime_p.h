@@ -1,7 +1,7 @@
 #pragma once
 
-#include <TmwCore/Utils/DispatchQueue.h>
-#include <TmwCore/Utils/DispatchTimer_p.h>
+#include <TmwCore/Utils/Dispatch/DispatchQueue.h>
+#include <TmwCore/Utils/Dispatch/DispatchTimer_p.h>
 
 #include <QThreadPool>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <TmwCore/Utils/DispatchBlock.h>
-#include <TmwCore/Utils/DispatchQueue.h>
+#include <TmwCore/Utils/Dispatch/DispatchBlock.h>
+#include <TmwCore/Utils/Dispatch/DispatchQueue.h>
 
 #include <functional>
 #include <memory>

@@ -1,8 +1,8 @@
-#include <TmwCore/Utils/Apply.h>
+#include <TmwCore/Utils/Dispatch/Apply.h>
 
-#include <TmwCore/Utils/GCD_p.h>
+#include <TmwCore/Utils/Dispatch/GCD_p.h>
+#include <TmwCore/Utils/Dispatch/QosClass_p.h>
 #include <TmwCore/Utils/Logger.h>
-#include <TmwCore/Utils/QosClass_p.h>
 
 #include <algorithm>
 #include <atomic>

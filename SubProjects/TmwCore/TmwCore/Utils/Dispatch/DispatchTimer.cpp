@@ -1,4 +1,4 @@
-#include <TmwCore/Utils/DispatchTimer_p.h>
+#include <TmwCore/Utils/Dispatch/DispatchTimer_p.h>
 
 DispatchTimer::~DispatchTimer()
 {
