@@ -115,17 +115,18 @@ void PagorinChapterPageView::layoutSubviews(const QSizeF &size)
 {
     if (size.isNull())
         return;
-    // Frames at the bottom-left origin of the design, flipped: the pages sit on the
-    // bottom edge, the second one on the right edge.
+    // Each page keeps its text container's size and sits on the bottom edge (the extra
+    // height stays above the text); the first one at the left edge, the second one at
+    // the right edge.
     if (const TextContainerPtr first = m_firstPageView ? m_firstPageView->textContainer() : nullptr)
         setViewFrame(m_firstPageView,
-                     Geometry::flipped(QRectF(QPointF(0, 0), first->size()), size.height()));
+                     QRectF(QPointF(0, size.height() - first->size().height()), first->size()));
     if (singlePage())
         return;
     if (const TextContainerPtr second = m_secondPageView->textContainer()) {
         const QSizeF page = second->size();
-        setViewFrame(m_secondPageView,
-                     Geometry::flipped(QRectF(QPointF(size.width() - page.width(), 0), page),
-                                       size.height()));
+        setViewFrame(
+            m_secondPageView,
+            QRectF(QPointF(size.width() - page.width(), size.height() - page.height()), page));
     }
 }
