@@ -23,7 +23,7 @@ public:
     static constexpr int kWidth = 580;
     static constexpr int kHeight = 280;
 
-    // Frames of the subviews in the window's coordinates.
+    // Frames of the subviews in the window's top-left coordinates.
     struct Layout
     {
         QRectF icon;

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -333,11 +334,32 @@ TEST(QxCollectionView, DestructionLinesCountEachClassFromWhereItStands)
 
 TEST(QxCollectionView, RendersItsCells)
 {
+    int backgroundsSeen = 0;
     for (const QSize size : {QSize(1000, 780), QSize(330, 780)}) {
         Collection grid(7, size.width(), size);
         grid.view->selectViewControll(1);
         const QString path
             = TmwTest::grabToPng(&grid.area, QStringLiteral("collection-%1").arg(size.width()));
-        EXPECT_FALSE(QImage(path).isNull());
+        const QImage image(path);
+        ASSERT_FALSE(image.isNull());
+        // Each cell is a colour view (orange fill); the area below the last row is not.
+        const QColor cellFill(255, 128, 0);
+        int shown = 0;
+        int cellsBottom = 0;
+        for (size_t i = 0; i < 7; ++i) {
+            const QWidget *cellView = grid.cell(i)->view();
+            const QRect cell(cellView->mapTo(&grid.area, QPoint(0, 0)), cellView->size());
+            cellsBottom = std::max(cellsBottom, cell.bottom());
+            if (!image.rect().contains(cell.center()))
+                continue;
+            ++shown;
+            EXPECT_EQ(image.pixelColor(cell.center()), cellFill) << "cell " << i;
+        }
+        EXPECT_GT(shown, 0);
+        if (cellsBottom + 1 < image.height()) {
+            ++backgroundsSeen;
+            EXPECT_NE(image.pixelColor(1, cellsBottom + 1), cellFill);
+        }
     }
+    EXPECT_GT(backgroundsSeen, 0); // the wide grid ends above the bottom edge
 }

@@ -34,7 +34,7 @@ public:
     void refreshChapter() override { ++refreshes; }
 };
 
-// Stands in for the chooser (its own issue), so the title bar's timing can be checked.
+// Stands in for the chooser (tested on its own), so the title bar's timing can be checked.
 class FakeChooser final : public PagorinChapterChooser
 {
 public:

@@ -8,8 +8,9 @@ class QWidget;
 // Per-widget autoresizing flags: when the parent's size changes, a flagged child is moved
 // and stretched by the size delta, split evenly among its flexible parts on each axis.
 //
+// Each flag is one bit, x first (1, 2, 4), then y (8, 16, 32), so masks combine with |.
 // A margin flag lets that margin grow and shrink: a child with TopMargin moves down with a
-// growing parent; one with BottomMargin keeps its y. The bit values are fixed.
+// growing parent; one with BottomMargin keeps its y.
 //
 // QxLayoutView applies the flags of its children inside its frame setters; a plain
 // QWidget parent does so after follow().

@@ -108,7 +108,9 @@ void PagorinChapterPageView::layoutSubviews(const QSizeF &size)
 {
     if (size.isNull())
         return;
-    // The pages sit on the bottom edge, the second one on the right edge.
+    // Each page keeps its text container's size and sits on the bottom edge (the extra
+    // height stays above the text); the first one at the left edge, the second one at
+    // the right edge.
     if (const TextContainerPtr first = m_firstPageView ? m_firstPageView->textContainer() : nullptr)
         setViewFrame(m_firstPageView,
                      QRectF(QPointF(0, size.height() - first->size().height()), first->size()));

@@ -22,7 +22,9 @@ QRectF
 PagorinChapterViewAnimationTransition::oldEndFrame(PagorinChapterViewTransitionDirection direction,
                                                    const QSizeF &size)
 {
-    // Out to the left, out to the right, or down out of the area.
+    // The old chapter leaves the way the reader moves: to the left for the next chapter,
+    // to the right for the previous one, and down past the bottom edge for a picked one
+    // (which comes in from above, see newStartFrame).
     switch (direction) {
     case PagorinChapterViewTransitionDirection::RIGHT:
         return {QPointF(-size.width(), 0), size};

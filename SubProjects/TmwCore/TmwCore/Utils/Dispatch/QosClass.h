@@ -4,9 +4,9 @@
 
 #include <optional>
 
-// Quality-of-service classes: how urgent the work of a dispatch queue is. The raw
-// values are the ones the design was written against; a value outside the list can
-// still be held (and reads "Unknown").
+// Quality-of-service classes: how urgent the work of a dispatch queue is. A larger raw
+// value is more urgent; the raw value also names each class's global queue
+// ("global.0x19"). A value outside the list can still be held (and reads "Unknown").
 enum class QosClass : quint32 {
     Unspecified = 0x00,
     Background = 0x09,
