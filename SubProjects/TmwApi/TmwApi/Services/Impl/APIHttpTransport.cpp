@@ -14,7 +14,7 @@
 struct APIHttpTransport::Transfer
 {
     QString url;
-    ReplyHandler handler;
+    BodyHandler handler;
     qint64 maximumBodySize = 0;
     int timeoutMs = 0;
     QByteArray body;
@@ -60,6 +60,14 @@ APIHttpTransport::~APIHttpTransport()
 
 void APIHttpTransport::get(const QString &url, ReplyHandler handler)
 {
+    getBody(url, [url, handler = std::move(handler)](QByteArray *body, int status) {
+        if (handler)
+            handler(body ? parsed(url, status, *body) : JSON());
+    });
+}
+
+void APIHttpTransport::getBody(const QString &url, BodyHandler handler)
+{
     if (isGuiThread()) {
         issue(url, std::move(handler));
         return;
@@ -101,18 +109,18 @@ QNetworkAccessManager *APIHttpTransport::manager()
     return m_manager;
 }
 
-void APIHttpTransport::fail(const QString &url, const QString &reason, const ReplyHandler &handler)
+void APIHttpTransport::fail(const QString &url, const QString &reason, const BodyHandler &handler)
 {
     // Answered on a later turn, as a transfer would be: callers never see their
     // callback run inside the call.
     QTimer::singleShot(0, QCoreApplication::instance(), [url, reason, handler] {
         logTransferFailure(url, reason);
         if (handler)
-            handler(JSON());
+            handler(nullptr, 0);
     });
 }
 
-void APIHttpTransport::issue(const QString &url, ReplyHandler handler)
+void APIHttpTransport::issue(const QString &url, BodyHandler handler)
 {
     TMW_ASSERT_GUI_THREAD();
     if (m_closed) {
@@ -216,22 +224,36 @@ void APIHttpTransport::responseJSONObject(QNetworkReply *reply, Transfer &transf
     if (!failure.isEmpty()) {
         logTransferFailure(transfer.url, failure);
         if (transfer.handler)
-            transfer.handler(JSON());
+            transfer.handler(nullptr, 0);
         return;
     }
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const JSON value = JSON::parse(transfer.body);
+    if (transfer.handler)
+        transfer.handler(&transfer.body, status);
+}
+
+JSON APIHttpTransport::parsed(const QString &url, int status, const QByteArray &body)
+{
+    const JSON value = JSON::parse(body);
     // Logged here because the endpoints' lenient tests would pass these silently.
     if (value.isNull()) {
-        TMW_LOG_ERROR(QStringLiteral("reply is not JSON :%1 \n\t STATUS:%2 BYTES:%3")
-                          .arg(transfer.url)
-                          .arg(status)
-                          .arg(transfer.body.size()));
-    } else if (status >= 400) {
-        TMW_LOG_ERROR(
-            QStringLiteral("reply status error :%1 \n\t STATUS:%2").arg(transfer.url).arg(status));
+        TMW_LOG_AT_FUNCTION(LogLevel::Error, "responseJSONObject",
+                            QStringLiteral("reply is not JSON :%1 \n\t STATUS:%2 BYTES:%3")
+                                .arg(url)
+                                .arg(status)
+                                .arg(body.size()));
+    } else {
+        logStatus(url, status);
     }
-    if (transfer.handler)
-        transfer.handler(value);
+    return value;
+}
+
+void APIHttpTransport::logStatus(const QString &url, int status)
+{
+    if (status >= 400) {
+        TMW_LOG_AT_FUNCTION(
+            LogLevel::Error, "responseJSONObject",
+            QStringLiteral("reply status error :%1 \n\t STATUS:%2").arg(url).arg(status));
+    }
 }
