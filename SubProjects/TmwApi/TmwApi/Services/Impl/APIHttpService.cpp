@@ -2,6 +2,7 @@
 
 #include <TmwApi/Models/APIBookChapter.h>
 #include <TmwApi/Models/APIBookSource.h>
+#include <TmwApi/Models/APIChapterReplyReader.h>
 #include <TmwApi/Models/APIEasouBookChapterList.h>
 #include <TmwApi/Models/APILeidianBookChapterList.h>
 #include <TmwApi/Models/APISecondaryBookSource.h>
@@ -120,35 +121,53 @@ const ReplyRule kSogouBookChapterList {};
 const ReplyRule kSogouBookChapter {};
 
 // A table of contents: a new list of the site's class takes a reply that passes,
-// a failing one is reported; the callback gets the list either way.
+// a failing one is reported; the callback gets the list either way. The reply is
+// read straight into the list; what that reading leaves (a failing or odd reply)
+// goes through JSON, with the same outcome.
 template<class List>
 void requestChapterList(APIHttpService &service, const char *function, const QString &url,
                         const ReplyRule &rule, APIBookChapterService::ChapterListCallback callback)
 {
-    service.requestJSON(url,
-                        [function, url, &rule, callback = std::move(callback)](const JSON &reply) {
-                            const auto list = List::create();
-                            if (passes(rule, reply))
-                                list->setJson(reply);
-                            else
-                                reportRuleFailure(rule, function, url, reply);
-                            if (callback)
-                                callback(list);
-                        });
+    service.requestBody(
+        url, [function, url, &rule, callback = std::move(callback)](QByteArray *body, int status) {
+            const auto list = List::create();
+            if (body && APIChapterReplyReader::readList(*list, *body, rule.passes)) {
+                APIHttpService::logReplyStatus(url, status);
+            } else {
+                const JSON reply = body ? APIHttpService::parsedReply(url, status, *body) : JSON();
+                if (passes(rule, reply))
+                    list->setJson(reply);
+                else
+                    reportRuleFailure(rule, function, url, reply);
+            }
+            if (callback)
+                callback(list);
+        });
 }
 
 // A chapter's text: the chapter takes a reply that passes, a failing one is
-// reported and leaves the chapter as it was; the callback runs either way.
+// reported and leaves the chapter as it was; the callback runs either way. Read
+// straight into the chapter as the list is.
 void requestChapterText(APIHttpService &service, const char *function, const QString &url,
                         const ReplyRule &rule, const BookChapterPtr &chapter,
                         APIBookChapterService::ChapterCallback callback)
 {
-    service.requestJSON(
-        url, [function, url, &rule, chapter, callback = std::move(callback)](const JSON &reply) {
-            if (!passes(rule, reply))
-                reportRuleFailure(rule, function, url, reply);
-            else if (chapter)
-                applyChapterReply(API::apiBookChapter(chapter), reply);
+    service.requestBody(
+        url,
+        [function, url, &rule, chapter, callback = std::move(callback)](QByteArray *body,
+                                                                        int status) {
+            // Cast quietly here: a chapter of another class is reported on the JSON path.
+            const auto apiChapter = std::dynamic_pointer_cast<APIBookChapter>(chapter);
+            if (body && apiChapter
+                && APIChapterReplyReader::readText(*apiChapter, *body, rule.passes)) {
+                APIHttpService::logReplyStatus(url, status);
+            } else {
+                const JSON reply = body ? APIHttpService::parsedReply(url, status, *body) : JSON();
+                if (!passes(rule, reply))
+                    reportRuleFailure(rule, function, url, reply);
+                else if (chapter)
+                    applyChapterReply(API::apiBookChapter(chapter), reply);
+            }
             if (callback)
                 callback();
         });
@@ -215,6 +234,21 @@ void APIHttpService::setMaximumBodySize(qint64 bytes)
 void APIHttpService::requestJSON(const QString &url, ReplyHandler handler)
 {
     m_transport->get(url, std::move(handler));
+}
+
+void APIHttpService::requestBody(const QString &url, BodyHandler handler)
+{
+    m_transport->getBody(url, std::move(handler));
+}
+
+JSON APIHttpService::parsedReply(const QString &url, int status, const QByteArray &body)
+{
+    return APIHttpTransport::parsed(url, status, body);
+}
+
+void APIHttpService::logReplyStatus(const QString &url, int status)
+{
+    APIHttpTransport::logStatus(url, status);
 }
 
 bool APIHttpService::passesStrictOkTest(const JSON &reply)

@@ -33,6 +33,14 @@ APIHttpTransport::~APIHttpTransport()
 
 void APIHttpTransport::get(const QString &url, ReplyHandler handler)
 {
+    getBody(url, [url, handler = std::move(handler)](QByteArray *body, int status) {
+        if (handler)
+            handler(body ? parsed(url, status, *body) : JSON());
+    });
+}
+
+void APIHttpTransport::getBody(const QString &url, BodyHandler handler)
+{
     if (isGuiThread()) {
         issue(url, std::move(handler));
         return;
@@ -61,11 +69,11 @@ void APIHttpTransport::shutdown()
     }
 }
 
-void APIHttpTransport::issue(const QString &url, ReplyHandler handler)
+void APIHttpTransport::issue(const QString &url, BodyHandler handler)
 {
     TMW_ASSERT_GUI_THREAD();
     auto answer = [url, handler = std::move(handler)](const WebFetch::Reply &reply) {
-        responseJSONObject(url, reply, handler);
+        APIHttpTransport::answer(url, reply, handler);
     };
     if (m_closed) {
         WebFetch::fail(QStringLiteral("the service was closed"), std::move(answer));
@@ -77,27 +85,41 @@ void APIHttpTransport::issue(const QString &url, ReplyHandler handler)
         WebFetch::get(QUrl(url, QUrl::StrictMode), m_userAgent, limits, std::move(answer)));
 }
 
-void APIHttpTransport::responseJSONObject(const QString &url, const WebFetch::Reply &reply,
-                                          const ReplyHandler &handler)
+void APIHttpTransport::answer(const QString &url, const WebFetch::Reply &reply,
+                              const BodyHandler &handler)
 {
     if (!reply.failure.isEmpty()) {
         logTransferFailure(url, reply.failure);
         if (handler)
-            handler(JSON());
+            handler(nullptr, 0);
         return;
     }
+    QByteArray body = reply.body; // shared, not copied: the handler may take it
+    if (handler)
+        handler(&body, reply.status);
+}
 
-    const JSON value = JSON::parse(reply.body);
+JSON APIHttpTransport::parsed(const QString &url, int status, const QByteArray &body)
+{
+    const JSON value = JSON::parse(body);
     // Logged here because the endpoints' lenient tests would pass these silently.
     if (value.isNull()) {
-        TMW_LOG_ERROR(QStringLiteral("reply is not JSON :%1 \n\t STATUS:%2 BYTES:%3")
-                          .arg(url)
-                          .arg(reply.status)
-                          .arg(reply.body.size()));
-    } else if (reply.status >= 400) {
-        TMW_LOG_ERROR(
-            QStringLiteral("reply status error :%1 \n\t STATUS:%2").arg(url).arg(reply.status));
+        TMW_LOG_AT_FUNCTION(LogLevel::Error, "responseJSONObject",
+                            QStringLiteral("reply is not JSON :%1 \n\t STATUS:%2 BYTES:%3")
+                                .arg(url)
+                                .arg(status)
+                                .arg(body.size()));
+    } else {
+        logStatus(url, status);
     }
-    if (handler)
-        handler(value);
+    return value;
+}
+
+void APIHttpTransport::logStatus(const QString &url, int status)
+{
+    if (status >= 400) {
+        TMW_LOG_AT_FUNCTION(
+            LogLevel::Error, "responseJSONObject",
+            QStringLiteral("reply status error :%1 \n\t STATUS:%2").arg(url).arg(status));
+    }
 }

@@ -19,6 +19,9 @@ class APIHttpTransport final : public std::enable_shared_from_this<APIHttpTransp
 {
 public:
     using ReplyHandler = std::function<void(const JSON &reply)>;
+    // The body of a finished transfer (the handler may take it) and its HTTP status;
+    // null when the transfer failed (logged).
+    using BodyHandler = std::function<void(QByteArray *body, int status)>;
 
     static constexpr int kDefaultTransferTimeoutMs = WebFetch::TransferTimeoutMs;
     static constexpr int kDefaultTransferDeadlineMs = WebFetch::TransferDeadlineMs;
@@ -45,15 +48,23 @@ public:
     // thread. The handler receives the parsed body, or JSON null when the transfer
     // failed or the body is not JSON (both logged).
     void get(const QString &url, ReplyHandler handler);
+    // The same transfer, handing over the body unparsed, for replies read without a
+    // Qt JSON tree; parsed() then reads a body the way get() does.
+    void getBody(const QString &url, BodyHandler handler);
+    // The body as one JSON value, with get()'s log lines: "reply is not JSON" for
+    // anything but a JSON object or array, "reply status error" from status 400 on.
+    static JSON parsed(const QString &url, int status, const QByteArray &body);
+    // The line parsed() writes for a status of 400 and above of a JSON body.
+    static void logStatus(const QString &url, int status);
 
     // Ends every pending transfer (its handler runs at once with JSON null) and
     // refuses later ones. GUI thread.
     void shutdown();
 
 private:
-    void issue(const QString &url, ReplyHandler handler);
-    static void responseJSONObject(const QString &url, const WebFetch::Reply &reply,
-                                   const ReplyHandler &handler);
+    void issue(const QString &url, BodyHandler handler);
+    static void answer(const QString &url, const WebFetch::Reply &reply,
+                       const BodyHandler &handler);
 
     const QString m_userAgent;
     std::atomic<int> m_transferTimeoutMs {kDefaultTransferTimeoutMs};
