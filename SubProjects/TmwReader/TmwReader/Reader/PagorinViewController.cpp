@@ -121,9 +121,12 @@ void PagorinViewController::readBook(const BookPtr &book)
         && m_chapterManager->book()->id() == book->id())
         return;
     view(); // the screen must exist before a book can open in it
+    // A running slide ends first, while its views still exist: the pages of this book go
+    // below, and an animation must not outlive the view it moves.
+    m_pendingChapter.reset();
+    m_viewTransition->endTransition();
     removeViewManager();
     ++m_bookGeneration;
-    m_pendingChapter.reset();
     setChapterManager(PagorinChapterManager::create(book));
     m_chapterManager->loadBookSources(false);
 }
