@@ -164,3 +164,15 @@ function(tmw_check_headers target)
   endif()
   add_dependencies(tmw_header_check ${check})
 endfunction()
+
+# tmw_add_xcb_tests(Name FILTER gtest-filter): the GUI end-to-end tests of test program Name
+# (those matching the filter) registered a second time as "xcb/<test>", to run in a real X
+# server: there a window-system resize paints at once, which offscreen it never does.
+# They carry the label "xcb" and QT_QPA_PLATFORM=xcb; scripts/test runs them under
+# xvfb-run. Without an X display they report themselves skipped.
+function(tmw_add_xcb_tests name)
+  cmake_parse_arguments(ARG "" "FILTER" "" ${ARGN})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "xcb/" TEST_FILTER "${ARG_FILTER}"
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" LABELS xcb
+                       SKIP_RETURN_CODE 77)
+endfunction()

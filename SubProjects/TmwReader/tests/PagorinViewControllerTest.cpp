@@ -7,6 +7,7 @@
 #include <TmwDatabase/DBService.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
 #include <TmwReader/Reader/PagorinChapterPageViewManager.h>
+#include <TmwReader/Reader/PagorinChapterViewAnimationTransition.h>
 #include <TmwReader/Reader/PagorinContentViewController.h>
 #include <TmwReader/Reader/PagorinFooterView.h>
 #include <TmwReader/Reader/PagorinFooterViewController.h>
@@ -24,6 +25,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QUrl>
 
@@ -234,6 +236,32 @@ TEST_F(PagorinViewControllerTest, SameBookAgainChangesNothingAnotherBookDropsThe
                     .isEmpty());
     answerList({3, 3});
     // No pages were on the screen: the new book's first chapter is placed at once.
+    EXPECT_EQ(shownIndex(), 0);
+    EXPECT_FALSE(controller->viewTransition()->isTransitioning());
+}
+
+TEST_F(PagorinViewControllerTest, AnotherBookDuringASlideEndsTheSlideBeforeItsViewsGo)
+{
+    // Regression: the sliding page view was deleted under its running animation ("Changing
+    // state of an animation without target").
+    openBook({1, 1, 1});
+    press(Qt::Key_Down);
+    ASSERT_TRUE(controller->viewTransition()->isTransitioning());
+    QPointer<QWidget> sliding = incomingView();
+    LogCapture log;
+    requestBook();
+    EXPECT_FALSE(controller->viewTransition()->isTransitioning());
+    EXPECT_FALSE(controller->viewManager());
+    EXPECT_TRUE(controller->contentController()
+                    ->view()
+                    ->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)
+                    .isEmpty());
+    TmwTest::spinFor(PagorinChapterViewAnimationTransition::kDurationMs + 200);
+    EXPECT_FALSE(sliding);
+    for (const TmwTest::CapturedLine &line : log.lines())
+        EXPECT_FALSE(line.message.contains(QStringLiteral("animation")))
+            << qPrintable(line.message);
+    answerList({3, 3});
     EXPECT_EQ(shownIndex(), 0);
     EXPECT_FALSE(controller->viewTransition()->isTransitioning());
 }

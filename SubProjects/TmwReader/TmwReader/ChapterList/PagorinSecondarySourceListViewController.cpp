@@ -1,6 +1,6 @@
 #include <TmwReader/ChapterList/PagorinSecondarySourceListViewController.h>
 
-#include <TmwCore/Platform/Notification.h>
+#include <TmwCore/Notifications/Notification.h>
 #include <TmwReader/Manager/ReaderNotifications.h>
 
 PagorinSecondarySourceListViewController::PagorinSecondarySourceListViewController()

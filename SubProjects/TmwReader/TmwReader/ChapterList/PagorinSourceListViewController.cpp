@@ -1,7 +1,7 @@
 #include <TmwReader/ChapterList/PagorinSourceListViewController.h>
 
 #include <TmwCore/Models/Book.h>
-#include <TmwCore/Platform/Notification.h>
+#include <TmwCore/Notifications/Notification.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
 #include <TmwReader/Manager/ReaderNotifications.h>
 

@@ -3,7 +3,6 @@
 #include <TmwApi/Services/API.h>
 #include <TmwApi/Services/APIService.h>
 #include <TmwCore/Notifications/NotificationCenter.h>
-#include <TmwCore/Platform/NotificationCenter.h>
 #include <TmwCore/Utils/DateUtils.h>
 #include <TmwCore/Utils/DeinitCounter.h>
 #include <TmwCore/Utils/Dispatch/Async.h>

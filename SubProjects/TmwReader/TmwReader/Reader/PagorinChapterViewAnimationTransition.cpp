@@ -105,6 +105,13 @@ void PagorinChapterViewAnimationTransition::innerAnimationTransition(
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+void PagorinChapterViewAnimationTransition::endTransition()
+{
+    // At its end time a running group stops and reports finished.
+    if (m_animation && m_animation->state() == QAbstractAnimation::Running)
+        m_animation->setCurrentTime(m_animation->totalDuration());
+}
+
 void PagorinChapterViewAnimationTransition::animationDidEnd()
 {
     m_isTransitioning = false;

@@ -123,11 +123,14 @@ void PagorinViewController::readBook(const BookPtr &book)
         return;
     }
     view(); // the screen must exist before a book can open in it
+    // A running slide ends first, while its views still exist: the pages of this book go
+    // below, and an animation must not outlive the view it moves.
+    m_pendingChapter.reset();
+    m_viewTransition->endTransition();
     removeViewManager();
     // The previous book's numbers stay until this book places a chapter or fails.
     clearLoadFailure();
     ++m_bookGeneration;
-    m_pendingChapter.reset();
     m_chapterListFailed = false;
     setChapterManager(PagorinChapterManager::create(book));
     m_chapterManager->loadBookSources(false);

@@ -1,7 +1,6 @@
 #include <TmwReader/Source/AbstractBookSourceReader.h>
 
 #include <TmwCore/Notifications/NotificationCenter.h>
-#include <TmwCore/Platform/NotificationCenter.h>
 #include <TmwCore/Utils/DeinitCounter.h>
 #include <TmwCore/Utils/Logger.h>
 #include <TmwCore/Utils/SoftAssert.h>
