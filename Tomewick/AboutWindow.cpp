@@ -27,19 +27,16 @@ AboutWindow::Layout AboutWindow::layout()
 {
     const qreal w = kWidth;
     const qreal h = kHeight;
-    // The frames as drawn with the origin at the bottom-left corner, y up.
-    const auto frame = [h](qreal x, qreal y, qreal width, qreal height) {
-        return Geometry::flipped(QRectF(x, y, width, height), h);
-    };
     Layout layout;
-    layout.icon = frame(40, 0, 170, h);
-    layout.title = frame(kColumnX, 220, kColumnWidth, 30);
-    layout.version = frame(kColumnX, 200, kColumnWidth, 15);
-    layout.scrollText = frame(kColumnX, 70, kColumnWidth - 10, 115);
-    layout.acknowledgments = frame(kColumnX, 36, 150, 30);
-    layout.licenseAgreement = frame(413, 36, 150, 30);
-    layout.copyright = frame(0, 18, w, 18);
-    layout.contact = frame(0, 0, w, 18);
+    layout.icon = QRectF(40, 0, 170, h);
+    layout.title = QRectF(kColumnX, 30, kColumnWidth, 30);
+    layout.version = QRectF(kColumnX, 65, kColumnWidth, 15);
+    layout.scrollText = QRectF(kColumnX, 95, kColumnWidth - 10, 115);
+    layout.acknowledgments = QRectF(kColumnX, 214, 150, 30);
+    layout.licenseAgreement = QRectF(413, 214, 150, 30);
+    // The last two lines along the bottom edge.
+    layout.copyright = QRectF(0, h - 36, w, 18);
+    layout.contact = QRectF(0, h - 18, w, 18);
     return layout;
 }
 
@@ -83,9 +80,9 @@ void AboutWindow::initWindow()
     m_titleTextField->setFont(bold);
 
     // The platform's default font, not the label factory's size.
-    m_versionTextField = Qx::frameRect(Qx::value(Qx::font(Qx::label(content), font()),
-                                                 QStringLiteral("Version ") + m_info.version),
-                                       frames.version);
+    m_versionTextField = Qx::frameRect(
+        Qx::value(Qx::font(Qx::label(content), font()), qtTrId("AboutVersion") + m_info.version),
+        frames.version);
 
     // Sized first, so the text is measured against the view's own bounds.
     m_scrollTextView = Qx::frameRect(new ScrollingTextView(content), frames.scrollText);
@@ -93,11 +90,11 @@ void AboutWindow::initWindow()
 
     const bool hasWebsite = !m_info.websiteUrl().isEmpty();
     m_acknowledgmentsButton
-        = Qx::action(Qx::frameRect(new QPushButton(QStringLiteral("Acknowledgments"), content),
+        = Qx::action(Qx::frameRect(new QPushButton(qtTrId("AboutAcknowledgments"), content),
                                    frames.acknowledgments),
                      this, &AboutWindow::showAcknowledgments);
     m_licenseAgreementButton
-        = Qx::action(Qx::frameRect(new QPushButton(QStringLiteral("License Agreement"), content),
+        = Qx::action(Qx::frameRect(new QPushButton(qtTrId("AboutLicenseAgreement"), content),
                                    frames.licenseAgreement),
                      this, &AboutWindow::showLicenseAgreement);
     m_acknowledgmentsButton->setEnabled(hasWebsite);
@@ -109,11 +106,10 @@ void AboutWindow::initWindow()
 
     // Left out when no contact address is configured.
     if (!m_info.email.isEmpty()) {
-        m_contactTextField
-            = Qx::frameRect(Qx::color(Qx::value(Qx::center(Qx::label(content, 11)),
-                                                QStringLiteral("Email: ") + m_info.email),
-                                      kGrey),
-                            frames.contact);
+        m_contactTextField = Qx::frameRect(Qx::color(Qx::value(Qx::center(Qx::label(content, 11)),
+                                                               qtTrId("AboutEmail") + m_info.email),
+                                                     kGrey),
+                                           frames.contact);
         m_contactTextField->setObjectName(QStringLiteral("contactLine"));
     }
     m_trafficButtons->raise();

@@ -23,8 +23,7 @@ public:
     static constexpr int kWidth = 580;
     static constexpr int kHeight = 280;
 
-    // Frames of the subviews in the window's top-left coordinates (the same picture as
-    // the bottom-left frames the window is drawn from, flipped).
+    // Frames of the subviews in the window's top-left coordinates.
     struct Layout
     {
         QRectF icon;

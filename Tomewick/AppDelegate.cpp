@@ -55,12 +55,13 @@ void AppDelegate::installApplicationMenu()
     if (m_applicationMenu)
         return;
     m_applicationMenu = std::make_unique<QMenu>(QCoreApplication::applicationName());
-    m_aboutAction
-        = m_applicationMenu->addAction(tr("About %1").arg(QCoreApplication::applicationName()),
-                                       this, &AppDelegate::showApplicationAboutWindow);
+    m_aboutAction = m_applicationMenu->addAction(
+        qtTrId("AppMenuAbout").arg(QCoreApplication::applicationName()), this,
+        &AppDelegate::showApplicationAboutWindow);
     m_applicationMenu->addSeparator();
     m_quitAction = m_applicationMenu->addAction(
-        tr("Quit %1").arg(QCoreApplication::applicationName()), qApp, &QCoreApplication::quit);
+        qtTrId("AppMenuQuit").arg(QCoreApplication::applicationName()), qApp,
+        &QCoreApplication::quit);
     m_quitAction->setShortcut(QKeySequence::Quit);
     m_quitAction->setShortcutContext(Qt::ApplicationShortcut);
     m_pagorin->shelfContoller()->setApplicationMenu(m_applicationMenu.get());

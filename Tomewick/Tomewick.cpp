@@ -9,6 +9,7 @@
 #include <TmwCore/Utils/Logger.h>
 #include <TmwReader/Reader/PagorinWindow.h>
 #include <TmwReader/Reader/PagorinWindowController.h>
+#include <TmwShelf/ShelfViewController.h>
 #include <TmwShelf/ShelfWindowController.h>
 
 #include <QGuiApplication>
@@ -112,5 +113,6 @@ void Tomewick::readBook(const BookPtr &book)
 
 void Tomewick::readerWindowClosed()
 {
+    m_shelfContoller->shelfViewController()->returnToShelf();
     displayWindow(*m_shelfContoller, true);
 }

@@ -1,6 +1,10 @@
 // Tomewick: a desktop reader for serialized web novels.
 #include <Tomewick/AppDelegate.h>
 #include <Tomewick/AppInfo.h>
+#include <Tomewick/SingleInstance.h>
+#include <Tomewick/Tomewick.h>
+
+#include <TmwCore/Services/BookFileService.h>
 
 #include <TmwCore/Utils/Translations.h>
 
@@ -32,7 +36,17 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &quitWhenNoWindowIsLeft);
 
+    // Claimed before anything opens the data folder's storage (check, salvage, version).
+    SingleInstance instance(BookFileService::instance().bookRootDocumentDirectory());
+    const SingleInstance::Claim claim = instance.claim();
+    if (claim != SingleInstance::Claim::First)
+        return claim == SingleInstance::Claim::HandedOver ? 0 : 1;
+
     AppDelegate delegate;
+    instance.setRequestHandler([&delegate] {
+        if (Tomewick *pagorin = delegate.pagorin())
+            pagorin->displayCurrentWindow();
+    });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
                      &AppDelegate::applicationWillTerminate);
     // Launching has finished once the event loop runs.

@@ -5,8 +5,8 @@
 #include <TmwApi/Models/APIBookSource.h>
 #include <TmwApi/Models/APIZarazoBookChapter.h>
 #include <TmwCore/Utils/Logger.h>
-#include <TmwReader/Reader/PagorinChapterListModel.h>
-#include <TmwReader/Reader/PagorinChapterListViewController.h>
+#include <TmwReader/ChapterList/PagorinChapterListModel.h>
+#include <TmwReader/ChapterList/PagorinChapterListViewController.h>
 #include <TmwReader/Source/AbstractBookSourceReader.h>
 
 #include "bench/support/RunBenchmarks.h"

@@ -4,7 +4,7 @@
 // the bare HTTP round trips of the same three requests. The difference is what the
 // reading logic adds (parsing, reader chapters, notices, the position lookup and save).
 #include <TmwApi/Services/API.h>
-#include <TmwCore/Platform/NotificationObserver.h>
+#include <TmwCore/Notifications/NotificationObserver.h>
 #include <TmwCore/Utils/Logger.h>
 #include <TmwCore/Utils/Strings.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>

@@ -6,7 +6,7 @@
 // change, painting one page, and the whole way from "chapter loaded" to the first
 // spread painted by the chapter's page-view manager (1000 x 700 page area, two pages).
 #include <TmwApi/Models/APIZarazoBookChapter.h>
-#include <TmwCore/Platform/NotificationCenter.h>
+#include <TmwCore/Notifications/NotificationCenter.h>
 #include <TmwCore/QxViews/QxLayoutView.h>
 #include <TmwCore/Utils/Logger.h>
 #include <TmwReader/Manager/ReaderNotifications.h>

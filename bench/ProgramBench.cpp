@@ -3,8 +3,6 @@
 // (the process's peak resident set). Each measurement runs this binary again as a child
 // ("--child-start" / "--child-read") with fresh data and settings homes, offscreen,
 // against a local book service started here.
-#include "ProgramSteps.h"
-
 #include <Tomewick/AppDelegate.h>
 #include <Tomewick/AppInfo.h>
 
@@ -12,10 +10,12 @@
 #include <TmwReader/Reader/PagorinViewController.h>
 
 #include "book-service/BookService.h"
+#include "support/ProgramSteps.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -23,8 +23,10 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -32,9 +34,11 @@ namespace {
 constexpr int kChaptersToRead = 5;
 
 QString g_program;
+QString g_lastLine; // the last child's line
 
 // Runs this binary as a child in `mode`; answers the number it prints last, or -1.
-double runChild(const char *mode, const QString &serviceBase, qint64 *elapsedMs = nullptr)
+double runChild(const char *mode, const QString &serviceBase, qint64 *elapsedMs = nullptr,
+                const QStringList &extra = {})
 {
     QTemporaryDir homes;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -48,7 +52,7 @@ double runChild(const char *mode, const QString &serviceBase, qint64 *elapsedMs 
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer timer;
     timer.start();
-    child.start(g_program, {QString::fromLatin1(mode)});
+    child.start(g_program, QStringList {QString::fromLatin1(mode)} + extra);
     QByteArray out;
     // The child's line is the measurement: read it as soon as it is there.
     while (child.state() != QProcess::NotRunning || child.bytesAvailable() > 0) {
@@ -60,8 +64,10 @@ double runChild(const char *mode, const QString &serviceBase, qint64 *elapsedMs 
     if (elapsedMs)
         *elapsedMs = timer.elapsed();
     child.waitForFinished(30000);
+    g_lastLine = QString::fromUtf8(out).trimmed();
     bool ok = false;
-    const double value = QString::fromUtf8(out).trimmed().toDouble(&ok);
+    const double value
+        = QString::fromUtf8(out).trimmed().section(QLatin1Char(' '), -1).toDouble(&ok);
     return ok ? value : -1;
 }
 
@@ -104,6 +110,38 @@ void BM_PeakMemoryReadingTheLongSample(benchmark::State &state)
 }
 BENCHMARK(BM_PeakMemoryReadingTheLongSample)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The resident set after reading state.range(0) chapters of the long sample one after
+// the other, and its growth since the first page: what a long read keeps.
+void BM_MemoryAfterReadingChapters(benchmark::State &state)
+{
+    LocalService local;
+    double afterKb = -1;
+    for (auto _ : state)
+        afterKb = runChild("--child-read", local.service.baseUrl(), nullptr,
+                           {QString::number(state.range(0)), QStringLiteral("current")});
+    if (afterKb < 0) {
+        state.SkipWithError("the program did not read the sample book");
+        return;
+    }
+    state.counters["rss_after_MB"] = afterKb / 1024.0;
+    state.counters["rss_first_page_MB"]
+        = g_lastLine.section(QLatin1Char(' '), 0, 0).toDouble() / 1024.0;
+}
+BENCHMARK(BM_MemoryAfterReadingChapters)
+    ->Arg(300)
+    ->Arg(3000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+long currentRssKb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLong() * (::sysconf(_SC_PAGESIZE) / 1024) : -1;
+}
+
 long peakRssKb()
 {
     rusage usage {};
@@ -114,6 +152,10 @@ long peakRssKb()
 // The program's own start-up, as main() does it, then the measured steps.
 int runProgramChild(int argc, char **argv, bool read)
 {
+    // "--child-read [chapters [current]]": how many chapters, and the current resident
+    // set (after the first page and at the end) instead of the peak.
+    const int chapters = argc > 2 ? std::atoi(argv[2]) : kChaptersToRead;
+    const bool current = argc > 3 && std::strcmp(argv[3], "current") == 0;
     QApplication app(argc, argv);
     AppInfo::applyToApplication();
     Translations::installAll();
@@ -140,7 +182,9 @@ int runProgramChild(int argc, char **argv, bool read)
             return;
         }
         const auto reader = tomewick.readerController()->pagorinViewController();
-        for (int chapter = 1; chapter < kChaptersToRead; ++chapter) {
+        TmwTest::spinFor(500);
+        const long firstPageKb = currentRssKb();
+        for (int chapter = 1; chapter < chapters; ++chapter) {
             QWidget *before = ProgramSteps::shownPage(tomewick);
             reader->nextChapter();
             TmwTest::waitUntil(
@@ -151,7 +195,10 @@ int runProgramChild(int argc, char **argv, bool read)
                 20000);
         }
         TmwTest::spinFor(500);
-        std::printf("%ld\n", peakRssKb());
+        if (current)
+            std::printf("%ld %ld\n", firstPageKb, currentRssKb());
+        else
+            std::printf("%ld\n", peakRssKb());
         std::fflush(stdout);
         QCoreApplication::exit(0);
     });

@@ -1,7 +1,9 @@
 // Reading in the reader window, offscreen at 1000 x 780, against the local book service
-// on loopback: a page turn (the right-arrow key until the next spread is painted) and a
+// on loopback: a page turn (the right-arrow key until the incoming spread is first
+// painted, and until its slide ends, next to a bare draw of the same spread) and a
 // chapter change (the down-arrow key until the next chapter's first spread is painted)
 // when the next chapter's text is preloaded already, as the readers do.
+#include <TmwCore/Platform/PageStrip.h>
 #include <TmwCore/Platform/TextLayoutManager.h>
 #include <TmwCore/Platform/TextView.h>
 #include <TmwCore/Utils/Logger.h>
@@ -18,13 +20,62 @@
 #include "support/WidgetTesting.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPointer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
+
+// Every paint of the application, timed from start(): the page turn counts the
+// paints of the incoming spread, as a test would, rather than trusting a repaint.
+class PaintWatch final : public QObject
+{
+public:
+    PaintWatch() { QApplication::instance()->installEventFilter(this); }
+    ~PaintWatch() override { QApplication::instance()->removeEventFilter(this); }
+
+    void start()
+    {
+        m_paints.clear();
+        m_clock.start();
+    }
+    qint64 elapsed() const { return m_clock.nsecsElapsed(); }
+    // Nanoseconds from start() to the first paint of the widget or of a widget inside
+    // it; -1 while there was none.
+    qint64 firstPaintOf(const QWidget *widget) const
+    {
+        for (const Paint &paint : m_paints) {
+            if (paint.widget && (paint.widget == widget || widget->isAncestorOf(paint.widget)))
+                return paint.at;
+        }
+        return -1;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType())
+            m_paints.push_back(
+                {QPointer<QWidget>(static_cast<QWidget *>(watched)), m_clock.nsecsElapsed()});
+        return false;
+    }
+
+private:
+    struct Paint
+    {
+        QPointer<QWidget> widget;
+        qint64 at = 0;
+    };
+    QElapsedTimer m_clock;
+    std::vector<Paint> m_paints;
+};
 
 // The window with the book open at its first chapter, made in main().
 struct Reading
@@ -97,33 +148,87 @@ struct Reading
 
 Reading *g_reading = nullptr;
 
-void BM_PageTurnKeyToNextSpreadPainted(benchmark::State &state)
+// Back to the first spread when the chapter's last one is shown, then waits until
+// no slide runs; answers the page strip.
+std::shared_ptr<PageStrip> readyToTurn(Reading &reading)
+{
+    const auto pages = reading.pages();
+    if (pages->isEndPage()) {
+        reading.press(Qt::Key_1, QStringLiteral("1"));
+        TmwTest::waitUntil([&] { return pages->isStartPage(); }, 5000);
+    }
+    const std::shared_ptr<PageStrip> strip = pages->pageController();
+    TmwTest::waitUntil([&] { return !strip->isTransitioning(); }, 5000);
+    TmwTest::spinFor(1);
+    return strip;
+}
+
+enum class TurnEnd { IncomingPainted, SlideEnded };
+
+// The right-arrow key until the incoming spread's first paint, or until its slide has
+// ended; "incoming painted" counts the turns whose incoming spread was painted at all.
+void pageTurn(benchmark::State &state, TurnEnd end)
 {
     Reading &reading = *g_reading;
     if (!reading.ready) {
         state.SkipWithError("the book did not open");
         return;
     }
-    qint64 spreads = 0;
+    PaintWatch watch;
+    qint64 turns = 0;
+    qint64 painted = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        auto pages = reading.pages();
-        if (pages->isEndPage()) {
-            reading.press(Qt::Key_1, QStringLiteral("1"));
-            TmwTest::waitUntil([&] { return pages->isStartPage(); }, 5000);
-            TmwTest::spinFor(1);
-        }
-        spreads = pages->pageCount();
-        const qint64 from = pages->pageIndex();
-        state.ResumeTiming();
-
+        const std::shared_ptr<PageStrip> strip = readyToTurn(reading);
+        watch.start();
         reading.press(Qt::Key_Right);
-        TmwTest::waitUntil([&] { return pages->pageIndex() != from; }, 5000);
-        reading.paint();
+        QWidget *incoming = strip->selectedView();
+        qint64 at = -1;
+        if (end == TurnEnd::IncomingPainted) {
+            TmwTest::waitUntil([&] { return watch.firstPaintOf(incoming) >= 0; }, 5000);
+            at = watch.firstPaintOf(incoming);
+        } else {
+            TmwTest::waitUntil([&] { return !strip->isTransitioning(); }, 5000);
+            at = watch.elapsed();
+        }
+        ++turns;
+        painted += watch.firstPaintOf(incoming) >= 0 ? 1 : 0;
+        state.SetIterationTime(double(std::max<qint64>(at, 0)) / 1e9);
     }
-    state.counters["spreads"] = double(spreads);
+    state.counters["incoming painted"] = turns ? double(painted) / double(turns) : 0.0;
 }
-BENCHMARK(BM_PageTurnKeyToNextSpreadPainted)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_PageTurnKeyToIncomingSpreadPainted(benchmark::State &state)
+{
+    pageTurn(state, TurnEnd::IncomingPainted);
+}
+BENCHMARK(BM_PageTurnKeyToIncomingSpreadPainted)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(40);
+
+void BM_PageTurnKeyToSlideEnd(benchmark::State &state)
+{
+    pageTurn(state, TurnEnd::SlideEnded);
+}
+BENCHMARK(BM_PageTurnKeyToSlideEnd)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+// The floor: drawing the shown spread alone, into an image of its size.
+void BM_BareDrawOfTheSpread(benchmark::State &state)
+{
+    Reading &reading = *g_reading;
+    if (!reading.ready) {
+        state.SkipWithError("the book did not open");
+        return;
+    }
+    QWidget *spread = readyToTurn(reading)->selectedView();
+    QImage image(spread->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        spread->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_BareDrawOfTheSpread)->Unit(benchmark::kMillisecond);
 
 void BM_ChapterChangeWithNextChapterPreloaded(benchmark::State &state)
 {

@@ -89,6 +89,7 @@ function(tmw_add_library name)
     qt_add_translations(${name} TS_FILES ${ts_files} RESOURCE_PREFIX /${name}/i18n
                         LRELEASE_OPTIONS -idbased -silent)
   endif()
+  tmw_check_headers(${name} ${sources} ${view_sources})
   if(TMW_BUILD_TESTS AND EXISTS ${root}/tests)
     tmw_add_test(${name}Tests DIR ${root}/tests LINKS ${name})
   endif()
@@ -118,4 +119,60 @@ function(tmw_add_test name)
   if(EXISTS ${ARG_DIR}/CMakeLists.txt)
     add_subdirectory(${ARG_DIR} ${CMAKE_CURRENT_BINARY_DIR}/${name}-settings)
   endif()
+  tmw_check_headers(${name} ${sources})
+endfunction()
+
+# tmw_check_headers(target headers... [LINKS deps...]): shows that every header compiles on
+# its own: one translation unit per header, compiled with -fsyntax-only and the include
+# paths, definitions and links of `target` (plus Qt Widgets and the given links). Not part
+# of the default build: the target tmw_header_check builds them all (scripts/test runs it).
+function(tmw_check_headers target)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  set(units "")
+  foreach(header ${ARG_UNPARSED_ARGUMENTS})
+    if(NOT header MATCHES "\\.h$")
+      continue()
+    endif()
+    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${header})
+    set(unit ${CMAKE_BINARY_DIR}/HeaderCheck/${relative}.cpp)
+    # Rewritten only when it changes, so an existing unit is not rebuilt for nothing.
+    file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${header}\"\n")
+    list(APPEND units ${unit})
+  endforeach()
+  if(NOT units)
+    return()
+  endif()
+  set(check ${target}HeaderCheck)
+  add_library(${check} OBJECT EXCLUDE_FROM_ALL ${units})
+  # Nothing to cache or generate: the compiler only parses.
+  set_target_properties(${check} PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF
+                        POSITION_INDEPENDENT_CODE ON CXX_COMPILER_LAUNCHER "")
+  target_include_directories(${check} PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${check} PRIVATE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+  # The target's links as set so far (a test program's own CMakeLists.txt has run by now);
+  # Qt Widgets stands for the views' link-only one.
+  get_target_property(links ${target} LINK_LIBRARIES)
+  if(NOT links)
+    set(links "")
+  endif()
+  list(FILTER links EXCLUDE REGEX "^\\$<")
+  target_link_libraries(${check} PRIVATE ${links} Qt6::Widgets ${ARG_LINKS})
+  target_compile_options(${check} PRIVATE -fsyntax-only)
+  tmw_apply_warnings(${check})
+  if(NOT TARGET tmw_header_check)
+    add_custom_target(tmw_header_check)
+  endif()
+  add_dependencies(tmw_header_check ${check})
+endfunction()
+
+# tmw_add_xcb_tests(Name FILTER gtest-filter): the GUI end-to-end tests of test program Name
+# (those matching the filter) registered a second time as "xcb/<test>", to run in a real X
+# server: there a window-system resize paints at once, which offscreen it never does.
+# They carry the label "xcb" and QT_QPA_PLATFORM=xcb; scripts/test runs them under
+# xvfb-run. Without an X display they report themselves skipped.
+function(tmw_add_xcb_tests name)
+  cmake_parse_arguments(ARG "" "FILTER" "" ${ARGN})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "xcb/" TEST_FILTER "${ARG_FILTER}"
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" LABELS xcb
+                       SKIP_RETURN_CODE 77)
 endfunction()

@@ -1,7 +1,8 @@
 // Arbitrary bytes through JSON parsing, every model factory of the book service
 // client, chapter-reply application and the stored book format. Besides crashes
-// and sanitizer reports it stops on two broken promises: a reply without content
-// that changed a chapter, and a stored form that does not read back the same.
+// and sanitizer reports it stops on three broken promises: a reply without content
+// that changed a chapter, a stored form that does not read back the same, and a
+// chapter reply that the direct reader leaves otherwise than the JSON path does.
 #include <TmwApi/Models/APIBook.h>
 #include <TmwApi/Models/APIBookChapterList.h>
 #include <TmwApi/Models/APIBookFactory.h>
@@ -18,6 +19,8 @@
 #include <TmwApi/Requests/APISogouBookChapterRequest.h>
 #include <TmwCore/Services/BookCacheService.h>
 #include <TmwCore/Utils/Logger.h>
+
+#include "support/ChapterReplyPaths.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -108,6 +111,16 @@ void resetBookCache()
     cache.setEnabled(true);
 }
 
+// Every chapter reply kind, read directly and through JSON, ends the same.
+void chapterReplies(const QByteArray &bytes)
+{
+    for (const ChapterReplyPaths::Kind kind : ChapterReplyPaths::kKinds) {
+        if (ChapterReplyPaths::fromReader(kind, bytes).model
+            != ChapterReplyPaths::fromTree(kind, bytes).model)
+            fail(ChapterReplyPaths::kindName(kind));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -123,6 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The raw bytes as a stored row.
     converter.serializeBook(converter.deserializeBook(bytes));
 
+    chapterReplies(bytes);
     const JSON value = JSON::parse(bytes);
     std::vector<JSON> inputs {value};
     // Array replies (secondary sources, recommendations) are read element-wise.

@@ -169,7 +169,7 @@ TEST(ScrollingTextViewTest, FontIsLucidaGrandeOrTheDefaultAtTen)
     EXPECT_EQ(view->textFont(), font);
 }
 
-TEST(AboutWindowTest, FixedWhiteWindowWithTheFramesFlippedIntoTopLeftCoordinates)
+TEST(AboutWindowTest, FixedWhiteWindowWithItsFramesInTopLeftCoordinates)
 {
     AboutWindow window(sampleInfo());
     EXPECT_EQ(window.minimumSize(), QSize(580, 280));

@@ -1,5 +1,5 @@
 #include "ProgramEnvironment.h"
-#include "ProgramSteps.h"
+#include "support/ProgramSteps.h"
 
 #include <TmwCore/Platform/TextRange.h>
 #include <TmwDatabase/DBService.h>
@@ -36,10 +36,12 @@ TEST(ProgramEndToEndTest, SearchOpenReadAndBackToTheShelf)
     EXPECT_TRUE(shelfWindow->isVisible());
     EXPECT_FALSE(ProgramSteps::readerWindow(tomewick)->isVisible());
     ShelfViewController &shelf = ProgramSteps::shelf(tomewick);
-    EXPECT_EQ(shelf.shelfView()->mode(), ShelfView::Mode::Results)
-        << "the search the user left is still there";
-    shelf.clearSearch();
-    ASSERT_GE(shelf.shelfModel()->rowOf(QStringLiteral("tw-lantern-ferry")), 0);
+    // Regression: the shelf came back on the last search's results, not on the shelf.
+    EXPECT_EQ(shelf.shelfView()->mode(), ShelfView::Mode::Shelf);
+    const int row = shelf.shelfModel()->rowOf(QStringLiteral("tw-lantern-ferry"));
+    ASSERT_GE(row, 0);
     EXPECT_EQ(shelf.shelfView()->listView()->model(), shelf.shelfModel());
+    EXPECT_EQ(shelf.shelfView()->currentRow(), row) << "the book just read is selected";
+    EXPECT_TRUE(shelf.shelfView()->searchField()->text().isEmpty());
     EXPECT_NE(DBService::instance().bookTable().query(QStringLiteral("tw-lantern-ferry")), nullptr);
 }

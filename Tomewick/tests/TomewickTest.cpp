@@ -6,7 +6,7 @@
 #include <Tomewick/Tomewick.h>
 
 #include <TmwApi/Models/APIBookFactory.h>
-#include <TmwCore/Platform/NotificationCenter.h>
+#include <TmwCore/Notifications/NotificationCenter.h>
 #include <TmwCore/Services/PagorinPreferences.h>
 #include <TmwDatabase/DBService.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
@@ -184,6 +184,11 @@ TEST(TomewickTest, StartUpInstallsTheConverterFirstAndShowsTheShelfCentred)
     // The application menu holds About, behind the shelf's menu button.
     ASSERT_NE(delegate->applicationMenu(), nullptr);
     EXPECT_TRUE(delegate->applicationMenu()->actions().contains(delegate->aboutAction()));
+    // Read from the program's compiled translations (a missing one shows the bare id).
+    EXPECT_EQ(delegate->aboutAction()->text(),
+              QStringLiteral("About ") + QCoreApplication::applicationName());
+    EXPECT_EQ(delegate->applicationMenu()->actions().last()->text(),
+              QStringLiteral("Quit ") + QCoreApplication::applicationName());
     EXPECT_EQ(tomewick->shelfContoller()->shelfViewController()->shelfView()->menuButton()->menu(),
               delegate->applicationMenu());
     DBService::instance().bookTable().remove(stored);

@@ -144,7 +144,7 @@ QJsonObject BookCatalogue::summary(const QString &bookId) const
         QJsonObject book = value.toObject();
         if (book.value("_id").toString() != bookId)
             continue;
-        for (const char *key : {"sources", "secondary", "chapters"})
+        for (const char *key : {"sources", "secondary", "chapters", "sogou"})
             book.remove(key);
         return book;
     }

@@ -2,8 +2,10 @@
 
 #include "book-service/SampleText.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QMultiHash>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <httplib.h>
@@ -206,6 +208,8 @@ BookService::Reply BookService::route(const QString &path,
         return mixToc(path.mid(9));
     if (path.startsWith("/chapter/"))
         return zarazoChapter(path.mid(9));
+    if (path.startsWith("/covers/"))
+        return coverImage(path.mid(8));
     if (const auto reply = m_catalogue.answer(path, query))
         return ok(*reply);
     if (path.startsWith("/book/"))
@@ -406,7 +410,9 @@ BookService::Reply BookService::sogouList(const QString &md, const QString &titl
     } else {
         for (const QJsonValue &value : m_books) {
             const QJsonObject candidate = value.toObject();
-            if (candidate.value("title").toString() == title
+            // "sogou": false marks a book the Sogou site does not know by its title.
+            if (candidate.value("sogou").toBool(true)
+                && candidate.value("title").toString() == title
                 && candidate.value("author").toString() == author)
                 book = candidate;
         }
@@ -447,6 +453,21 @@ BookService::Reply BookService::sogouChapter(const QString &md, const QString &u
     return ok({{"content", QJsonArray {QJsonObject {{"block", text}}}}});
 }
 
+BookService::Reply BookService::coverImage(const QString &name) const
+{
+    // A file of data/covers only: a plain name, never a path out of that folder.
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_-][A-Za-z0-9._-]*$"));
+    if (!plainName.match(name).hasMatch())
+        return notFound(name);
+    QFile file(m_options.dataDir + "/covers/" + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return notFound(name);
+    Reply reply;
+    reply.body = file.readAll();
+    reply.contentType = "image/jpeg";
+    return reply;
+}
+
 BookService::Reply BookService::bookDetail(const QString &bookId) const
 {
     const auto book = findBook(bookId);
@@ -455,6 +476,7 @@ BookService::Reply BookService::bookDetail(const QString &bookId) const
     QJsonObject detail = *book;
     detail.remove("sources");
     detail.remove("secondary");
+    detail.remove("sogou");
     const int count = chapterCountOf(*book);
     detail.remove("chapters");
     detail.insert("chaptersCount", count);

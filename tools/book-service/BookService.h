@@ -19,7 +19,8 @@ class Server;
 
 // A small book service on 127.0.0.1 serving the sample catalogue of data/books.json
 // (and the catalogue side of data/catalogue.json) in the reply formats of the main service and of
-// the Easou, Leidian and Sogou sites, all on one port (every host of the client may point at it).
+// the Easou, Leidian and Sogou sites, all on one port (every host of the client may point at it),
+// and the covers of data/covers under "/covers/".
 //
 // Failures on request, as path prefixes (they stack): "/_fail/<status>" answers that
 // status with a failure body ("ok" false and every site's failure key); "/_slow/<ms>"
@@ -92,6 +93,8 @@ private:
     Reply sogouList(const QString &md, const QString &title, const QString &author) const;
     Reply sogouChapter(const QString &md, const QString &url) const;
     Reply bookDetail(const QString &bookId) const;
+    // "/covers/<name>": the JPEG of data/covers/<name>, or 404.
+    Reply coverImage(const QString &name) const;
 
     QString withPathPrefix(const QString &path) const;
 

@@ -2,15 +2,16 @@
 // Starts the local book service and the program in this process (with throwaway data
 // and settings homes), opens a sample book through the shelf and saves the reader
 // window, 1000 x 780, once its first page is shown; with a second file, also the window
-// with the chooser open over it. Usage: tomewick-screenshot OUT.png [CHOOSER.png]
-#include "ProgramSteps.h"
-
+// with the chooser open over it; with a third, the shelf the closed reader gives back,
+// holding every sample book, with their covers.
+// Usage: tomewick-screenshot OUT.png [CHOOSER.png [SHELF.png]]
 #include <Tomewick/AppDelegate.h>
 #include <Tomewick/AppInfo.h>
 #include <Tomewick/Tomewick.h>
 
 #include <TmwCore/Platform/Popover.h>
-#include <TmwReader/Reader/PagorinChapterListPopover.h>
+#include <TmwDatabase/DBService.h>
+#include <TmwReader/ChapterList/PagorinChapterListPopover.h>
 #include <TmwReader/Reader/PagorinTitleControlView.h>
 #include <TmwReader/Reader/PagorinTitleView.h>
 #include <TmwReader/Reader/PagorinTitleViewController.h>
@@ -20,6 +21,7 @@
 #include <TmwCore/Utils/Translations.h>
 
 #include "book-service/BookService.h"
+#include "support/ProgramSteps.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -51,12 +53,29 @@ bool saveWithChooser(Tomewick &tomewick, QWidget *window, const QString &out)
     return picture.save(out);
 }
 
+// Puts every sample book on the shelf (a search for "r" finds them all), closes the
+// reader and saves the shelf window once the covers had time to load.
+bool saveShelf(Tomewick &tomewick, const QString &out)
+{
+    if (!ProgramSteps::searchShelf(tomewick, QStringLiteral("r")))
+        return false;
+    ShelfViewController &shelf = ProgramSteps::shelf(tomewick);
+    for (const BookPtr &book : shelf.resultModel()->books())
+        DBService::instance().bookTable().save(book);
+    shelf.reloadShelf();
+    ProgramSteps::readerWindow(tomewick)->close();
+    QWidget *window = tomewick.shelfContoller()->window();
+    window->resize(tomewick.defaultWindowSize().toSize());
+    TmwTest::spinFor(1500);
+    return window->isVisible() && window->grab().save(out);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: tomewick-screenshot OUT.png [CHOOSER.png]\n");
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: tomewick-screenshot OUT.png [CHOOSER.png [SHELF.png]]\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -92,12 +111,21 @@ int main(int argc, char **argv)
                 std::printf("wrote %s\n", qPrintable(out));
                 status = 0;
             }
-            if (status == 0 && argc == 3) {
+            if (status == 0 && argc >= 3) {
                 const QString chooserOut = QString::fromLocal8Bit(argv[2]);
                 if (saveWithChooser(tomewick, window, chooserOut)) {
                     std::printf("wrote %s\n", qPrintable(chooserOut));
                 } else {
                     std::fprintf(stderr, "tomewick-screenshot: the chooser did not open\n");
+                    status = 1;
+                }
+            }
+            if (status == 0 && argc == 4) {
+                const QString shelfOut = QString::fromLocal8Bit(argv[3]);
+                if (saveShelf(tomewick, shelfOut)) {
+                    std::printf("wrote %s\n", qPrintable(shelfOut));
+                } else {
+                    std::fprintf(stderr, "tomewick-screenshot: the shelf did not come back\n");
                     status = 1;
                 }
             }

@@ -493,3 +493,104 @@ TEST_F(CatalogueRequests, ForeignOrMissingModelsAreRefusedWithOneCallback)
     EXPECT_EQ(server.requestCount(), 0);
     EXPECT_EQ(log.count(LogLevel::Warning, QStringLiteral("nothing requested")), 7);
 }
+
+TEST_F(CatalogueRequests, DotIdsAreRefusedInsteadOfLeavingTheirPathSegment)
+{
+    // "/post/../comment/best" reached the server as "/comment/best", "/ranking/.." as "/".
+    replyEverywhere(R"({"ok":true,"comments":[{"_id":"c"}]})");
+    for (const char *id : {".", ".."}) {
+        SCOPED_TRACE(id);
+        const QJsonObject named {{"_id", QString::fromLatin1(id)}};
+        const auto book = APIBook::create(JSON(named));
+        const auto post = APIBookPost::create(JSON(named));
+        LogCapture log;
+        calls = 0;
+        service->requestRecommendBooks(book, done());
+        service->requestBookDetails(book, done());
+        service->requestBookPost(post, done());
+        service->requestBookPostBestComments(post, done());
+        service->requestBookPostComments(APIBookPostCommentRequest().bookPost(post), done());
+        service->requestBookTopic(APIBookTopic::create(JSON(named)), done());
+        service->requestCategoryBooks(APIBookCategory::create(JSON(named)), done());
+        EXPECT_EQ(calls, 0) << "never during the call";
+        ASSERT_TRUE(settlesAt(calls, 7));
+        EXPECT_EQ(server.requestCount(), 0);
+        EXPECT_EQ(
+            log.count(LogLevel::Warning,
+                      QStringLiteral("Id \"%1\" cannot be one path segment; nothing requested")
+                          .arg(QString::fromLatin1(id))),
+            7);
+        EXPECT_TRUE(post->bestComments().isEmpty());
+    }
+    // Dots inside an id keep it one segment.
+    service->requestBookPostBestComments(APIBookPost::create(json(R"({"_id":"..p"})")), done());
+    ASSERT_TRUE(settlesAt(calls, 8));
+    EXPECT_EQ(lastTarget(), QStringLiteral("/post/..p/comment/best"));
+}
+
+TEST_F(CatalogueRequests, AReplyWithoutAListKeepsTheStoredOneAndANonEmptyListReplacesIt)
+{
+    // A post detail without "votes" dropped its options; best comments answered
+    // {"ok":true} dropped the stored ones; a book list without "books" its entries.
+    const auto post = APIBookPost::create(json(R"({"_id":"p1"})"));
+    const auto topic = APIBookTopic::create(json(R"({"_id":"t1"})"));
+    const auto voteIds = [&] {
+        QStringList result;
+        for (const BookPostVotePtr &vote : post->votes())
+            result << vote->id();
+        return result;
+    };
+    const auto entryIds = [&] {
+        QStringList result;
+        for (const TopicBookPtr &entry : topic->books())
+            result << entry->book()->id();
+        return result;
+    };
+    struct Case
+    {
+        const char *name;
+        const char *list; // the list member of every reply, "" for none
+        QStringList votes;
+        QStringList best;
+        QStringList entries;
+    };
+    const QStringList held {"a1", "a2"};
+    const Case cases[] = {
+        {"first lists", R"("L":[{"id":"a1","_id":"a1","book":{"_id":"a1"}},
+                               {"id":"a2","_id":"a2","book":{"_id":"a2"}}])",
+         held, held, held},
+        {"missing", "", held, held, held},
+        {"empty", R"("L":[])", held, held, held},
+        {"an object is no list", R"("L":{"id":"x","_id":"x","book":{"_id":"x"}})", held, held,
+         held},
+        {"a new list replaces",
+         R"("L":[{"id":"n","_id":"n","book":{"_id":"n"}}])",
+         {"n"},
+         {"n"},
+         {"n"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto reply = [&](const char *key, const char *wrap) {
+            QByteArray list = QByteArray(c.list).replace("\"L\"", '"' + QByteArray(key) + '"');
+            if (!list.isEmpty())
+                list.prepend(',');
+            return QByteArray(wrap).replace("LIST", list);
+        };
+        server.setReply("/post/p1",
+                        Reply::json(reply("votes", R"({"ok":true,"post":{"content":"C"LIST}})")));
+        server.setReply("/post/p1/comment/best",
+                        Reply::json(reply("comments", R"({"ok":true LIST})")));
+        server.setReply("/book-list/t1",
+                        Reply::json(reply("books", R"({"ok":true,"bookList":{"desc":"D"LIST}})")));
+        calls = 0;
+        service->requestBookPost(post, done());
+        service->requestBookPostBestComments(post, done());
+        service->requestBookTopic(topic, done());
+        ASSERT_TRUE(settlesAt(calls, 3));
+        EXPECT_EQ(voteIds(), c.votes);
+        EXPECT_EQ(ids(post->bestComments()), c.best);
+        EXPECT_TRUE(post->bestCommentsLoaded());
+        EXPECT_EQ(entryIds(), c.entries);
+    }
+}

@@ -210,7 +210,7 @@ struct Case
     const char *name;
     Start start;
     QByteArray body; // served with status 200 for every path
-    const char *target; // raw request target the server must see
+    const char *target; // raw request target the server must see; nullptr: no request
     const char *outcome;
     // nullptr: no notice; otherwise the one notice's text.
     const char *notice;
@@ -250,9 +250,11 @@ protected:
             ASSERT_TRUE(settled);
 
             const auto requests = server.requests();
-            ASSERT_EQ(requests.size(), 1u);
+            ASSERT_EQ(requests.size(), c.target ? 1u : 0u);
             const QString target = QString::fromUtf8(c.target);
-            EXPECT_EQ(requests.front().target, target);
+            if (c.target) {
+                EXPECT_EQ(requests.front().target, target);
+            }
             EXPECT_EQ(outcome, QString::fromUtf8(c.outcome));
             EXPECT_EQ(notices,
                       c.notice ? QStringList {QString::fromUtf8(c.notice)} : QStringList());
@@ -305,6 +307,13 @@ TEST_F(ChapterRequests, MainServiceSourcesAndTablesOfContents)
          "/mix-toc/5a1b", "zarazo:A,B", nullptr, nullptr},
         {"mix toc ok false", mixToc("长夜"), R"({"code":"NOT_FOUND","ok":false})",
          "/mix-toc/%E9%95%BF%E5%A4%9C", "zarazo:", "NOT_FOUND", mixTocPrefix},
+        // A "." or ".." id used to leave its segment: "/toc/.." reached the server as "/".
+        {"source toc id ..", sourceToc(".."), R"({"chapters":[{"title":"A"}]})", nullptr,
+         "zarazo:", nullptr, nullptr, "Id \"..\" cannot be one path segment; nothing requested"},
+        {"mix toc id .", mixToc("."), R"({"chapters":[{"title":"A"}]})", nullptr,
+         "zarazo:", nullptr, nullptr, "Id \".\" cannot be one path segment; nothing requested"},
+        {"dots inside an id stay", sourceToc("..a"), R"({"chapters":[{"title":"A"}]})",
+         "/toc/..a?view=chapters", "zarazo:A", nullptr, nullptr},
     });
 }
 

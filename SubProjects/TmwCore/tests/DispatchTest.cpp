@@ -1,9 +1,9 @@
 // Dispatch helpers with real pool threads and the real GUI event loop.
 #include "support/TestSupport.h"
 
-#include <TmwCore/Utils/Apply.h>
-#include <TmwCore/Utils/Async.h>
-#include <TmwCore/Utils/QosClass.h>
+#include <TmwCore/Utils/Dispatch/Apply.h>
+#include <TmwCore/Utils/Dispatch/Async.h>
+#include <TmwCore/Utils/Dispatch/QosClass.h>
 #include <TmwCore/Utils/SoftAssert.h>
 
 #include <QElapsedTimer>

@@ -35,6 +35,22 @@ TEST(ErrorNoticfication, ObserverHearsEveryPostUntilRemoved)
 
 TEST(ErrorNoticfication, PostingWithoutObserversDoesNothing)
 {
-    ErrorNoticfication::instance().postNetworkingError("nobody listens");
-    SUCCEED();
+    ErrorNoticfication &notifier = ErrorNoticfication::instance();
+    int bystander = 0;
+    int bystanderCalls = 0;
+    NotificationCenter::defaultCenter().addObserver(
+        "SomethingElse", &bystander, [&](const Notification &) { ++bystanderCalls; });
+    notifier.postNetworkingError("nobody listens");
+
+    // The unheard notice is neither delivered to other names nor kept for later observers.
+    int observer = 0;
+    QStringList messages;
+    notifier.addNetworkingObserver(&observer, [&](const Notification &n) {
+        messages << n.value<QString>(NetworkingErrorMessageKey);
+    });
+    notifier.postNetworkingError("heard");
+    notifier.removeObserver(&observer);
+    NotificationCenter::defaultCenter().removeObserver(&bystander);
+    EXPECT_EQ(messages, QStringList({"heard"}));
+    EXPECT_EQ(bystanderCalls, 0);
 }

@@ -1,7 +1,7 @@
 // The notification centre: delivery, sender filters, removal (also during a post),
 // nested posts, observers going away while registered, and posts from other threads.
-#include <TmwCore/Platform/NotificationCenter.h>
-#include <TmwCore/Platform/NotificationObserver.h>
+#include <TmwCore/Notifications/NotificationCenter.h>
+#include <TmwCore/Notifications/NotificationObserver.h>
 
 #include <QStringList>
 

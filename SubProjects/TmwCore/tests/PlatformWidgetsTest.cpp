@@ -34,10 +34,8 @@ int pressAt(ClickCounter &counter, quint64 timestamp, QPointF at = {10, 10},
 
 } // namespace
 
-TEST(Geometry, FlipsBetweenBottomLeftAndTopLeft)
+TEST(Geometry, RoundsEdgesNotSizes)
 {
-    EXPECT_EQ(Geometry::flipped({50, 0, 900, 30}, 780), QRectF(50, 750, 900, 30));
-    EXPECT_EQ(Geometry::flipped(Geometry::flipped({1, 2, 3, 4}, 100), 100), QRectF(1, 2, 3, 4));
     EXPECT_EQ(Geometry::rounded({0.5, 0.4, 10.2, -3}), QRect(1, 0, 10, 0));
 }
 
@@ -55,10 +53,10 @@ TEST(Autoresizing, FlaggedChildrenFollowTheParentsSizeChange)
          .mask = Autoresizing::WidthSizable | Autoresizing::HeightSizable,
          .after = {10, 10, 200, 110}},
         {.name = "pinned right and bottom",
-         .mask = Autoresizing::MinXMargin | Autoresizing::MaxYMargin,
+         .mask = Autoresizing::MinXMargin | Autoresizing::TopMargin,
          .after = {110, 70, 100, 50}},
         {.name = "pinned top (bottom margin grows)",
-         .mask = Autoresizing::MinYMargin,
+         .mask = Autoresizing::BottomMargin,
          .after = {10, 10, 100, 50}},
         {.name = "width and right margin share",
          .mask = Autoresizing::WidthSizable | Autoresizing::MaxXMargin,

@@ -69,3 +69,48 @@ TEST(Popover, ShowAndCloseAreIdempotentAndEveryCloseReportsOnce)
     EXPECT_FALSE(popover.isShown());
     EXPECT_EQ(closes, 2);
 }
+
+TEST(Popover, WhileOpenThePointerStillEntersAndLeavesTheWidgetsOutsideIt)
+{
+    // Regression: an open popover took every pointer event, so the widgets beside it never
+    // heard the pointer come or go.
+    class Recorder final : public QWidget
+    {
+    public:
+        using QWidget::QWidget;
+        QStringList events;
+
+    protected:
+        void enterEvent(QEnterEvent *) override { events << QStringLiteral("enter"); }
+        void leaveEvent(QEvent *) override { events << QStringLiteral("leave"); }
+    };
+    QWidget window;
+    auto *anchor = new QPushButton(&window);
+    anchor->setGeometry(0, 0, 20, 20);
+    auto *area = new Recorder(&window);
+    area->setGeometry(500, 0, 400, 300);
+    auto *target = new Recorder(area);
+    target->setGeometry(100, 100, 100, 50);
+    ASSERT_TRUE(TmwTest::showOffscreen(&window, QSize(1000, 780)));
+    Popover popover;
+    popover.setContentSize({200, 200});
+    popover.showRelativeTo(anchor);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
+
+    const auto moveTo = [&](QWidget *widget, const QPoint &pos) {
+        TmwTest::sendMouse(&popover, QEvent::MouseMove,
+                           popover.mapFromGlobal(widget->mapToGlobal(pos)), Qt::NoButton);
+    };
+    moveTo(target, {50, 25});
+    EXPECT_EQ(target->events, QStringList({"enter"}));
+    EXPECT_EQ(area->events, QStringList({"enter"}));
+    moveTo(area, {10, 10});
+    EXPECT_EQ(target->events, QStringList({"enter", "leave"}));
+    EXPECT_EQ(area->events, QStringList({"enter"})) << "still inside it";
+    moveTo(&popover, {5, 5}); // into the popover: out of everything outside
+    EXPECT_EQ(area->events, QStringList({"enter", "leave"}));
+    moveTo(target, {50, 25});
+    popover.closePopover();
+    EXPECT_EQ(target->events, QStringList({"enter", "leave", "enter", "leave"}));
+    EXPECT_EQ(area->events, QStringList({"enter", "leave", "enter", "leave"}));
+}

@@ -11,10 +11,13 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -35,6 +38,29 @@ public:
 
 protected:
     void loadView() override { setView(std::make_unique<QxColorView>()); }
+};
+
+// A cell that keeps the label it made, as a subclass showing text would.
+class LabelCell : public QxCollectionViewItemController
+{
+public:
+    QLabel *label = nullptr;
+    QPointer<QLabel> watched;
+
+    void viewSelectedChanged() override
+    {
+        if (label)
+            label->setText(selected() ? QStringLiteral("on") : QStringLiteral("off"));
+    }
+
+protected:
+    void loadView() override
+    {
+        auto view = std::make_unique<QWidget>();
+        label = new QLabel(view.get()); // owned by the cell's view
+        watched = label;
+        setView(std::move(view));
+    }
 };
 
 class Supplier : public QxCollectionViewDelegate
@@ -224,32 +250,16 @@ TEST(QxCollectionView, ClicksSelectAndDoubleClicksOpenOnlyInsideACell)
 
 TEST(QxCollectionView, KeysMoveOpenAndShowInfoWithoutWrapping)
 {
-    struct Case
-    {
-        const char *name;
-        qint64 from;
-        Qt::Key key;
-        qint64 to;
-    };
-    // 5 cells in 3 columns.
-    const Case cases[] = {
-        {.name = "right from none", .from = -1, .key = Qt::Key_Right, .to = 0},
-        {.name = "down from none", .from = -1, .key = Qt::Key_Down, .to = 2},
-        {.name = "left from none", .from = -1, .key = Qt::Key_Left, .to = -1},
-        {.name = "up from none", .from = -1, .key = Qt::Key_Up, .to = -1},
-        {.name = "right to the next row", .from = 2, .key = Qt::Key_Right, .to = 3},
-        {.name = "down from the last row", .from = 3, .key = Qt::Key_Down, .to = 3},
-        {.name = "down with nothing below", .from = 2, .key = Qt::Key_Down, .to = 2},
-        {.name = "right from the last", .from = 4, .key = Qt::Key_Right, .to = 4},
-        {.name = "up", .from = 4, .key = Qt::Key_Up, .to = 1},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        Collection grid(5);
-        grid.view->selectViewControll(c.from);
-        grid.key(c.key);
-        EXPECT_EQ(grid.view->selectIndex(), c.to);
-    }
+    // The moves themselves are QxGridNavigation's: here, that the keys reach them with
+    // the grid's column count (5 cells in 3 columns).
+    Collection moves(5);
+    moves.key(Qt::Key_Down);
+    EXPECT_EQ(moves.view->selectIndex(), 2);
+    moves.key(Qt::Key_Right);
+    moves.key(Qt::Key_Down); // nothing below
+    EXPECT_EQ(moves.view->selectIndex(), 3);
+    moves.key(Qt::Key_Up);
+    EXPECT_EQ(moves.view->selectIndex(), 0);
 
     Collection grid(3);
     grid.key(Qt::Key_Return);
@@ -287,6 +297,24 @@ TEST(QxCollectionView, RemovingAllLeavesCellViewsWithoutParentOrChildren)
     EXPECT_EQ(grid.view->frame().height(), height);
 }
 
+TEST(QxCollectionView, SettingTheSameItemControllersAgainKeepsTheViewsTheyMade)
+{
+    // Removing the cells deleted their subviews, so the next selection hook wrote to a freed
+    // label.
+    Collection grid(0);
+    const auto cell = std::make_shared<LabelCell>();
+    for (int i = 0; i < 2; ++i) {
+        std::vector<QxCollectionView::Object> objects;
+        objects.emplace_back(std::shared_ptr<QxCollectionViewItemController>(cell));
+        grid.view->setViewsObjects(std::move(objects));
+    }
+    ASSERT_FALSE(cell->watched.isNull());
+    EXPECT_EQ(cell->view()->parentWidget(), grid.view);
+    EXPECT_TRUE(cell->view()->findChildren<QWidget *>().isEmpty()) << "the cell is left empty";
+    grid.view->selectViewControll(0);
+    EXPECT_EQ(cell->label->text(), QStringLiteral("on"));
+}
+
 TEST(QxCollectionView, DestructionLinesCountEachClassFromWhereItStands)
 {
     TmwTest::LogCapture capture;
@@ -306,11 +334,32 @@ TEST(QxCollectionView, DestructionLinesCountEachClassFromWhereItStands)
 
 TEST(QxCollectionView, RendersItsCells)
 {
+    int backgroundsSeen = 0;
     for (const QSize size : {QSize(1000, 780), QSize(330, 780)}) {
         Collection grid(7, size.width(), size);
         grid.view->selectViewControll(1);
         const QString path
             = TmwTest::grabToPng(&grid.area, QStringLiteral("collection-%1").arg(size.width()));
-        EXPECT_FALSE(QImage(path).isNull());
+        const QImage image(path);
+        ASSERT_FALSE(image.isNull());
+        // Each cell is a colour view (orange fill); the area below the last row is not.
+        const QColor cellFill(255, 128, 0);
+        int shown = 0;
+        int cellsBottom = 0;
+        for (size_t i = 0; i < 7; ++i) {
+            const QWidget *cellView = grid.cell(i)->view();
+            const QRect cell(cellView->mapTo(&grid.area, QPoint(0, 0)), cellView->size());
+            cellsBottom = std::max(cellsBottom, cell.bottom());
+            if (!image.rect().contains(cell.center()))
+                continue;
+            ++shown;
+            EXPECT_EQ(image.pixelColor(cell.center()), cellFill) << "cell " << i;
+        }
+        EXPECT_GT(shown, 0);
+        if (cellsBottom + 1 < image.height()) {
+            ++backgroundsSeen;
+            EXPECT_NE(image.pixelColor(1, cellsBottom + 1), cellFill);
+        }
     }
+    EXPECT_GT(backgroundsSeen, 0); // the wide grid ends above the bottom edge
 }

@@ -574,38 +574,20 @@ TEST(QxDisplayView, PressesBelowTheBandPassOnAndDoubleClicksOnlyReport)
 
 TEST(QxDisplayView, KeysMoveAndOpenTheSelectionWithoutWrapping)
 {
-    struct Case
-    {
-        const char *name;
-        qint64 from;
-        Qt::Key key;
-        qint64 to;
-    };
-    // 7 items in 3 columns.
-    const Case cases[] = {
-        {.name = "right from none", .from = -1, .key = Qt::Key_Right, .to = 0},
-        {.name = "down from none", .from = -1, .key = Qt::Key_Down, .to = 2},
-        {.name = "left from none", .from = -1, .key = Qt::Key_Left, .to = -1},
-        {.name = "up from none", .from = -1, .key = Qt::Key_Up, .to = -1},
-        {.name = "right to the next row", .from = 2, .key = Qt::Key_Right, .to = 3},
-        {.name = "left to the row above", .from = 3, .key = Qt::Key_Left, .to = 2},
-        {.name = "down", .from = 1, .key = Qt::Key_Down, .to = 4},
-        {.name = "up", .from = 4, .key = Qt::Key_Up, .to = 1},
-        {.name = "up from the top row", .from = 1, .key = Qt::Key_Up, .to = 1},
-        {.name = "down with nothing below", .from = 5, .key = Qt::Key_Down, .to = 5},
-        {.name = "right from the last", .from = 6, .key = Qt::Key_Right, .to = 6},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        Grid grid(7);
-        if (c.from >= 0)
-            grid.click(grid.centreOf(size_t(c.from)), 1000);
-        grid.key(c.key);
-        EXPECT_EQ(grid.view->selectIndex(), c.to);
-        if (c.to >= 0) {
-            EXPECT_TRUE(grid.item(size_t(c.to))->selected());
-        }
-    }
+    // The moves themselves are QxGridNavigation's: here, that the keys reach them with the
+    // laid-out column count and select the item (7 items in 3 columns).
+    Grid moves(7);
+    moves.click(moves.centreOf(1), 1000);
+    moves.key(Qt::Key_Down);
+    EXPECT_EQ(moves.view->selectIndex(), 4);
+    EXPECT_TRUE(moves.item(4)->selected());
+    EXPECT_FALSE(moves.item(1)->selected());
+    moves.key(Qt::Key_Right);
+    moves.key(Qt::Key_Right);
+    moves.key(Qt::Key_Down); // nothing below
+    EXPECT_EQ(moves.view->selectIndex(), 6);
+    moves.key(Qt::Key_Left);
+    EXPECT_TRUE(moves.item(5)->selected());
 
     Grid grid(3);
     grid.key(Qt::Key_Return); // nothing selected: consumed, nothing reported

@@ -1,5 +1,6 @@
 #include <TmwCore/Platform/Spinner.h>
 #include <TmwCore/QxViews/QxImageView.h>
+#include <TmwCore/Utils/WebFetch.h>
 
 #include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
@@ -264,6 +265,41 @@ TEST_F(QxImageViewTest, FailedLoadsShowTheFailureImageAndTellTheCacherOnce)
     EXPECT_TRUE(sameImage(m_view.image(), m_view.failedImage()));
     EXPECT_EQ(m_server.requestCount(), requests);
     EXPECT_TRUE(capture.messages(LogLevel::Warning).isEmpty());
+}
+
+// Regression: images were fetched on a manager of their own, without the "User-Agent"
+// and with Qt's redirect rule instead of the book service's.
+TEST_F(QxImageViewTest, ImagesAreFetchedLikeEveryOtherRequest)
+{
+    Reply moved;
+    moved.status = 302;
+    moved.headers = {{"Location", "/a.png"}};
+    Reply toFtp;
+    toFtp.status = 302;
+    toFtp.headers = {{"Location", "ftp://127.0.0.1/a.png"}};
+    m_server.setReply("/a.png", imageReply(m_red));
+    m_server.setReply("/moved", moved);
+    m_server.setReply("/ftp", toFtp);
+    struct Case
+    {
+        const char *path;
+        bool shown;
+    };
+    const Case cases[] = {{"/moved", true}, {"/ftp", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        m_server.clearRequests();
+        LogCapture capture(LogLevel::Warning);
+        auto cacher = std::make_shared<RecordingCacher>();
+        m_view.downloadImage(url(c.path), cacher);
+        ASSERT_TRUE(waitUntil([&] { return !cacher->told().isEmpty(); }));
+        EXPECT_EQ(m_view.downloadSuccess(), c.shown);
+        EXPECT_EQ(capture.count(LogLevel::Warning, "error loading image "), c.shown ? 0 : 1);
+        const auto requests = m_server.requests();
+        ASSERT_EQ(requests.size(), c.shown ? 2u : 1u);
+        for (const TmwTest::LoggedRequest &r : requests)
+            EXPECT_EQ(r.headers.value("user-agent"), WebFetch::userAgent()) << r.path.toStdString();
+    }
 }
 
 TEST_F(QxImageViewTest, TheCacheIsAskedOffTheGuiThreadFirst)

@@ -289,6 +289,25 @@ TEST(QxPageController, EmptyPagesGiveNoCurrentPageAndNoSwipe)
     EXPECT_FALSE(controller.swiping());
 }
 
+TEST_F(PageControllerTest, APhaselessGestureThatBeginsVerticallyNeverSwipes)
+{
+    // A vertical scroll drifting sideways started a swipe at its first sideways delta.
+    for (const QPoint delta : {QPoint(0, -10), QPoint(0, -10), QPoint(-3, -10), QPoint(-40, 0)})
+        TmwTest::sendWheel(controller.view(), QPointF(10, 10), delta, delta);
+    EXPECT_FALSE(controller.swiping());
+    TmwTest::spinFor(QxSwipeAdaptor::QuietMs * 2);
+    EXPECT_FALSE(controller.swiping());
+    EXPECT_TRUE(recorder.told.empty());
+    EXPECT_TRUE(inContainer(0));
+    EXPECT_FALSE(inContainer(1));
+    // After a quiet spell a gesture that begins sideways swipes.
+    TmwTest::sendWheel(controller.view(), QPointF(10, 10), QPoint(-40, 0), QPoint(-40, 0));
+    EXPECT_TRUE(controller.swiping());
+    TmwTest::sendWheel(controller.view(), QPointF(10, 10), QPoint(-900, 0), QPoint(-900, 0));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(recorder.told, std::vector {1});
+}
+
 TEST(QxSwipeAdaptor, PhaselessBurstBecomesBeganThenEnded)
 {
     std::vector<QxSwipeEvent> seen;

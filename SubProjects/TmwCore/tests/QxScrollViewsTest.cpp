@@ -11,10 +11,12 @@
 #include <TmwCore/QxViews/QxWheelPhaseAdaptor.h>
 
 #include "support/LogCapture.h"
+#include "support/SubviewTesting.h"
 #include "support/TestSupport.h"
 #include "support/WidgetTesting.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -76,6 +78,41 @@ template<typename View> struct ScrollFixture
 };
 
 } // namespace
+
+TEST(QxReplacedSubviews, AViewSetBackAfterItWasReplacedIsAliveAndNoneLeaks)
+{
+    // Replacing used to delete the old view on the next turn: A, B, A left A destroyed.
+    {
+        SCOPED_TRACE("floating header");
+        TmwTest::expectSwappingBackKeepsViews(&QxFloatingView::setHeaderView,
+                                              &QxFloatingView::headerView);
+    }
+    {
+        SCOPED_TRACE("floating scroll view");
+        TmwTest::expectSwappingBackKeepsViews(&QxFloatingView::setScrollView,
+                                              &QxFloatingView::scrollView);
+    }
+    {
+        SCOPED_TRACE("inner document");
+        TmwTest::expectSwappingBackKeepsViews(&QxInnerScrollView::setDocumentView,
+                                              &QxInnerScrollView::documentView);
+    }
+    {
+        SCOPED_TRACE("control");
+        TmwTest::expectSwappingBackKeepsViews(&QxControlSizeView::setControlView,
+                                              &QxControlSizeView::controlView);
+    }
+    // A view taken in by another host meanwhile belongs to that one.
+    auto first = std::make_unique<QxControlSizeView>();
+    auto second = std::make_unique<QxControlSizeView>();
+    QPointer<QWidget> moved = new QWidget;
+    first->setControlView(moved);
+    first->setControlView(nullptr);
+    second->setControlView(moved);
+    first.reset();
+    ASSERT_FALSE(moved.isNull());
+    EXPECT_EQ(moved->parentWidget(), second.get());
+}
 
 TEST(QxScrollEdge, RawValuesAreExactlyTheFiveSingleBits)
 {
@@ -357,6 +394,60 @@ TEST(QxRefreshScrollView, TheBottomAsksOnlyOnceWithinTheLoadingOffset)
     }
 }
 
+TEST(QxRefreshScrollView, WheelsPastEitherEndAskOnceAndAgainAfterLoadingEnds)
+{
+    // The bottom edge never asked by scrolling: 0 requests after 5 wheel-down events.
+    const struct
+    {
+        const char *name;
+        int documentHeight; // the viewport is 100 high
+        QxScrollEdge edge;
+        bool atEnd;
+        int dy;
+    } cases[] = {
+        {.name = "short document, bottom",
+         .documentHeight = 50,
+         .edge = QxScrollEdge::Bottom,
+         .atEnd = false,
+         .dy = -120},
+        {.name = "resting at the end",
+         .documentHeight = 1000,
+         .edge = QxScrollEdge::Bottom,
+         .atEnd = true,
+         .dy = -120},
+        {.name = "short document, top",
+         .documentHeight = 50,
+         .edge = QxScrollEdge::Top,
+         .atEnd = false,
+         .dy = 120},
+        {.name = "resting at the top",
+         .documentHeight = 1000,
+         .edge = QxScrollEdge::Top,
+         .atEnd = false,
+         .dy = 120},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScrollFixture<QxRefreshScrollView> f(QSize(100, c.documentHeight));
+        auto recorder = std::make_shared<LoadRecorder>();
+        f.view->setDelegate(recorder);
+        f.view->setEdge(qint64(c.edge));
+        f.view->setLoadingOffset(0);
+        if (c.atEnd)
+            f.view->verticalScrollBar()->setValue(f.view->verticalScrollBar()->maximum());
+        TmwTest::spinFor(10);
+        ASSERT_TRUE(recorder->edges.empty()) << "resting at an end asks nothing by itself";
+        for (int i = 0; i < 5; ++i)
+            f.wheel(QPoint(0, c.dy));
+        TmwTest::spinFor(10);
+        EXPECT_EQ(recorder->edges, std::vector {c.edge}) << "one load at a time";
+        f.view->setLoading(false);
+        f.wheel(QPoint(0, c.dy));
+        TmwTest::spinFor(10);
+        EXPECT_EQ(recorder->edges, (std::vector {c.edge, c.edge}));
+    }
+}
+
 TEST(QxRefreshScrollView, SpinnerInTheCornerAndLoadingWithoutASpinner)
 {
     EXPECT_EQ(QxRefreshScrollView::spinnerOrigin(QSizeF(500, 400), QSizeF(40, 40)),
@@ -383,6 +474,33 @@ TEST(QxRefreshScrollView, DestructionLogsTheSharedCounter)
     const int first = lines[0].section('=', 1).toInt();
     EXPECT_EQ(lines[1], QStringLiteral("QxRefreshScrollView.deinit=%1").arg(first + 1));
     EXPECT_EQ(lines[2], QStringLiteral("QxRefreshScrollView.deinit=%1").arg(first + 2));
+}
+
+// Regression: the count was raised inside the level test, so a view destroyed while
+// verbose lines were off left the next line repeating a number.
+TEST(QxRefreshScrollView, TheCounterRunsWhateverTheLogLevel)
+{
+    TmwTest::LogCapture capture;
+    {
+        QxRefreshScrollView view;
+    }
+    {
+        TmwTest::LogCapture quiet(LogLevel::Info);
+        QxRefreshScrollView view;
+    }
+    {
+        QxRefreshScrollView view;
+    }
+    const QStringList lines
+        = capture.messages(LogLevel::Verbose).filter("QxRefreshScrollView.deinit=");
+    ASSERT_EQ(lines.size(), 2);
+    const int first = lines[0].section('=', 1).toInt();
+    EXPECT_EQ(lines[1], QStringLiteral("QxRefreshScrollView.deinit=%1").arg(first + 2));
+    for (const TmwTest::CapturedLine &line : capture.lines()) {
+        if (line.message.startsWith("QxRefreshScrollView.deinit=")) {
+            EXPECT_EQ(line.function, QStringLiteral("deinit"));
+        }
+    }
 }
 
 TEST(QxWheelPhaseAdaptor, PhaselessPreciseEventsBeginAfterAQuietSpell)

@@ -48,6 +48,8 @@ TEST(QxStackViewCell, MarginsInsetTheSlotUnclamped)
     EXPECT_EQ(cell.topPadding()->value(), 0.1);
     EXPECT_EQ(cell.buttomPadding()->value(), 0.3);
     EXPECT_EQ(cell.layout()->value(), 0); // the size rule is untouched
+    // The top margin is the one above the view.
+    EXPECT_EQ(cell.layoutPadding({0, 0, 200, 100}), QRectF(80, 10, 80, 60));
 
     QxStackViewCell wide;
     wide.vertical(0.6, 0.6);
@@ -120,11 +122,11 @@ TEST(QxStackView, SlotsOfAnOffsetRectAndRunningOffsets)
     quarter.setLayout(QxStackViewLayout::layout(0.25));
     const QRectF rect(10, 20, 300, 400);
     stack.setRectOffset(0);
-    EXPECT_EQ(stack.viewRect(rect, quarter), QRectF(10, 320, 300, 100));
+    EXPECT_EQ(stack.viewRect(rect, quarter), QRectF(10, 20, 300, 100));
     stack.rightButtomAlignment();
     stack.setRectOffset(0);
-    EXPECT_EQ(stack.viewRect(rect, quarter), QRectF(10, 0, 300, 100));
-    EXPECT_EQ(stack.viewRect(rect, quarter), QRectF(10, 100, 300, 100)); // continues
+    EXPECT_EQ(stack.viewRect(rect, quarter), QRectF(10, 300, 300, 100)); // 20 not added
+    EXPECT_EQ(stack.viewRect(rect, quarter), QRectF(10, 200, 300, 100)); // continues
     EXPECT_EQ(stack.rectOffset(), 200);
 
     // Three halves run past the bottom edge.
@@ -135,7 +137,7 @@ TEST(QxStackView, SlotsOfAnOffsetRectAndRunningOffsets)
                        std::make_shared<QxStackViewCell>(half),
                        std::make_shared<QxStackViewCell>(half)});
     stack.layout({0, 0, 300, 400});
-    EXPECT_EQ(stack.viewRect({0, 0, 300, 400}, half), QRectF(0, -400, 300, 200));
+    EXPECT_EQ(stack.viewRect({0, 0, 300, 400}, half), QRectF(0, 600, 300, 200));
 }
 
 TEST(QxStackView, WhenItLaysOutAndWhatCellsShare)

@@ -34,9 +34,16 @@ class RecordingDelayView : public QxDelayLayoutView
 {
 public:
     std::vector<QSizeF> delayed;
+    // Also records here when set: a record that outlives the view.
+    std::vector<QSizeF> *outside = nullptr;
 
 protected:
-    void layoutDelaySubviews(const QSizeF &size) override { delayed.push_back(size); }
+    void layoutDelaySubviews(const QSizeF &size) override
+    {
+        delayed.push_back(size);
+        if (outside)
+            outside->push_back(size);
+    }
 };
 
 // A turn of the main queue runs every delayed layout that is due.
@@ -185,11 +192,17 @@ TEST(QxDelayLayoutView, AViewMadeWithoutCreateNeverRunsTheDelayedHook)
 
 TEST(QxDelayLayoutView, APendingRunOfADestroyedViewIsDropped)
 {
+    std::vector<QSizeF> destroyedRuns;
     auto view = QxInitView::createTopLevel<RecordingDelayView>();
+    view->outside = &destroyedRuns;
     view->setFrameSize({300, 200});
+    // A view that stays shows that the same turns of the queue do run a pending delayed run.
+    auto kept = QxInitView::createTopLevel<RecordingDelayView>();
+    kept->setFrameSize({300, 200});
     view.reset();
     settle(); // must not touch the destroyed view
-    SUCCEED();
+    EXPECT_EQ(destroyedRuns, std::vector<QSizeF>({{300, 200}})); // the immediate call only
+    EXPECT_EQ(kept->delayed, std::vector<QSizeF>({{300, 200}, {300, 200}}));
 }
 
 TEST(QxColorView, PaintsOrangeFillOrATwoPixelOutlineOfTheRedrawArea)

@@ -234,6 +234,37 @@ TEST(TextLayoutManagerTest, LayoutWaitsForTheEventLoopOrAnExplicitRequest)
     EXPECT_EQ(system.joinedPages(), QStringLiteral("new text"));
 }
 
+TEST(TextLayoutManagerTest, APaintDrawsTheLastFinishedPassAndNeverRunsOne)
+{
+    // Regression: a paint ran the pending pass, whose delegate then changed the widget tree
+    // being painted (a crash in a real X server, where a resize paints at once).
+    TextSystem system(TmwTest::latinChapter(300).left(300), {475, 700}, 1);
+    const TextContainerPtr page = system.manager->textContainers().first();
+    TextView view;
+    view.resize(475, 700);
+    const QImage blank = view.grab().toImage();
+    view.setTextContainer(page);
+    EXPECT_EQ(view.grab().toImage(), blank) << "no pass yet: nothing";
+    EXPECT_TRUE(system.manager->hasPendingLayout());
+    EXPECT_TRUE(system.delegate->calls.empty());
+
+    QCoreApplication::processEvents();
+    ASSERT_EQ(system.delegate->calls.size(), 1u);
+    const QImage laidOut = view.grab().toImage();
+    EXPECT_NE(laidOut, blank);
+
+    // A narrower page: until its pass runs, a paint shows the lines of the last one.
+    page->setSize({300, 700});
+    EXPECT_EQ(view.grab().toImage(), laidOut);
+    EXPECT_TRUE(system.manager->hasPendingLayout());
+    EXPECT_EQ(system.delegate->calls.size(), 1u);
+    EXPECT_EQ(system.manager->lineLayoutCount(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(system.delegate->calls.size(), 2u);
+    EXPECT_EQ(system.manager->lineLayoutCount(), 2);
+    EXPECT_NE(view.grab().toImage(), laidOut);
+}
+
 TEST(TextLayoutManagerTest, PassStopsWhenTheLastPageIsFullAndGoesOnIntoAppendedPages)
 {
     // A delegate that appends one page per full page, like the pagination.

@@ -16,22 +16,40 @@ QList<DBTable::ColumnDefinition> BookReadRecordTable::columnDefinitions() const
     };
 }
 
-void BookReadRecordTable::save(const BookReadRecord &record)
+bool BookReadRecordTable::save(const BookReadRecord &record)
 {
-    const QString key = record.id();
-    const SaveOutcome outcome = upsert(m_id, key,
-                                       {
-                                           m_chapter.set(record.chapter()),
-                                           m_url.set(record.url()),
-                                           m_chapterIndex.set(record.chapterIndex()),
-                                           m_source.set(record.source()),
-                                           m_sourceId.set(record.sourceId()),
-                                           m_sourceInfo.set(record.sourceInfo()),
-                                           m_readTime.set(record.readTime()),
-                                       });
-    TMW_LOG_VERBOSE((outcome.updated ? QStringLiteral("update read record:")
-                                     : QStringLiteral("insert read record:"))
-                    + key + QStringLiteral(" count:") + printed(outcome.result));
+    const auto guard = db()->lock();
+    m_unsaved.insert(record.id(), record);
+    for (auto it = m_unsaved.begin(); it != m_unsaved.end();) {
+        const QString key = it.key();
+        const SaveOutcome outcome = write(it.value());
+        TMW_LOG_VERBOSE((outcome.updated ? QStringLiteral("update read record:")
+                                         : QStringLiteral("insert read record:"))
+                        + key + QStringLiteral(" count:") + printed(outcome.result));
+        if (outcome.result) {
+            it = m_unsaved.erase(it);
+            continue;
+        }
+        TMW_LOG_ERROR(QStringLiteral("cannot save the reading position of book %1 in %2: %3; "
+                                     "keeping it to write at the next save")
+                          .arg(key, db()->path(), db()->lastError()));
+        ++it;
+    }
+    return m_unsaved.isEmpty();
+}
+
+DBTable::SaveOutcome BookReadRecordTable::write(const BookReadRecord &record)
+{
+    return upsert(m_id, record.id(),
+                  {
+                      m_chapter.set(record.chapter()),
+                      m_url.set(record.url()),
+                      m_chapterIndex.set(record.chapterIndex()),
+                      m_source.set(record.source()),
+                      m_sourceId.set(record.sourceId()),
+                      m_sourceInfo.set(record.sourceInfo()),
+                      m_readTime.set(record.readTime()),
+                  });
 }
 
 std::optional<BookReadRecord> BookReadRecordTable::query(const QString &id) const

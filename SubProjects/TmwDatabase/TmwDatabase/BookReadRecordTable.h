@@ -4,6 +4,7 @@
 
 #include <TmwCore/Models/BookReadRecord.h>
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -23,8 +24,10 @@ public:
     SqlQuery table() const override { return m_table; }
     QList<ColumnDefinition> columnDefinitions() const override;
 
-    // Stores the record under its id, replacing the book's earlier position.
-    void save(const BookReadRecord &record);
+    // Stores the record under its id, replacing the book's earlier position. A position
+    // that cannot be written (a full disk, say) is logged as an error with its cause and
+    // kept in memory, and every save tries the kept ones again; false while any is kept.
+    bool save(const BookReadRecord &record);
     // The position stored under the book id, or absent.
     std::optional<BookReadRecord> query(const QString &id) const;
     // A record built from one row; absent when a cell is NULL or of another type.
@@ -33,6 +36,9 @@ public:
     QList<BookReadRecord> queryAll() const;
 
 private:
+    SaveOutcome write(const BookReadRecord &record);
+
+    QHash<QString, BookReadRecord> m_unsaved; // by book id; under the connection's lock
     const SqlQuery m_table {QStringLiteral("book_read_records")};
     const SqlColumn<QString> m_id {QStringLiteral("id")};
     const SqlColumn<QString> m_chapter {QStringLiteral("chapter")};

@@ -90,7 +90,8 @@ void DBService::start()
     checkVersion();
     m_bookTable.createTable();
     m_bookRecordTable.createTable();
-    checkWritable();
+    if (hasTables())
+        checkWritable();
     m_started = true;
 }
 
@@ -184,6 +185,14 @@ void DBService::checkVersion()
                                      "reading positions and storing the current version")
                           .arg(m_db->path()));
         m_versionTable.save(m_current);
+    } else if (stored.state == State::Absent
+               && (holdsRows(m_bookTable) || holdsRows(m_bookRecordTable))) {
+        // Only a first start has no version; rows without one mean the version was lost.
+        TMW_LOG_ERROR(QStringLiteral("the schema version of %1 is missing while the shelf or "
+                                     "reading positions hold rows; keeping them and storing the "
+                                     "current version")
+                          .arg(m_db->path()));
+        m_versionTable.save(m_current);
     } else if (stored.state == State::Absent || !m_current.equals(stored.version)) {
         TMW_LOG_INFO(QStringLiteral("drop tables. cause version not match. current:")
                      + m_current.description() + QStringLiteral(" -> old:")
@@ -199,12 +208,35 @@ void DBService::checkVersion()
     m_bookRecordTable.conformColumns();
 }
 
+bool DBService::holdsRows(const DBTable &table) const
+{
+    const std::optional<QList<SqlConnection::Column>> columns = m_db->columns(table.tableName());
+    return columns && !columns->isEmpty() && !m_db->isEmpty(m_db->table(table.tableName()));
+}
+
+bool DBService::hasTables()
+{
+    for (const DBTable *table : std::initializer_list<const DBTable *> {
+             &m_versionTable, &m_bookTable, &m_bookRecordTable}) {
+        const std::optional<QList<SqlConnection::Column>> columns
+            = m_db->columns(table->tableName());
+        if (columns && columns->isEmpty()) {
+            // A disk with no room left for the first pages, say: nothing can be kept.
+            TMW_LOG_ERROR(QStringLiteral("storage is off for this run: the table %1 cannot be "
+                                         "created in database file %2: %3; the shelf and "
+                                         "reading positions will not be kept")
+                              .arg(table->tableName(), m_db->path(), m_db->lastError()));
+            return false;
+        }
+    }
+    return true;
+}
+
 void DBService::checkWritable()
 {
     if (m_db->canWrite())
         return;
-    TMW_LOG_ERROR(QStringLiteral("database file %1 cannot be written (a read-only file or "
-                                 "folder): the shelf and reading positions will not be kept "
-                                 "this run")
-                      .arg(m_db->path()));
+    TMW_LOG_ERROR(QStringLiteral("database file %1 cannot be written (%2): the shelf and reading "
+                                 "positions will not be kept this run")
+                      .arg(m_db->path(), m_db->lastError()));
 }

@@ -51,6 +51,10 @@ private:
     bool moveAside();
     void salvage();
     void checkVersion();
+    // Whether the table exists and has at least one row.
+    bool holdsRows(const DBTable &table) const;
+    // Whether every table is there; logs plainly that storage is off when one is not.
+    bool hasTables();
     void checkWritable();
 
     std::shared_ptr<SqlConnection> m_db;

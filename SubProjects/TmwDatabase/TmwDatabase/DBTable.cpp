@@ -107,12 +107,13 @@ DBTable::SaveOutcome DBTable::upsert(const SqlColumn<QString> &keyColumn, const 
     const auto guard = m_db->lock();
     SaveOutcome outcome;
     // Update first: the per-chapter save almost always finds its row, so it costs
-    // one statement. Nothing changed (no row, or a failed update on a missing
-    // table) falls through to the insert, which then fails on the key or the
-    // table without touching anything stored.
+    // one statement. No row changed falls through to the insert; a failed update
+    // does not (a full disk would then be reported as a clash of keys).
     const std::optional<qint64> changed
         = m_db->update(table().filter(keyColumn.eq(key)), assignments);
-    if (changed.value_or(0) != 0) {
+    if (!changed) {
+        outcome.result = changed;
+    } else if (*changed != 0) {
         outcome.updated = true;
         outcome.result = changed;
     } else {

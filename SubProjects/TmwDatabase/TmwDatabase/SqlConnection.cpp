@@ -135,6 +135,9 @@ std::shared_ptr<SqlConnection> SqlConnection::openDamaged(const QString &path)
     try {
         connection->m_db = std::make_unique<SQLite::Database>(
             utf8(path), SQLite::OPEN_READWRITE | SQLite::OPEN_FULLMUTEX);
+        // A file cut short loses the pages of some schema entries (an index's root, say),
+        // and SQLite then refuses every table; this lets the tables still there be read.
+        connection->m_db->exec("PRAGMA writable_schema = ON");
         connection->m_open = true;
     } catch (const SQLite::Exception &e) {
         TMW_LOG_WARNING(QStringLiteral("cannot open damaged database file %1: %2")
@@ -274,7 +277,8 @@ bool SqlConnection::execute(const QString &sql)
         m_db->exec(utf8(sql));
         return true;
     } catch (const SQLite::Exception &e) {
-        TMW_LOG_WARNING(QStringLiteral("sql failed: %1: %2").arg(sql, QString::fromUtf8(e.what())));
+        m_lastError = QString::fromUtf8(e.what());
+        TMW_LOG_WARNING(QStringLiteral("sql failed: %1: %2").arg(sql, m_lastError));
         return false;
     }
 }
@@ -291,11 +295,19 @@ bool SqlConnection::transaction(const std::function<bool()> &work)
     return false;
 }
 
+QString SqlConnection::lastError() const
+{
+    const auto guard = lock();
+    return m_lastError;
+}
+
 bool SqlConnection::canWrite()
 {
     const auto guard = lock();
-    if (!m_db || sqlite3_db_readonly(m_db->getHandle(), "main") == 1)
+    if (!m_db || sqlite3_db_readonly(m_db->getHandle(), "main") == 1) {
+        m_lastError = QStringLiteral("a read-only file or folder");
         return false;
+    }
     try {
         m_db->exec("BEGIN IMMEDIATE");
         const int userVersion = m_db->execAndGet("PRAGMA user_version").getInt();
@@ -303,8 +315,8 @@ bool SqlConnection::canWrite()
         m_db->exec("COMMIT");
         return true;
     } catch (const SQLite::Exception &e) {
-        TMW_LOG_DEBUG(QStringLiteral("write probe on %1 failed: %2")
-                          .arg(m_path, QString::fromUtf8(e.what())));
+        m_lastError = QString::fromUtf8(e.what());
+        TMW_LOG_DEBUG(QStringLiteral("write probe on %1 failed: %2").arg(m_path, m_lastError));
         if (sqlite3_get_autocommit(m_db->getHandle()) == 0)
             execute(QStringLiteral("ROLLBACK"));
         return false;
@@ -440,9 +452,9 @@ std::optional<QList<SqlRow>> SqlConnection::select(const SqlQuery &query, const 
         }
         return rows;
     } catch (const SQLite::Exception &e) {
-        TMW_LOG_WARNING(
-            QStringLiteral("%1 on %2 failed: %3")
-                .arg(QLatin1String(operation), query.tableName(), QString::fromUtf8(e.what())));
+        m_lastError = QString::fromUtf8(e.what());
+        TMW_LOG_WARNING(QStringLiteral("%1 on %2 failed: %3")
+                            .arg(QLatin1String(operation), query.tableName(), m_lastError));
         return std::nullopt;
     }
 }
@@ -456,6 +468,8 @@ std::optional<qint64> SqlConnection::runWrite(const SqlQuery &query, const QStri
     for (const QString &name : names)
         plain = plain && SqlQuery::isPlainIdentifier(name);
     if (!m_db || !plain) {
+        m_lastError = m_db ? QStringLiteral("not a plain table or column name")
+                           : QStringLiteral("database %1 is not open").arg(m_path);
         TMW_LOG_WARNING(QStringLiteral("%1 on %2 not run: %3")
                             .arg(QLatin1String(operation), query.tableName(),
                                  m_db ? QStringLiteral("not a plain table or column name")
@@ -473,9 +487,9 @@ std::optional<qint64> SqlConnection::runWrite(const SqlQuery &query, const QStri
             return static_cast<qint64>(m_db->getLastInsertRowid());
         return static_cast<qint64>(changes);
     } catch (const SQLite::Exception &e) {
-        TMW_LOG_WARNING(
-            QStringLiteral("%1 on %2 failed: %3")
-                .arg(QLatin1String(operation), query.tableName(), QString::fromUtf8(e.what())));
+        m_lastError = QString::fromUtf8(e.what());
+        TMW_LOG_WARNING(QStringLiteral("%1 on %2 failed: %3")
+                            .arg(QLatin1String(operation), query.tableName(), m_lastError));
         return std::nullopt;
     }
 }

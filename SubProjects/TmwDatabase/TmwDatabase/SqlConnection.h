@@ -76,6 +76,9 @@ public:
     // Whether a change can be committed (the file or its folder may be read-only);
     // commits one write that leaves the content as it was.
     bool canWrite();
+    // SQLite's message for the last statement that failed here ("database or disk is
+    // full", ...), for log lines that name the real cause.
+    QString lastError() const;
 
     struct Column
     {
@@ -134,6 +137,7 @@ private:
     // Declared after the database: statements are finalized before it closes.
     std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> m_statements;
     std::atomic<bool> m_open {false};
+    QString m_lastError; // under m_mutex
     std::atomic<bool> m_checkpointing {false};
     mutable std::recursive_mutex m_mutex;
 };

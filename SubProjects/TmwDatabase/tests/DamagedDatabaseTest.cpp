@@ -198,7 +198,8 @@ protected:
     }
 
     std::shared_ptr<DbTest::StubConverter> m_converter = DbTest::installStubConverter();
-    QTemporaryDir m_dir;
+    // The read-only cases open the file as the plain user.
+    QTemporaryDir m_dir {DbTest::plainUserTempPath() + QStringLiteral("/tomewick-db-XXXXXX")};
 };
 
 } // namespace

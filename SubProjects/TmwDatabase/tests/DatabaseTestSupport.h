@@ -19,6 +19,7 @@
 #include <mutex>
 #include <optional>
 
+#include <fcntl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -169,8 +170,33 @@ inline int damagePageOf(const QString &path, const QString &table)
     return rows;
 }
 
+// The unprivileged user AsPlainUser switches to.
+inline constexpr uid_t kPlainUser = 65534; // nobody
+
+// A folder to make temporary folders in that kPlainUser can enter when the tests run as
+// root: the temporary folder, or else the first of /tmp, /var/tmp and /dev/shm that
+// kPlainUser can enter (a root-owned TMPDIR of mode 0700 keeps it out).
+inline QString plainUserTempPath()
+{
+    if (::geteuid() != 0)
+        return QDir::tempPath();
+    for (const QString &candidate : {QDir::tempPath(), QStringLiteral("/tmp"),
+                                     QStringLiteral("/var/tmp"), QStringLiteral("/dev/shm")}) {
+        if (::seteuid(kPlainUser) != 0)
+            break;
+        const bool enters
+            = ::faccessat(AT_FDCWD, QFile::encodeName(candidate).constData(), X_OK, AT_EACCESS)
+            == 0;
+        (void)::seteuid(0);
+        if (enters)
+            return candidate;
+    }
+    return QDir::tempPath();
+}
+
 // Runs as an unprivileged user while it lives when the tests run as root (whom
-// file modes do not stop), so a read-only file or folder really is one.
+// file modes do not stop), so a read-only file or folder really is one. The folder
+// must lie where that user can enter (see plainUserTempPath()).
 class AsPlainUser
 {
 public:
@@ -183,8 +209,8 @@ public:
         while (it.hasNext())
             paths.append(it.next());
         for (const QString &p : paths)
-            m_ok = ::chown(QFile::encodeName(p).constData(), kNobody, kNobody) == 0 && m_ok;
-        m_switched = m_ok && ::seteuid(kNobody) == 0;
+            m_ok = ::chown(QFile::encodeName(p).constData(), kPlainUser, kPlainUser) == 0 && m_ok;
+        m_switched = m_ok && ::seteuid(kPlainUser) == 0;
     }
     ~AsPlainUser()
     {
@@ -196,7 +222,6 @@ public:
     bool ok() const { return m_ok && (m_switched || ::geteuid() != 0); }
 
 private:
-    static constexpr uid_t kNobody = 65534;
     bool m_ok = true;
     bool m_switched = false;
 };

@@ -60,5 +60,26 @@
         <source>Baidu Tieba</source>
         <translation>Baidu Tieba</translation>
     </message>
+    <!-- The reader's notice when the current source gives nothing to show. -->
+    <message id="ReaderNoticeNoChapters">
+        <extracomment>The current source's chapter list failed or is empty.</extracomment>
+        <source>This source has no chapters.</source>
+        <translation>This source has no chapters.</translation>
+    </message>
+    <message id="ReaderNoticeChapterFailed">
+        <extracomment>The shown chapter's text failed to load.</extracomment>
+        <source>This chapter could not be loaded.</source>
+        <translation>This chapter could not be loaded.</translation>
+    </message>
+    <message id="ReaderNoticeWayOn">
+        <extracomment>Second line of the reader's notice: what the reader can do.</extracomment>
+        <source>Choose another source from the list button, or reload.</source>
+        <translation>Choose another source from the list button, or reload.</translation>
+    </message>
+    <message id="ReaderSaveFailed">
+        <extracomment>Told once when a reading position cannot be saved; %1 is the storage's own reason.</extracomment>
+        <source>Reading positions cannot be saved: %1. The place you read is kept until the program closes and stored as soon as saving works again.</source>
+        <translation>Reading positions cannot be saved: %1. The place you read is kept until the program closes and stored as soon as saving works again.</translation>
+    </message>
 </context>
 </TS>

@@ -1,19 +1,21 @@
 // The chooser's panel frame, title row and chapter list, with real readers, the chapter
 // manager and the notification centre; the list load is answered by the test.
 #include <TmwApi/Models/APIBookSource.h>
+#include <TmwReader/ChapterList/PagorinChapterListModel.h>
+#include <TmwReader/ChapterList/PagorinChapterListTitleView.h>
+#include <TmwReader/ChapterList/PagorinChapterListViewController.h>
+#include <TmwReader/ChapterList/PagorinRefreshButton.h>
+#include <TmwReader/ChapterList/PagorinTitleSourceChapterView.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
 #include <TmwReader/Manager/ReaderNotifications.h>
-#include <TmwReader/Reader/PagorinChapterListModel.h>
-#include <TmwReader/Reader/PagorinChapterListTitleView.h>
-#include <TmwReader/Reader/PagorinChapterListViewController.h>
-#include <TmwReader/Reader/PagorinRefreshButton.h>
-#include <TmwReader/Reader/PagorinTitleSourceChapterView.h>
 #include <TmwReader/Source/AbstractBookSourceReader.h>
 
-#include <TmwCore/Platform/NotificationCenter.h>
+#include <TmwCore/Notifications/NotificationCenter.h>
 #include <TmwCore/Platform/Spinner.h>
 
 #include "ReaderTestSupport.h"
+#include "TestReaders.h"
+#include "support/SubviewTesting.h"
 #include "support/WidgetTesting.h"
 
 #include <QLabel>
@@ -26,55 +28,6 @@
 using namespace ReaderTest;
 
 namespace {
-
-// A reader whose chapter-list requests wait for the test's answer.
-class ListReader final : public AbstractBookSourceReader
-{
-public:
-    ListReader(ConstructionKey key, BookSourcePtr source, BookPtr book)
-        : AbstractBookSourceReader(key, std::move(source), std::move(book), "ListReader")
-    {
-        setSourceType(PagorinSourceType::EASOU);
-    }
-
-    static std::shared_ptr<ListReader> create(const QString &id, const BookPtr &book)
-    {
-        auto source = APIBookSource::create();
-        source->setId(id);
-        source->setSource(QStringLiteral("easou"));
-        source->setSourceId(id);
-        return std::make_shared<ListReader>(ConstructionKey(), source, book);
-    }
-
-    QString name() const override { return QStringLiteral("站点 ") + source()->sourceId(); }
-
-    void apiLoadChapterList(ChapterListCompletion callback) override
-    {
-        m_pending = std::move(callback);
-        ++requests;
-    }
-    // Answers the outstanding request with `count` chapters.
-    void answer(int count)
-    {
-        auto pending = std::exchange(m_pending, {});
-        ASSERT_TRUE(pending);
-        QList<BookChapterPtr> models;
-        for (int i = 0; i < count; ++i) {
-            models.append(chapterModel(QStringLiteral("第%1章 山雨欲来风满楼").arg(i + 1),
-                                       source()->sourceId() + QString::number(i)));
-        }
-        pending(parseReaderChapters(models));
-    }
-
-    // An unanswered request holds a completion that holds this reader: drop it so the
-    // reader can go.
-    void dropPending() { m_pending = {}; }
-
-    int requests = 0;
-
-private:
-    ChapterListCompletion m_pending;
-};
 
 // A change-source delegate that counts requests.
 class CountingDelegate final : public QObject, public PagorinChapterListViewControllerDelegate
@@ -90,8 +43,8 @@ struct ChapterListFixture : ::testing::Test
     {
         theBook = book(QStringLiteral("b1"), QStringLiteral("书"));
         manager = PagorinChapterManager::create(theBook);
-        a = ListReader::create(QStringLiteral("a"), theBook);
-        b = ListReader::create(QStringLiteral("b"), theBook);
+        a = listReader(QStringLiteral("a"));
+        b = listReader(QStringLiteral("b"));
         manager->setBookSourceReaders({a, b});
         panel = std::make_shared<PagorinChapterListViewController>();
         panel->setDelegate(&delegate);
@@ -117,8 +70,17 @@ struct ChapterListFixture : ::testing::Test
 
     BookPtr theBook;
     std::shared_ptr<PagorinChapterManager> manager;
-    std::shared_ptr<ListReader> a;
-    std::shared_ptr<ListReader> b;
+    // A reader whose chapter-list requests wait for the test's answer.
+    std::shared_ptr<StubReader> listReader(const QString &id) const
+    {
+        StubReader::Options options;
+        options.namePrefix = QStringLiteral("站点 ");
+        options.holdsListRequests = true;
+        return StubReader::create(id, theBook, options);
+    }
+
+    std::shared_ptr<StubReader> a;
+    std::shared_ptr<StubReader> b;
     CountingDelegate delegate;
     std::shared_ptr<PagorinChapterListViewController> panel;
 };
@@ -142,8 +104,23 @@ TEST(ChooserPanelFrame, LaysOutTitleBandAndContentInTopLeftCoordinates)
     EXPECT_EQ(title->geometry(), QRect(0, 0, 300, 45));
     QPointer<QWidget> replaced = title;
     frame->setTitleView(nullptr);
-    EXPECT_TRUE(replaced.isNull());
+    ASSERT_FALSE(replaced.isNull());
+    EXPECT_EQ(replaced->parentWidget(), nullptr);
     EXPECT_EQ(content->geometry(), QRect(0, 0, 300, 600));
+}
+
+TEST(ChooserPanelFrame, ATitleOrContentSetBackAfterItWasReplacedIsAlive)
+{
+    // Replacing deleted the old view at once: title A, B, A left the panel a freed A.
+    using F = PagorinTitleSourceChapterView;
+    {
+        SCOPED_TRACE("title");
+        TmwTest::expectSwappingBackKeepsViews(&F::setTitleView, &F::titleView);
+    }
+    {
+        SCOPED_TRACE("content");
+        TmwTest::expectSwappingBackKeepsViews(&F::setContentView, &F::contentView);
+    }
 }
 
 TEST(ChooserTitleRow, CentresTheTitleBetweenTheButtons)

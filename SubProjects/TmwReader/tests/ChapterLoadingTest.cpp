@@ -143,6 +143,51 @@ TEST_F(ChapterLoadingTest, AListAlreadyPresentIsNotFetchedAgainWithoutForce)
     EXPECT_TRUE(notices.names().isEmpty());
 }
 
+TEST_F(ChapterLoadingTest, AFailedOrEmptyListKeepsTheStoredPositionPending)
+{
+    // An empty answer used the position up, so the list loaded later started at chapter 0.
+    BookReadRecord record;
+    record.setChapterIndex(3);
+    reader->fromRecord(record);
+    NoticeRecorder notices;
+    service->answerChapterList(service->last(Kind::ZarazoBookChapterList), nullptr);
+    reader->loadReaderChapterList(true);
+    service->answerChapterList(service->last(Kind::ZarazoBookChapterList), chapterModels(0));
+    EXPECT_EQ(notices.count(ChapterRequestLoadingNotification), 0);
+    EXPECT_EQ(reader->requestChapterIndex(), 3);
+
+    reader->loadReaderChapterList(true);
+    service->answerChapterList(service->last(Kind::ZarazoBookChapterList), chapterModels(5));
+    ASSERT_EQ(notices.count(ChapterRequestLoadingNotification), 1);
+    EXPECT_EQ(notices.notices().back().chapter->index(), 3);
+    EXPECT_EQ(reader->chapterIndex(), 3);
+    EXPECT_EQ(reader->requestChapterIndex(), -1);
+}
+
+TEST_F(ChapterLoadingTest, TextsFarFromTheCurrentChapterAreReleasedAndTheNearOnesKept)
+{
+    // Every text read stayed in memory for the book's life, growing with every chapter.
+    loadList(20);
+    const auto readAt = [&](qint64 index) {
+        reader->loadReaderChapter(reader->readerChapter(index), false);
+        for (int request : service->pending(Kind::ZarazoBookChapter))
+            service->answerChapter(request, QStringLiteral("text"));
+    };
+    for (qint64 index = 0; index <= 10; ++index)
+        readAt(index);
+    for (const ReaderChapterPtr &chapter : reader->chapters()) {
+        SCOPED_TRACE(chapter->index());
+        const bool near = chapter->index() >= 8 && chapter->index() <= 15;
+        EXPECT_EQ(chapter->isLoaded(), near);
+        EXPECT_EQ(chapter->content().isEmpty(), !near);
+    }
+    // Going back within the window asks for nothing again.
+    const int requests = service->count(Kind::ZarazoBookChapter);
+    reader->loadReaderChapter(reader->readerChapter(9), false);
+    EXPECT_EQ(service->count(Kind::ZarazoBookChapter), requests);
+    EXPECT_TRUE(reader->readerChapter(9)->isLoaded());
+}
+
 TEST_F(ChapterLoadingTest, MergeByChapterUrl)
 {
     struct Case
@@ -202,7 +247,7 @@ TEST_F(ChapterLoadingTest, ReloadedListIsMergedIntoTheLoadedOne)
     EXPECT_EQ(reader->chapters().at(11)->index(), 11);
 }
 
-TEST_F(ChapterLoadingTest, EmptyAnswerKeepsTheListAndConsumesThePendingPosition)
+TEST_F(ChapterLoadingTest, EmptyAnswerKeepsTheListAndThePendingPosition)
 {
     loadList(10);
     NoticeRecorder notices;
@@ -215,14 +260,14 @@ TEST_F(ChapterLoadingTest, EmptyAnswerKeepsTheListAndConsumesThePendingPosition)
               (QStringList {ChapterListWillLoadingNotification, ChapterListDidLoadedNotification,
                             ChapterRequestLoadingNotification}));
 
-    // With an empty list the position is simply lost.
+    // With an empty list the position stays pending for a list that loads later.
     auto emptyReader = FetchingReader::create(reader->source(), reader->book());
     notices.clear();
     BookReadRecord record;
     record.setChapterIndex(2);
     emptyReader->fromRecord(record);
     service->answerChapterList(service->last(Kind::ZarazoBookChapterList), nullptr);
-    EXPECT_EQ(emptyReader->requestChapterIndex(), -1);
+    EXPECT_EQ(emptyReader->requestChapterIndex(), 2);
     EXPECT_EQ(notices.names(),
               (QStringList {ChapterListWillLoadingNotification, ChapterListDidLoadedNotification}));
 }
@@ -260,7 +305,7 @@ TEST_F(ChapterLoadingTest, PlainBaseReaderAnswersAtOnceWithNothing)
     base->fromRecord(record);
     EXPECT_EQ(notices.names(),
               (QStringList {ChapterListWillLoadingNotification, ChapterListDidLoadedNotification}));
-    EXPECT_EQ(base->requestChapterIndex(), -1);
+    EXPECT_EQ(base->requestChapterIndex(), 3);
     EXPECT_EQ(service->count(), 0);
 }
 

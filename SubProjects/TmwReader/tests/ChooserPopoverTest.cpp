@@ -3,17 +3,18 @@
 // the real panels, readers, chapter manager and notification centre, offscreen.
 #include <TmwApi/Models/APIBookSource.h>
 #include <TmwCore/Platform/Popover.h>
+#include <TmwReader/ChapterList/PagorinChapterListPopover.h>
+#include <TmwReader/ChapterList/PagorinChapterListTitleView.h>
+#include <TmwReader/ChapterList/PagorinChapterListViewController.h>
+#include <TmwReader/ChapterList/PagorinSecondarySourceListViewController.h>
+#include <TmwReader/ChapterList/PagorinSourceListViewController.h>
+#include <TmwReader/ChapterList/PagorinTitleSourceChapterPopoverController.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
-#include <TmwReader/Reader/PagorinChapterListPopover.h>
-#include <TmwReader/Reader/PagorinChapterListTitleView.h>
-#include <TmwReader/Reader/PagorinChapterListViewController.h>
-#include <TmwReader/Reader/PagorinSecondarySourceListViewController.h>
-#include <TmwReader/Reader/PagorinSourceListViewController.h>
-#include <TmwReader/Reader/PagorinTitleSourceChapterPopoverController.h>
 #include <TmwReader/Source/AbstractBookSourceReader.h>
 #include <TmwReader/Source/BookSecondarySourceReader.h>
 
 #include "ReaderTestSupport.h"
+#include "TestReaders.h"
 #include "support/TestSupport.h"
 #include "support/WidgetTesting.h"
 
@@ -24,54 +25,9 @@
 #include <gtest/gtest.h>
 
 using namespace ReaderTest;
+using Kind = StubReader::Kind;
 
 namespace {
-
-enum class Kind { Plain, Site, WebPage };
-
-// A reader of a given kind whose list loads are counted and never answered.
-class BrowsedReader final : public AbstractBookSourceReader
-{
-public:
-    BrowsedReader(ConstructionKey key, BookSourcePtr source, BookPtr book, Kind kind)
-        : AbstractBookSourceReader(key, std::move(source), std::move(book), "BrowsedReader")
-        , m_kind(kind)
-    {
-        setSourceType(PagorinSourceType::EASOU);
-    }
-
-    static std::shared_ptr<BrowsedReader> create(const QString &id, const BookPtr &book,
-                                                 Kind kind = Kind::Plain)
-    {
-        auto source = APIBookSource::create();
-        source->setId(id);
-        source->setSource(QStringLiteral("easou"));
-        source->setSourceId(id);
-        source->setLink(QStringLiteral("https://pages.example/") + id);
-        return std::make_shared<BrowsedReader>(ConstructionKey(), source, book, kind);
-    }
-
-    bool isSecondary() const override { return m_kind == Kind::Site; }
-    bool isHtml() const override { return m_kind == Kind::WebPage; }
-
-    void loadReaderChapterList(bool force) override
-    {
-        listLoads.push_back(force);
-        AbstractBookSourceReader::loadReaderChapterList(force);
-    }
-    void apiLoadChapterList(ChapterListCompletion callback) override
-    {
-        m_pending = std::move(callback);
-    }
-    // An unanswered load holds a completion that holds this reader.
-    void dropPending() { m_pending = {}; }
-
-    std::vector<bool> listLoads;
-
-private:
-    Kind m_kind;
-    ChapterListCompletion m_pending;
-};
 
 // A smart-mode container that counts its site loads (and loads nothing).
 class CountingContainer final : public BookSecondarySourceReader
@@ -104,10 +60,10 @@ struct ChooserFixture : ::testing::Test
     {
         theBook = book(QStringLiteral("b1"), QStringLiteral("山海经"));
         manager = PagorinChapterManager::create(theBook);
-        plain = BrowsedReader::create(QStringLiteral("plain"), theBook);
-        other = BrowsedReader::create(QStringLiteral("other"), theBook);
-        web = BrowsedReader::create(QStringLiteral("web"), theBook, Kind::WebPage);
-        site = BrowsedReader::create(QStringLiteral("site"), theBook, Kind::Site);
+        plain = browsed(QStringLiteral("plain"), Kind::Plain);
+        other = browsed(QStringLiteral("other"), Kind::Plain);
+        web = browsed(QStringLiteral("web"), Kind::WebPage);
+        site = browsed(QStringLiteral("site"), Kind::Site);
         container = CountingContainer::create(theBook);
         container->setBookSourceReaders({site});
         manager->setBookSourceReaders({plain, container, web, other});
@@ -152,7 +108,16 @@ struct ChooserFixture : ::testing::Test
 
     BookPtr theBook;
     std::shared_ptr<PagorinChapterManager> manager;
-    std::shared_ptr<BrowsedReader> plain, other, web, site;
+    // A reader of a given kind whose list loads are counted and never answered.
+    std::shared_ptr<StubReader> browsed(const QString &id, Kind kind) const
+    {
+        StubReader::Options options;
+        options.kind = kind;
+        options.holdsListRequests = true;
+        return StubReader::create(id, theBook, options);
+    }
+
+    std::shared_ptr<StubReader> plain, other, web, site;
     std::shared_ptr<CountingContainer> container;
     LinkDelegate delegate;
     std::shared_ptr<PagorinTitleSourceChapterPopoverController> controller;

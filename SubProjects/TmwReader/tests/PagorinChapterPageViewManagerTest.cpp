@@ -1,11 +1,12 @@
 #include "ReaderTestSupport.h"
+#include "TestReaders.h"
 
 #include <TmwReader/Manager/ReaderNotifications.h>
 #include <TmwReader/Reader/PagorinChapterPageView.h>
 #include <TmwReader/Reader/PagorinChapterPageViewManager.h>
 #include <TmwReader/Reader/PagorinChapterViewController.h>
 
-#include <TmwCore/Platform/NotificationCenter.h>
+#include <TmwCore/Notifications/NotificationCenter.h>
 #include <TmwCore/QxViews/QxLayoutView.h>
 #include <TmwCore/Services/PagorinPreferences.h>
 
@@ -23,39 +24,12 @@ namespace {
 
 // A reader that only records the chapters it is asked to load; the test posts the
 // loaded notice itself.
-class FakeReader final : public BookSourceReader
+std::shared_ptr<StubReader> recordingReader(const QString &id)
 {
-public:
-    bool noticeEnabled() const override { return true; }
-    void setNoticeEnabled(bool) override { }
-    QString name() const override { return QStringLiteral("fake"); }
-    BookSourcePtr source() const override { return {}; }
-    BookPtr book() const override { return {}; }
-    QImage image() const override { return {}; }
-    PagorinSourceType sourceType() const override { return PagorinSourceType::ZARAZO; }
-    bool isSecondary() const override { return false; }
-    bool hasSecondarySources() const override { return false; }
-    bool isHtml() const override { return false; }
-    bool hasPreviousChapter() const override { return false; }
-    bool hasNextChapter() const override { return false; }
-    ReaderChapterPtr previousChapter() override { return {}; }
-    ReaderChapterPtr currentChapter() const override { return {}; }
-    ReaderChapterPtr nextChapter() override { return {}; }
-    QList<ReaderChapterPtr> chapters() const override { return {}; }
-    qint64 chapterIndex() const override { return 0; }
-    void loadReaderChapter(const ReaderChapterPtr &chapter, bool force) override
-    {
-        loads.push_back({chapter, force});
-    }
-    void loadReaderChapterList(bool) override { }
-    void requestChapter(qint64) override { }
-    bool equals(const BookSourceReader *other) const override { return other == this; }
-    bool isSourceRecord(const BookReadRecord &) const override { return false; }
-    void fromRecord(const BookReadRecord &) override { }
-    BookReadRecord toRecord() const override { return {}; }
-
-    std::vector<std::pair<ReaderChapterPtr, bool>> loads;
-};
+    StubReader::Options options;
+    options.holdsChapterLoads = true;
+    return StubReader::create(id, book(QStringLiteral("fake")), options);
+}
 
 struct Report
 {
@@ -138,7 +112,7 @@ protected:
     }
 
     static inline TmwTest::TempHomes *s_homes = nullptr;
-    std::shared_ptr<FakeReader> reader = std::make_shared<FakeReader>();
+    std::shared_ptr<StubReader> reader = recordingReader(QStringLiteral("own"));
     ReaderChapterPtr ownChapter
         = chapter(4, QStringLiteral("Low Water"), QStringLiteral("u/4"), TmwTest::cjkChapter(6000));
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
@@ -314,7 +288,7 @@ TEST_F(ChapterPageViewManagerTest, ThePageModeIsToldOnlyOnChangeAndBeforeItIsSto
 TEST_F(ChapterPageViewManagerTest, OnlyItsOwnChapterIsLaidOut)
 {
     resize({1000, 700});
-    const auto otherReader = std::make_shared<FakeReader>();
+    const auto otherReader = recordingReader(QStringLiteral("other"));
     postLoaded(chapter(9, QStringLiteral("Salt"), QStringLiteral("x/9"), QStringLiteral("other")),
                otherReader.get());
     NotificationCenter::defaultCenter().post(ChapterDidLoadedNotification, reader.get());
@@ -331,9 +305,9 @@ TEST_F(ChapterPageViewManagerTest, OnlyItsOwnChapterIsLaidOut)
 TEST_F(ChapterPageViewManagerTest, AForcedLoadShowsSpreadZeroFirst)
 {
     manager->loadReaderChapter(true);
-    ASSERT_EQ(reader->loads.size(), 1u);
-    EXPECT_EQ(reader->loads.back().first, ownChapter);
-    EXPECT_TRUE(reader->loads.back().second);
+    ASSERT_EQ(reader->chapterLoads.size(), 1u);
+    EXPECT_EQ(reader->chapterLoads.back().first, ownChapter);
+    EXPECT_TRUE(reader->chapterLoads.back().second);
 
     resize({700, 700});
     manager->paginationFinished(3, containers(3));
@@ -341,10 +315,10 @@ TEST_F(ChapterPageViewManagerTest, AForcedLoadShowsSpreadZeroFirst)
     manager->loadReaderChapter(true);
     EXPECT_EQ(manager->pageIndex(), 0);
     EXPECT_TRUE(manager->pageController()->isTransitioning()) << "animated";
-    EXPECT_EQ(reader->loads.size(), 2u);
+    EXPECT_EQ(reader->chapterLoads.size(), 2u);
 
     manager->loadReaderChapter(false);
-    EXPECT_FALSE(reader->loads.back().second);
+    EXPECT_FALSE(reader->chapterLoads.back().second);
 }
 
 TEST_F(ChapterPageViewManagerTest, DestructionLogsItsNumberAndBlanksTheSpreads)

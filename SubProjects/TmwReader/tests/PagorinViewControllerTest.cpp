@@ -4,8 +4,10 @@
 #include "ReaderTestSupport.h"
 
 #include <TmwCore/Platform/Geometry.h>
+#include <TmwDatabase/DBService.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
 #include <TmwReader/Reader/PagorinChapterPageViewManager.h>
+#include <TmwReader/Reader/PagorinChapterViewAnimationTransition.h>
 #include <TmwReader/Reader/PagorinContentViewController.h>
 #include <TmwReader/Reader/PagorinFooterView.h>
 #include <TmwReader/Reader/PagorinFooterViewController.h>
@@ -19,8 +21,11 @@
 #include "support/TestSupport.h"
 #include "support/WidgetTesting.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QUrl>
 
@@ -235,6 +240,32 @@ TEST_F(PagorinViewControllerTest, SameBookAgainChangesNothingAnotherBookDropsThe
     EXPECT_FALSE(controller->viewTransition()->isTransitioning());
 }
 
+TEST_F(PagorinViewControllerTest, AnotherBookDuringASlideEndsTheSlideBeforeItsViewsGo)
+{
+    // Regression: the sliding page view was deleted under its running animation ("Changing
+    // state of an animation without target").
+    openBook({1, 1, 1});
+    press(Qt::Key_Down);
+    ASSERT_TRUE(controller->viewTransition()->isTransitioning());
+    QPointer<QWidget> sliding = incomingView();
+    LogCapture log;
+    requestBook();
+    EXPECT_FALSE(controller->viewTransition()->isTransitioning());
+    EXPECT_FALSE(controller->viewManager());
+    EXPECT_TRUE(controller->contentController()
+                    ->view()
+                    ->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)
+                    .isEmpty());
+    TmwTest::spinFor(PagorinChapterViewAnimationTransition::kDurationMs + 200);
+    EXPECT_FALSE(sliding);
+    for (const TmwTest::CapturedLine &line : log.lines())
+        EXPECT_FALSE(line.message.contains(QStringLiteral("animation")))
+            << qPrintable(line.message);
+    answerList({3, 3});
+    EXPECT_EQ(shownIndex(), 0);
+    EXPECT_FALSE(controller->viewTransition()->isTransitioning());
+}
+
 TEST_F(PagorinViewControllerTest, PageKeysAtTheEdgesMoveBetweenChaptersWithTheirSlide)
 {
     struct Case
@@ -368,6 +399,111 @@ TEST_F(PagorinViewControllerTest, KeysBeforeTheFirstChapterDoNothing)
     controller->refreshChapter();
     answerList({1, 1, 1, 1});
     EXPECT_EQ(shownIndex(), 2);
+}
+
+TEST_F(PagorinViewControllerTest, AFailedListIsLoadedAgainAndShowsTheStoredChapter)
+{
+    // A list that failed at opening was never loaded again, and its stored chapter was lost.
+    enum class Action { Reload, NextChapterKey, PreviousChapterKey, OpenAgain };
+    struct Case
+    {
+        const char *what;
+        Action action;
+    };
+    const QList<Case> cases = {{"title bar reload", Action::Reload},
+                               {"next chapter key", Action::NextChapterKey},
+                               {"previous chapter key", Action::PreviousChapterKey},
+                               {"opening the book again", Action::OpenAgain}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const BookPtr opened = requestBook(2);
+        const auto act = [&] {
+            switch (c.action) {
+            case Action::Reload:
+                controller->refreshChapter();
+                break;
+            case Action::NextChapterKey:
+                press(Qt::Key_Down);
+                break;
+            case Action::PreviousChapterKey:
+                press(Qt::Key_Up);
+                break;
+            case Action::OpenAgain:
+                windowController->readBook(book(opened->id(), opened->title()));
+                break;
+            }
+        };
+        answerList({});
+        // An empty answer comes back as well: the list is still missing.
+        act();
+        ASSERT_EQ(service->pending(Kind::ZarazoBookChapterList).size(), 1);
+        answerList({});
+        act();
+        ASSERT_EQ(service->pending(Kind::ZarazoBookChapterList).size(), 1);
+        answerList({1, 1, 1, 1});
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return shownIndex() == 2; }, kWaitMs));
+        const std::optional<BookReadRecord> stored = storedRecord(opened->id());
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->chapterIndex(), 2);
+
+        // With the list there, the action keeps its usual meaning and loads no list.
+        const int requests = service->count(Kind::ZarazoBookChapterList);
+        act();
+        waitForSlide();
+        EXPECT_EQ(service->count(Kind::ZarazoBookChapterList), requests);
+    }
+}
+
+TEST_F(PagorinViewControllerTest, PositionsThatCannotBeSavedAreToldOnceAndWrittenLater)
+{
+    // A full disk lost position saves with nothing but warnings in the log.
+    const BookPtr opened = requestBook();
+    QList<BookChapterPtr> models;
+    for (int i = 0; i < 4; ++i) // ever longer titles need new pages at every save
+        models.append(chapterModel(QString(20000 * (i + 1), QLatin1Char('t')),
+                                   QStringLiteral("u/%1").arg(i), chapterText(i, 1), true));
+    service->answerChapterList(service->pending(Kind::ZarazoBookChapterList).last(), models);
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return shownIndex() == 0; }, kWaitMs));
+    waitForSlide();
+    const std::shared_ptr<SqlConnection> db = DBService::instance().db();
+    // SQLite raises a limit below the file's size to that size: the file is full now.
+    ASSERT_TRUE(db->execute(QStringLiteral("PRAGMA max_page_count = 1")));
+    const std::shared_ptr<void> roomAgain(nullptr, [db](void *) {
+        db->execute(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+    });
+    const auto boxes = [] {
+        int count = 0;
+        for (QWidget *widget : QApplication::allWidgets())
+            count += qobject_cast<QMessageBox *>(widget) && widget->isVisible() ? 1 : 0;
+        return count;
+    };
+    LogCapture capture(LogLevel::Error);
+    for (int chapter = 1; chapter <= 2; ++chapter) {
+        press(Qt::Key_Down);
+        waitForSlide();
+        ASSERT_EQ(shownIndex(), chapter);
+    }
+    EXPECT_GE(capture.count(LogLevel::Error, "cannot save the reading position of book"), 2);
+    EXPECT_TRUE(TmwTest::waitUntil([&] { return boxes() == 1; }, kWaitMs));
+    EXPECT_EQ(boxes(), 1) << "told once";
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (auto *box = qobject_cast<QMessageBox *>(widget)) {
+            EXPECT_EQ(box->parentWidget(), controller->view()->window());
+            EXPECT_TRUE(box->text().contains(QStringLiteral("database or disk is full")))
+                << box->text().toStdString();
+            box->close();
+        }
+    }
+    const std::optional<BookReadRecord> before = storedRecord(opened->id());
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->chapterIndex(), 0);
+
+    db->execute(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+    press(Qt::Key_Up);
+    waitForSlide();
+    const std::optional<BookReadRecord> after = storedRecord(opened->id());
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->chapterIndex(), 1);
 }
 
 TEST_F(PagorinViewControllerTest, ChapterKeysDuringASlideLeaveTheReaderWhereTheScreenIs)

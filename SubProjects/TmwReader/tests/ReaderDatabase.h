@@ -17,7 +17,7 @@ QString uniqueBookId(const QString &suffix = QString());
 // The position stored for the book, read from the database file.
 std::optional<BookReadRecord> storedRecord(const QString &bookId);
 void storeRecord(const BookReadRecord &record);
-// Rows stored under the book id (one at most, by design).
+// Rows stored under the book id (one at most: a new position replaces the old row).
 int storedRowCount(const QString &bookId);
 
 } // namespace ReaderTest

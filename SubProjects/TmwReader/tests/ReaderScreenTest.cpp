@@ -3,6 +3,8 @@
 #include <TmwCore/Platform/AnimationContext.h>
 #include <TmwCore/Platform/Geometry.h>
 #include <TmwCore/QxViews/QxChain.h>
+#include <TmwCore/QxViews/QxTrafficButton.h>
+#include <TmwCore/QxViews/QxTrafficButtonsView.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
 #include <TmwReader/Reader/PagorinContentView.h>
 #include <TmwReader/Reader/PagorinContentViewController.h>
@@ -19,6 +21,7 @@
 #include "support/TestSupport.h"
 #include "support/WidgetTesting.h"
 
+#include <QCursor>
 #include <QFontMetricsF>
 
 #include <gtest/gtest.h>
@@ -34,7 +37,7 @@ public:
     void refreshChapter() override { ++refreshes; }
 };
 
-// Stands in for the chooser (its own issue), so the title bar's timing can be checked.
+// Stands in for the chooser (tested on its own), so the title bar's timing can be checked.
 class FakeChooser final : public PagorinChapterChooser
 {
 public:
@@ -259,6 +262,31 @@ TEST(PagorinTitleViewController, HoverShowsTheBookTextAndFadesTheStrip)
     EXPECT_EQ(AnimationContext::opacity(bar->controlView()), 1.0);
     screen.title->closeChapterList();
     ASSERT_TRUE(
+        TmwTest::waitUntil([&] { return AnimationContext::opacity(bar->controlView()) == 0.0; }));
+}
+
+TEST(PagorinTitleViewController, HoverIsResetWhenTheWindowHidesAndShows)
+{
+    // Regression: closed with its close button and opened again, the window kept the close
+    // button's hover glyph and the strip until the pointer crossed the bar again.
+    Screen screen;
+    ASSERT_TRUE(TmwTest::showOffscreen(screen.root.get(), {1000, 780}));
+    // The pointer rests on the page, below the bar, when the window comes back.
+    QCursor::setPos(screen.root->mapToGlobal(QPoint(500, 400)));
+    PagorinTitleView *bar = screen.titleView();
+    QxTrafficButton *close = bar->controlView()->trafficButtonsView()->closeButton();
+    ASSERT_NE(close, nullptr);
+    TmwTest::sendEnter(bar);
+    TmwTest::sendEnter(close);
+    ASSERT_TRUE(close->isHovered());
+    ASSERT_TRUE(
+        TmwTest::waitUntil([&] { return AnimationContext::opacity(bar->controlView()) == 1.0; }));
+
+    close->click();
+    ASSERT_FALSE(screen.root->isVisible());
+    ASSERT_TRUE(TmwTest::showOffscreen(screen.root.get(), {1000, 780}));
+    EXPECT_FALSE(close->isHovered());
+    EXPECT_TRUE(
         TmwTest::waitUntil([&] { return AnimationContext::opacity(bar->controlView()) == 0.0; }));
 }
 

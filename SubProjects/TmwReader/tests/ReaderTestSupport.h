@@ -4,7 +4,7 @@
 
 #include <TmwApi/Models/APIBook.h>
 #include <TmwApi/Models/APIZarazoBookChapter.h>
-#include <TmwCore/Platform/NotificationObserver.h>
+#include <TmwCore/Notifications/NotificationObserver.h>
 #include <TmwReader/Manager/ReaderChapter.h>
 #include <TmwReader/Manager/ReaderNotifications.h>
 

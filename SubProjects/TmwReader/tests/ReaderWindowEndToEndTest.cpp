@@ -1,21 +1,27 @@
-// A book read in the reader window, offscreen, over loopback HTTP against the local book
-// service: the first page shows the chapter's text, the right arrow turns the pages into
-// the next chapter, the saved position follows, and a new window opens there.
+// A book read in the reader window, over loopback HTTP against the local book service:
+// the first page shows the chapter's text, the right arrow turns the pages into the next
+// chapter, the saved position follows, and a new window opens there; the window resized
+// through one and two pages at any moment; the chooser. Offscreen and, again, in a real
+// X server (where a window-system resize paints at once).
 #include "ReaderDatabase.h"
 #include "ReaderTestSupport.h"
 
 #include <TmwApi/Services/API.h>
 #include <TmwApi/Services/Impl/APIHttpService.h>
+#include <TmwCore/Notifications/NotificationObserver.h>
+#include <TmwCore/Platform/AnimationContext.h>
 #include <TmwCore/Platform/Popover.h>
 #include <TmwCore/Platform/TextLayoutManager.h>
 #include <TmwCore/Platform/TextView.h>
+#include <TmwCore/Services/PagorinPreferences.h>
+#include <TmwReader/ChapterList/PagorinChapterListPopover.h>
+#include <TmwReader/ChapterList/PagorinChapterListViewController.h>
+#include <TmwReader/ChapterList/PagorinSourceListViewController.h>
+#include <TmwReader/ChapterList/PagorinTitleSourceChapterPopoverController.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
-#include <TmwReader/Reader/PagorinChapterListPopover.h>
-#include <TmwReader/Reader/PagorinChapterListViewController.h>
+#include <TmwReader/Manager/ReaderNotifications.h>
 #include <TmwReader/Reader/PagorinChapterPageViewManager.h>
-#include <TmwReader/Reader/PagorinSourceListViewController.h>
 #include <TmwReader/Reader/PagorinTitleControlView.h>
-#include <TmwReader/Reader/PagorinTitleSourceChapterPopoverController.h>
 #include <TmwReader/Reader/PagorinTitleView.h>
 #include <TmwReader/Reader/PagorinTitleViewController.h>
 #include <TmwReader/Reader/PagorinViewController.h>
@@ -26,13 +32,17 @@
 #include "support/TestSupport.h"
 #include "support/WidgetTesting.h"
 
+#include <QCursor>
+#include <QLabel>
 #include <QListView>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 using namespace ReaderTest;
 
@@ -81,6 +91,38 @@ QString firstVisiblePageText(QWidget *window)
     return {};
 }
 
+// The text layout behind the first visible page, if any.
+std::shared_ptr<TextLayoutManager> shownLayout(QWidget *window)
+{
+    for (TextView *page : window->findChildren<TextView *>()) {
+        if (page->isVisible() && page->textContainer())
+            return page->textContainer()->layoutManager();
+    }
+    return nullptr;
+}
+
+// Where the reader is: chapter and spread.
+std::pair<qint64, qint64> readingPlace(const PagorinViewController &screen)
+{
+    const auto pages = shownPages(screen);
+    return pages ? std::pair {pages->readerChapter()->index(), pages->pageIndex()}
+                 : std::pair {qint64(-1), qint64(-1)};
+}
+
+// One step of the resize table: a size, or maximised (the screen's available area).
+struct WindowSize
+{
+    const char *name;
+    QSize size;
+    bool maximised = false;
+};
+
+const WindowSize kResizeTable[] = {
+    {"1000x780", {1000, 780}}, {"850x700 (two pages to one)", {850, 700}},
+    {"700x780", {700, 780}},   {"500x400", {500, 400}},
+    {"maximised", {}, true},   {"1000x780 again", {1000, 780}},
+};
+
 class ReaderWindowEndToEndTest : public ::testing::Test
 {
 protected:
@@ -106,6 +148,59 @@ protected:
         EXPECT_TRUE(TmwTest::showOffscreen(controller->window(), {1000, 780}));
         controller->readBook(book);
         return controller;
+    }
+
+    // Resizes the window as the window system does and paints it at once and after each of
+    // the next turns of the event loop, while the work the resize queued (the page area's
+    // new size, then its layout pass) is still pending: an X server's resize paints so,
+    // offscreen a paint must be asked for.
+    static void resizeAndPaint(QWidget *window, const WindowSize &step)
+    {
+        if (step.maximised) {
+            const QSize before = window->size();
+            window->showMaximized();
+            // Without a window manager nobody maximises: take the area as one would.
+            if (!TmwTest::waitUntil([&] { return window->size() != before; }, 1000))
+                window->setGeometry(window->screen()->availableGeometry());
+        } else {
+            if (window->isMaximized())
+                window->showNormal();
+            window->resize(step.size);
+        }
+        window->repaint();
+        for (int turn = 0; turn < 8; ++turn) {
+            QCoreApplication::processEvents();
+            window->repaint();
+        }
+    }
+
+    // The window has its size, no slide runs, and the shown chapter is laid out for it.
+    static bool settled(const PagorinViewController &screen, QWidget *window, const QSize &size)
+    {
+        const auto still = [&] {
+            const auto pages = shownPages(screen);
+            const auto layout = shownLayout(window);
+            return (size.isEmpty() || window->size() == size) && pages
+                && pages->readerChapter()->isLoaded() && pages->pageCount() > 0
+                && !screen.viewTransition()->isTransitioning() && layout
+                && !layout->hasPendingLayout();
+        };
+        // The page area follows its size one turn later; its pass one turn after that.
+        return TmwTest::waitUntil(still, kTimeoutMs) && (TmwTest::spinFor(100), true)
+            && TmwTest::waitUntil(still, kTimeoutMs);
+    }
+
+    // The right arrow, then the left one, each moves the reader (to a spread or a chapter).
+    static bool pageKeysWork(PagorinViewController &screen, QWidget *window)
+    {
+        for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Left}) {
+            const auto before = readingPlace(screen);
+            TmwTest::pressKey(screen.view(), key);
+            if (!TmwTest::waitUntil([&] { return readingPlace(screen) != before; }, kTimeoutMs)
+                || !settled(screen, window, {}))
+                return false;
+        }
+        return true;
     }
 
     BookService service {BookService::Options {}};
@@ -221,4 +316,107 @@ TEST_F(ReaderWindowEndToEndTest, PickAChapterInTheChooser)
               screen.chapterManager()->bookSourceReaders().size());
     EXPECT_FALSE(TmwTest::grabToPng(chooser->popover(), "chooser-sources-300x600").isEmpty());
     chooser->close();
+}
+
+TEST_F(ReaderWindowEndToEndTest, ResizedAtAnyMomentTheWindowStaysReadable)
+{
+    // Regression: a resize from two pages to one painted before the queued layout pass; the
+    // paint ran the pass, which took the second page view out of the spread being painted
+    // (a crash in a real X server).
+    auto window = openWindow(book(kBookId, "The Salt Cartographer", "Dov Hallström"));
+    PagorinViewController &screen = *window->pagorinViewController();
+    QWidget *readerWindow = window->window();
+    ASSERT_TRUE(settled(screen, readerWindow, {1000, 780}));
+
+    enum class Moment { Still, DuringASlide, RightAfterTheText };
+    NotificationObserver observer;
+    std::function<void()> onText;
+    observer.observe(ChapterDidLoadedNotification, [&](const Notification &notice) {
+        // Queued behind this turn: the chapter's pass is pending when the resize paints.
+        const auto chapter = notice.value<ReaderChapterPtr>(PagorinManagerChapterKey);
+        const auto pages = shownPages(screen);
+        if (onText && chapter && pages && pages->readerChapter()->equals(chapter.get()))
+            QMetaObject::invokeMethod(readerWindow, std::exchange(onText, nullptr),
+                                      Qt::QueuedConnection);
+    });
+    for (const Moment moment : {Moment::Still, Moment::DuringASlide, Moment::RightAfterTheText}) {
+        bool down = true;
+        for (const WindowSize &step : kResizeTable) {
+            SCOPED_TRACE(::testing::Message() << "moment " << int(moment) << ", " << step.name);
+            switch (moment) {
+            case Moment::Still:
+                resizeAndPaint(readerWindow, step);
+                break;
+            case Moment::DuringASlide:
+                TmwTest::pressKey(screen.view(), down ? Qt::Key_Down : Qt::Key_Up);
+                down = !down;
+                ASSERT_TRUE(screen.viewTransition()->isTransitioning());
+                resizeAndPaint(readerWindow, step);
+                break;
+            case Moment::RightAfterTheText: {
+                bool resized = false;
+                onText = [&] {
+                    resizeAndPaint(readerWindow, step);
+                    resized = true;
+                };
+                screen.refreshChapter();
+                ASSERT_TRUE(TmwTest::waitUntil([&] { return resized; }, kTimeoutMs));
+                break;
+            }
+            }
+            ASSERT_TRUE(settled(screen, readerWindow, step.maximised ? QSize() : step.size));
+            const auto pages = shownPages(screen);
+            EXPECT_EQ(pages->isSinglePage(),
+                      pages->viewController()->view()->width()
+                          < PagorinPreferences::instance().singlePageMaxWidth());
+            EXPECT_FALSE(firstVisiblePageText(readerWindow).isEmpty());
+            ASSERT_TRUE(pageKeysWork(screen, readerWindow));
+        }
+    }
+}
+
+TEST_F(ReaderWindowEndToEndTest, FiftyNarrowAndWideResizesEndReadable)
+{
+    auto window = openWindow(book(kBookId, "The Salt Cartographer", "Dov Hallström"));
+    PagorinViewController &screen = *window->pagorinViewController();
+    QWidget *readerWindow = window->window();
+    ASSERT_TRUE(settled(screen, readerWindow, {1000, 780}));
+    for (int i = 0; i < 50; ++i) {
+        resizeAndPaint(readerWindow, {"", i % 2 ? QSize(1000, 780) : QSize(700, 700)});
+        // Now and then the loop lets the window system and the layout catch up.
+        TmwTest::spinFor(i % 5 == 0 ? 50 : 1);
+    }
+    ASSERT_TRUE(settled(screen, readerWindow, {1000, 780}));
+    const QString text = firstVisiblePageText(readerWindow);
+    EXPECT_FALSE(text.isEmpty());
+    EXPECT_TRUE(shownPages(screen)->readerChapter()->content().contains(text.left(40).trimmed()));
+    EXPECT_TRUE(pageKeysWork(screen, readerWindow));
+}
+
+TEST_F(ReaderWindowEndToEndTest, WithTheChooserOpenTheTitleTextStillShowsTheBookTitle)
+{
+    // Regression: the open chooser took every pointer event, so the title text never
+    // heard the pointer come.
+    auto window = openWindow(book(kBookId, "The Salt Cartographer", "Dov Hallström"));
+    PagorinViewController &screen = *window->pagorinViewController();
+    ASSERT_TRUE(settled(screen, window->window(), {1000, 780}));
+    PagorinTitleView *bar = screen.titleController()->titleView();
+    QLabel *title = bar->titleField();
+    const QString chapterTitle = title->text();
+    ASSERT_FALSE(chapterTitle.isEmpty());
+
+    QTest::mouseClick(bar->controlView()->chapterListButton(), Qt::LeftButton);
+    PagorinChapterChooser *chooser = screen.titleController()->chapterPopover();
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return chooser->isOpened(); }));
+    const qreal strip = AnimationContext::opacity(bar->controlView());
+
+    QCursor::setPos(title->mapToGlobal(title->rect().center()));
+    EXPECT_TRUE(TmwTest::waitUntil(
+        [&] { return title->text() == QStringLiteral("<<The Salt Cartographer>>"); }));
+    QCursor::setPos(bar->mapToGlobal(QPoint(bar->width() - 20, bar->height() / 2)));
+    EXPECT_TRUE(TmwTest::waitUntil([&] { return title->text() == chapterTitle; }));
+    EXPECT_EQ(AnimationContext::opacity(bar->controlView()), strip); // the bar is left alone
+    EXPECT_TRUE(chooser->isOpened());
+    screen.titleController()->closeChapterList();
+    EXPECT_FALSE(chooser->isOpened());
 }

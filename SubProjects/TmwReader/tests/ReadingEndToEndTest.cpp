@@ -1,5 +1,6 @@
 // The whole reading logic without a window, over loopback HTTP against the local
 // book service: sources, position restore, chapter lists, chapter texts and saving.
+#include "LocalBookService.h"
 #include "ReaderDatabase.h"
 #include "ReaderTestSupport.h"
 
@@ -10,7 +11,6 @@
 #include <TmwReader/Source/LeidianBookSourceReader.h>
 #include <TmwReader/Source/ZarazoBookSourceReader.h>
 
-#include "book-service/BookService.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -74,12 +74,7 @@ protected:
     // Starts a book service and points every host of the client at it.
     std::unique_ptr<BookService> startService(bool failChapters = false)
     {
-        BookService::Options options;
-        options.failChapters = failChapters;
-        auto service = std::make_unique<BookService>(options);
-        QString error;
-        EXPECT_TRUE(service->load(&error)) << error.toStdString();
-        EXPECT_GT(service->start(0), 0);
+        auto service = startBookService(failChapters);
         API::setHostsForTesting(service->baseUrl());
         return service;
     }

@@ -374,3 +374,55 @@ TEST(SiteChapterCleaningTest, EachSiteCleansOnEveryRead)
         EXPECT_EQ(model->content(), c.stored) << "the stored text is never changed";
     }
 }
+
+// Regression: an Easou source id without ":" went out as "gid=<id>&nid=" (and a Sogou
+// chapter text without a book id as "md="), failing on the site instead of at once.
+TEST_F(SiteReadersTest, RequestsWithAnEmptyIdAreNotSentButFailAtOnce)
+{
+    const auto theBook = book("b1", "Title", "Author");
+    struct Case
+    {
+        AbstractBookSourceReaderPtr reader;
+        QString id; // named in the warning
+        bool listAsked; // the list still asks (Sogou by title and author)
+    };
+    const Case cases[] = {
+        {EasouBookSourceReader::create(listedSource("easou", "e99887766"), theBook), "e99887766",
+         false},
+        {EasouBookSourceReader::create(listedSource("easou", "g:"), theBook), "g:", false},
+        {SogouBookSourceReader::create(CustomReaderBookSource::sogouBookSource(*theBook), theBook),
+         "", true},
+    };
+    for (const Case &c : cases) {
+        const std::string name = c.reader->description().toStdString();
+        TmwTest::LogCapture capture(LogLevel::Warning);
+        NoticeRecorder notices;
+        c.reader->loadReaderChapterList(false);
+        EXPECT_EQ(notices.count(ChapterListDidLoadedNotification), c.listAsked ? 0 : 1) << name;
+        const int listRequests = service->count();
+        EXPECT_EQ(service->count(FakeChapterService::Kind::SogouBookChapterList),
+                  c.listAsked ? 1 : 0)
+            << name;
+
+        // A chapter of the site's own kind, as a list of the site would have made it.
+        c.reader->setChapters(c.reader->parseReaderChapters(
+            {std::dynamic_pointer_cast<EasouBookSourceReader>(c.reader)
+                 ? BookChapterPtr(siteChapter<APIEasouBookChapter>("E0", "e/0"))
+                 : BookChapterPtr(siteChapter<APISogouBookChapter>("S0", "s/0"))}));
+        const ReaderChapterPtr chapter = c.reader->chapters().at(0);
+        notices.clear();
+        c.reader->loadReaderChapter(chapter, false);
+        EXPECT_EQ(notices.count(ChapterDidLoadedNotification), 1) << name;
+        EXPECT_FALSE(chapter->isLoading()) << name;
+        EXPECT_FALSE(chapter->isLoaded()) << name;
+        EXPECT_EQ(service->count(), listRequests) << "no chapter text asked: " << name;
+
+        const QStringList warnings = capture.messages(LogLevel::Warning);
+        const QString reader = c.reader->description();
+        EXPECT_EQ(warnings.filter("not requested").size(), c.listAsked ? 1 : 2) << name;
+        for (const QString &line : warnings.filter("not requested")) {
+            EXPECT_TRUE(line.contains(reader)) << line.toStdString();
+            EXPECT_TRUE(line.contains("\"" + c.id + "\"")) << line.toStdString();
+        }
+    }
+}

@@ -477,6 +477,8 @@ TEST_F(SmartModeTest, SelectionPostsOnlyOnARealChange)
 
     container->setBookSourceReader(readers.at(1));
     EXPECT_EQ(recorder.count(SecondaryBookSourceDidChangedNotification), 2);
+    container->loadReaderChapterList(false);
+    answerSelectedList(3);
 
     // A null reader would break every forwarded call: refused.
     TmwTest::LogCapture log(LogLevel::Warning);
@@ -484,7 +486,8 @@ TEST_F(SmartModeTest, SelectionPostsOnlyOnARealChange)
     EXPECT_EQ(container->bookSourceReader(), readers.at(1));
     EXPECT_EQ(recorder.count(SecondaryBookSourceDidChangedNotification), 2);
     EXPECT_TRUE(log.contains(LogLevel::Warning, "no reader to select"));
-    EXPECT_NO_FATAL_FAILURE(container->chapters());
+    EXPECT_EQ(container->chapters().size(), 3);
+    EXPECT_EQ(container->chapters(), readers.at(1)->chapters());
 }
 
 TEST_F(SmartModeTest, MembershipSearchesTheListOnly)

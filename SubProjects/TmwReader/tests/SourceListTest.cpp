@@ -3,23 +3,24 @@
 // sources are answered by the test's chapter service.
 #include <TmwApi/Models/APIBookSource.h>
 #include <TmwApi/Models/APISecondaryBookSource.h>
-#include <TmwCore/Platform/NotificationCenter.h>
+#include <TmwCore/Notifications/NotificationCenter.h>
 #include <TmwCore/Platform/Spinner.h>
 #include <TmwCore/QxViews/QxImageView.h>
 #include <TmwCore/Utils/DateUtils.h>
+#include <TmwReader/ChapterList/PagorinChapterListTitleView.h>
+#include <TmwReader/ChapterList/PagorinRefreshButton.h>
+#include <TmwReader/ChapterList/PagorinSecondarySourceListViewController.h>
+#include <TmwReader/ChapterList/PagorinSourceListModel.h>
+#include <TmwReader/ChapterList/PagorinSourceListViewController.h>
+#include <TmwReader/ChapterList/PagorinSourceTableView.h>
+#include <TmwReader/ChapterList/PagorinSourceTitleView.h>
+#include <TmwReader/ChapterList/PagorinSourceView.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
-#include <TmwReader/Reader/PagorinChapterListTitleView.h>
-#include <TmwReader/Reader/PagorinRefreshButton.h>
-#include <TmwReader/Reader/PagorinSecondarySourceListViewController.h>
-#include <TmwReader/Reader/PagorinSourceListModel.h>
-#include <TmwReader/Reader/PagorinSourceListViewController.h>
-#include <TmwReader/Reader/PagorinSourceTableView.h>
-#include <TmwReader/Reader/PagorinSourceTitleView.h>
-#include <TmwReader/Reader/PagorinSourceView.h>
 #include <TmwReader/Source/AbstractBookSourceReader.h>
 #include <TmwReader/Source/ZarazoSecondaryBookSourceReader.h>
 
 #include "ReaderTestSupport.h"
+#include "TestReaders.h"
 #include "support/TestSupport.h"
 #include "support/WidgetTesting.h"
 
@@ -36,30 +37,16 @@ using Kind = FakeChapterService::Kind;
 namespace {
 
 // A site reader with a CJK name whose source the test fills.
-class SiteReader final : public AbstractBookSourceReader
+std::shared_ptr<StubReader> siteReader(const QString &id, const BookPtr &book,
+                                       const QString &lastChapter = QString(),
+                                       const QString &updated = QString())
 {
-public:
-    SiteReader(ConstructionKey key, BookSourcePtr source, BookPtr book)
-        : AbstractBookSourceReader(key, std::move(source), std::move(book), "SiteReader")
-    {
-        setSourceType(PagorinSourceType::EASOU);
-    }
-
-    static std::shared_ptr<SiteReader> create(const QString &id, const BookPtr &book,
-                                              const QString &lastChapter = QString(),
-                                              const QString &updated = QString())
-    {
-        auto source = APIBookSource::create();
-        source->setId(id);
-        source->setSource(QStringLiteral("easou"));
-        source->setSourceId(id);
-        source->setLastChapter(lastChapter);
-        source->setUpdated(updated);
-        return std::make_shared<SiteReader>(ConstructionKey(), source, book);
-    }
-
-    QString name() const override { return QStringLiteral("书源站点 ") + source()->sourceId(); }
-};
+    StubReader::Options options;
+    options.namePrefix = QStringLiteral("书源站点 ");
+    options.lastChapter = lastChapter;
+    options.updated = updated;
+    return StubReader::create(id, book, options);
+}
 
 std::shared_ptr<APISecondaryBookSource> secondary(const QString &id, const QString &name,
                                                   const QString &lastChapter)
@@ -235,7 +222,7 @@ TEST(SourceRow, ShowsNameUpdateTimeAndLatestChapterAndTheMarker)
         EXPECT_FALSE(row->hasChapterInfo());
         EXPECT_TRUE(row->titleField()->text().isEmpty());
         EXPECT_TRUE(row->selectStateField()->text().isEmpty());
-        const auto reader = SiteReader::create("s", theBook, c.lastChapter, c.updated);
+        const auto reader = siteReader("s", theBook, c.lastChapter, c.updated);
         row->addImageView()->setBookSourceReader(reader);
         row->setFrameSize(QSizeF(300, 90));
         EXPECT_EQ(row->titleField()->text(), reader->name());
@@ -250,7 +237,7 @@ TEST(SourceRow, ShowsNameUpdateTimeAndLatestChapterAndTheMarker)
     // Narrow: the second line wraps anywhere, its last visible line cut with an ellipsis.
     const QString chapter = QStringLiteral("第一千零一章 ") + QString(40, QChar(0x6587));
     auto narrow = QxInitView::createTopLevel<PagorinSourceView>();
-    narrow->setBookSourceReader(SiteReader::create("n", theBook, chapter));
+    narrow->setBookSourceReader(siteReader("n", theBook, chapter));
     narrow->setFrameSize(QSizeF(220, 90));
     EXPECT_EQ(narrow->lastChapterText(), QLatin1Char(' ') + chapter);
     const QStringList lines = narrow->lastChapterField()->text().split(QLatin1Char('\n'));
@@ -291,9 +278,9 @@ struct SourceListFixture : ServiceTest
         manager = PagorinChapterManager::create(theBook);
         manager->setIsLoadReadRecord(true);
         manager->setSogouCustomReaderSupported(false);
-        readers = {SiteReader::create("a", theBook, "第一千章 尾声", "2026-12-13T09:00:00.000Z"),
-                   SiteReader::create("b", theBook, "第九百九十九章 序幕终章很长很长的标题"),
-                   SiteReader::create("c", theBook)};
+        readers = {siteReader("a", theBook, "第一千章 尾声", "2026-12-13T09:00:00.000Z"),
+                   siteReader("b", theBook, "第九百九十九章 序幕终章很长很长的标题"),
+                   siteReader("c", theBook)};
         manager->setBookSourceReaders(readers);
         manager->setBookSourceReader(readers.at(0));
         panel = std::make_shared<PagorinSourceListViewController>();
@@ -334,7 +321,7 @@ TEST_F(SourceListFixture, ListsTheManagersReadersAndMovesTheMarkerWithoutReload)
     // Another book's manager: its title and only its readers, the old rows gone.
     auto other
         = PagorinChapterManager::create(book(QStringLiteral("b2"), QStringLiteral("另一本")));
-    other->setBookSourceReaders({SiteReader::create("z", other->book())});
+    other->setBookSourceReaders({siteReader("z", other->book())});
     panel->setChapterManager(other);
     EXPECT_EQ(panel->titleView()->title(), QStringLiteral("另一本"));
     EXPECT_EQ(panel->tableView()->model()->rowCount(), 1);

@@ -47,6 +47,11 @@ QColor ShelfBookDelegate::spineColor(const QString &id)
     return palette[qHash(id) % std::size(palette)];
 }
 
+QRectF ShelfBookDelegate::coverFrame(const QRectF &row)
+{
+    return {row.left() + 12, row.top() + 10, 36, qMax<qreal>(0, row.height() - 20)};
+}
+
 void ShelfBookDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const
 {
@@ -60,7 +65,7 @@ void ShelfBookDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->fillRect(QRectF(row.left() + 12, row.bottom(), row.width() - 24, 1), kRuleColor);
 
     const QString title = index.data(Qt::DisplayRole).toString();
-    const QRectF spine(row.left() + 12, row.top() + 10, 36, row.height() - 20);
+    const QRectF spine = coverFrame(row);
     QPainterPath path;
     path.addRoundedRect(spine, 3, 3);
     painter->fillPath(path, spineColor(index.data(ShelfBookListModel::IdRole).toString()));

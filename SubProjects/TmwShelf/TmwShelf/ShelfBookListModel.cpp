@@ -25,6 +25,8 @@ QVariant ShelfBookListModel::data(const QModelIndex &index, int role) const
         return item->lastChapter().isEmpty() ? item->shortIntro() : item->lastChapter();
     case IdRole:
         return item->id();
+    case CoverRole:
+        return item->cover() ? item->cover()->image() : QString();
     default:
         return {};
     }

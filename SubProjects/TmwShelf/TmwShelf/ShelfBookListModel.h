@@ -16,6 +16,7 @@ public:
         DetailRole, // the latest chapter, else the short introduction
         CategoryRole,
         IdRole,
+        CoverRole, // the cover image's address, or ""
     };
 
     explicit ShelfBookListModel(QObject *parent = nullptr);

@@ -1,6 +1,8 @@
 #include <TmwShelf/ShelfView.h>
 
 #include <TmwShelf/ShelfBookDelegate.h>
+#include <TmwShelf/ShelfBookListModel.h>
+#include <TmwShelf/ShelfCoverView.h>
 
 #include <TmwCore/Platform/Geometry.h>
 #include <TmwCore/Platform/Spinner.h>
@@ -78,11 +80,10 @@ void ShelfView::initView()
     setPalette(background);
 
     m_titleLabel = boldLabel(this, 20, QColor(0x22, 0x22, 0x22));
-    m_titleLabel->setText(tr("Shelf"));
+    m_titleLabel->setText(qtTrId("ShelfTitle"));
 
     m_searchField = new QLineEdit(this);
-    m_searchField->setPlaceholderText(tr("Search the catalogue by title or author"));
-    m_searchField->setClearButtonEnabled(true);
+    m_searchField->setPlaceholderText(qtTrId("ShelfSearchPlaceholder"));
     m_searchField->installEventFilter(this);
     connect(m_searchField, &QLineEdit::returnPressed, this, [this] {
         const QString text = m_searchField->text().trimmed();
@@ -90,6 +91,7 @@ void ShelfView::initView()
             emit searchRequested(text);
     });
     connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString &text) {
+        updateClearButton();
         if (text.trimmed().isEmpty() && m_mode == Mode::Results)
             emit searchCleared();
     });
@@ -98,7 +100,7 @@ void ShelfView::initView()
 
     m_menuButton = new QToolButton(this);
     m_menuButton->setText(QStringLiteral("\u2630"));
-    m_menuButton->setToolTip(tr("Menu"));
+    m_menuButton->setToolTip(qtTrId("ShelfMenu"));
     m_menuButton->setPopupMode(QToolButton::InstantPopup);
     m_menuButton->setAutoRaise(true);
     m_menuButton->setFocusPolicy(Qt::NoFocus);
@@ -112,6 +114,8 @@ void ShelfView::initView()
     m_listView->setMouseTracking(true);
     m_listView->setSelectionMode(QAbstractItemView::SingleSelection);
     m_listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Rows elide their texts to the list's width: there is nothing to scroll to sideways.
+    m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_listView->installEventFilter(this);
     connect(m_listView, &QListView::activated, this,
             [this](const QModelIndex &index) { emit rowActivated(index.row()); });
@@ -166,6 +170,8 @@ void ShelfView::showList(Mode mode, QAbstractItemModel *model, const QString &he
         connect(model, &QAbstractItemModel::modelReset, this, &ShelfView::updateEmptyLabel);
         connect(model, &QAbstractItemModel::rowsInserted, this, &ShelfView::updateEmptyLabel);
         connect(model, &QAbstractItemModel::rowsRemoved, this, &ShelfView::updateEmptyLabel);
+        connect(model, &QAbstractItemModel::modelReset, this, &ShelfView::updateCovers);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &ShelfView::updateCovers);
     }
     if (m_listView->selectionModel()) {
         connect(m_listView->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -173,10 +179,12 @@ void ShelfView::showList(Mode mode, QAbstractItemModel *model, const QString &he
     }
     m_headingLabel->setText(heading);
     const bool results = mode == Mode::Results;
-    m_secondaryButton->setText(results ? tr("Back to Shelf") : tr("Remove from Shelf"));
-    m_primaryButton->setText(results ? tr("Add to Shelf and Read") : tr("Read"));
+    m_secondaryButton->setText(results ? qtTrId("ShelfBackToShelf")
+                                       : qtTrId("ShelfRemoveFromShelf"));
+    m_primaryButton->setText(results ? qtTrId("ShelfAddToShelfAndRead") : qtTrId("ShelfRead"));
     updateEmptyLabel();
     updateButtons();
+    updateCovers();
 }
 
 void ShelfView::setEmptyText(const QString &text)
@@ -194,14 +202,48 @@ void ShelfView::setSearching(bool searching)
 
 void ShelfView::setSearchText(const QString &text)
 {
-    const QSignalBlocker blocker(m_searchField);
-    m_searchField->setText(text);
+    {
+        const QSignalBlocker blocker(m_searchField);
+        m_searchField->setText(text);
+    }
+    updateClearButton();
+}
+
+void ShelfView::updateClearButton()
+{
+    const bool hasText = !m_searchField->text().isEmpty();
+    if (m_searchField->isClearButtonEnabled() != hasText)
+        m_searchField->setClearButtonEnabled(hasText);
+}
+
+void ShelfView::updateCovers()
+{
+    if (!m_model)
+        return;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const QModelIndex index = m_model->index(row, 0);
+        if (m_listView->indexWidget(index))
+            continue;
+        m_listView->setIndexWidget(
+            index,
+            new ShelfCoverView(index.data(ShelfBookListModel::IdRole).toString(),
+                               index.data(ShelfBookListModel::CoverRole).toString()));
+    }
 }
 
 int ShelfView::currentRow() const
 {
     const QModelIndex index = m_listView->currentIndex();
     return index.isValid() ? index.row() : -1;
+}
+
+void ShelfView::selectRow(int row)
+{
+    if (!m_model || row < 0 || row >= m_model->rowCount())
+        return;
+    const QModelIndex index = m_model->index(row, 0);
+    m_listView->setCurrentIndex(index);
+    m_listView->scrollTo(index);
 }
 
 void ShelfView::updateButtons()

@@ -59,6 +59,8 @@ public:
     Spinner *spinner() const { return m_spinner; }
     // The selected row of the list, or -1.
     int currentRow() const;
+    // Selects the row (nothing for a row outside the list) and scrolls to it.
+    void selectRow(int row);
 
 signals:
     // Return in the search field with some text.
@@ -79,6 +81,10 @@ protected:
 private:
     void updateButtons();
     void updateEmptyLabel();
+    // Gives every row without one its cover view.
+    void updateCovers();
+    // The field's clear button is there only while it holds text.
+    void updateClearButton();
 
     Mode m_mode = Mode::Shelf;
     QPointer<QAbstractItemModel> m_model;

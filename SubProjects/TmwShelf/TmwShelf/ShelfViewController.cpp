@@ -120,8 +120,18 @@ void ShelfViewController::removeShelfBook(int row)
 
 void ShelfViewController::openBook(const BookPtr &book)
 {
-    if (book && m_openBook)
+    if (!book)
+        return;
+    m_openedBookId = book->id();
+    if (m_openBook)
         m_openBook(book);
+}
+
+void ShelfViewController::returnToShelf()
+{
+    clearSearch();
+    if (isViewLoaded())
+        shelfView()->selectRow(m_shelfModel->rowOf(m_openedBookId));
 }
 
 void ShelfViewController::showShelf()
@@ -131,9 +141,8 @@ void ShelfViewController::showShelf()
     const qsizetype count = m_shelfModel->rowCount();
     ShelfView *view = shelfView();
     view->showList(ShelfView::Mode::Shelf, m_shelfModel,
-                   count == 0 ? tr("On the shelf") : tr("On the shelf (%1)").arg(count));
-    view->setEmptyText(tr("Your shelf is empty.\nSearch the catalogue above and open a book "
-                          "to put it on the shelf."));
+                   count == 0 ? qtTrId("ShelfHeading") : qtTrId("ShelfHeadingCount").arg(count));
+    view->setEmptyText(qtTrId("ShelfEmpty"));
     view->setSearching(false);
 }
 
@@ -145,10 +154,10 @@ void ShelfViewController::showResults()
     const QString quoted = QStringLiteral("\u201C%1\u201D").arg(m_searchText);
     view->showList(ShelfView::Mode::Results, m_resultModel,
                    m_searching
-                       ? tr("Searching for %1").arg(quoted)
-                       : tr("Results for %1 (%2)").arg(quoted).arg(m_resultModel->rowCount()));
-    view->setEmptyText(m_searching ? tr("Searching\u2026")
-                                   : tr("No books found for %1.").arg(quoted));
+                       ? qtTrId("ShelfSearchingFor").arg(quoted)
+                       : qtTrId("ShelfResultsFor").arg(quoted).arg(m_resultModel->rowCount()));
+    view->setEmptyText(m_searching ? qtTrId("ShelfSearching")
+                                   : qtTrId("ShelfNoResults").arg(quoted));
     view->setSearching(m_searching);
     if (!m_searching && m_resultModel->rowCount() > 0 && view->listView()->currentIndex().row() < 0)
         view->listView()->setCurrentIndex(m_resultModel->index(0, 0));

@@ -37,6 +37,11 @@ public:
     void search(const QString &text);
     // Back to the shelf list; a late answer of the dropped search is ignored.
     void clearSearch();
+    // What the shelf shows when the reader closes: the shelf list (a search is dropped)
+    // with the book opened last selected.
+    void returnToShelf();
+    // The id of the book opened last, or "".
+    QString openedBookId() const { return m_openedBookId; }
     void openShelfBook(int row);
     // Puts the result on the shelf (once) and opens it.
     void openResult(int row);
@@ -56,6 +61,7 @@ private:
     ShelfBookListModel *m_shelfModel = nullptr;
     ShelfBookListModel *m_resultModel = nullptr;
     QString m_searchText;
+    QString m_openedBookId;
     quint64 m_searchGeneration = 0;
     bool m_searching = false;
 };

@@ -21,6 +21,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -203,6 +204,43 @@ TEST_F(ShelfViewControllerTest, OnlyTheLatestSearchIsShown)
     EXPECT_FALSE(m_view->spinner()->isAnimating());
 }
 
+// The texts are read from the library's compiled translations: a missing one would show
+// its bare id.
+TEST_F(ShelfViewControllerTest, EveryTextReadsInEnglish)
+{
+    const auto expectTexts = [this](const QString &heading, const QString &empty,
+                                    const QString &secondary, const QString &primary) {
+        EXPECT_EQ(m_view->headingLabel()->text(), heading);
+        EXPECT_EQ(m_view->emptyLabel()->text(), empty);
+        EXPECT_EQ(m_view->secondaryButton()->text(), secondary);
+        EXPECT_EQ(m_view->primaryButton()->text(), primary);
+    };
+    EXPECT_EQ(m_view->searchField()->placeholderText(),
+              QStringLiteral("Search the catalogue by title or author"));
+    EXPECT_EQ(m_view->menuButton()->toolTip(), QStringLiteral("Menu"));
+    expectTexts(QStringLiteral("On the shelf"),
+                QStringLiteral("Your shelf is empty.\nSearch the catalogue above and open a book "
+                               "to put it on the shelf."),
+                QStringLiteral("Remove from Shelf"), QStringLiteral("Read"));
+
+    typeSearch(QStringLiteral("slow one"));
+    expectTexts(QStringLiteral("Searching for \u201Cslow one\u201D"),
+                QStringLiteral("Searching\u2026"), QStringLiteral("Back to Shelf"),
+                QStringLiteral("Add to Shelf and Read"));
+    ASSERT_TRUE(waitForResults(1));
+    EXPECT_EQ(m_view->headingLabel()->text(),
+              QStringLiteral("Results for \u201Cslow one\u201D (1)"));
+    m_controller->openResult(0);
+
+    typeSearch(QStringLiteral("broken"));
+    ASSERT_TRUE(waitForResults(0));
+    EXPECT_EQ(m_view->emptyLabel()->text(),
+              QStringLiteral("No books found for \u201Cbroken\u201D."));
+
+    m_view->secondaryButton()->click();
+    EXPECT_EQ(m_view->headingLabel()->text(), QStringLiteral("On the shelf (1)"));
+}
+
 TEST_F(ShelfViewControllerTest, AFailedSearchEndsWithNoResults)
 {
     typeSearch(QStringLiteral("broken"));
@@ -216,4 +254,24 @@ TEST_F(ShelfViewControllerTest, AFailedSearchEndsWithNoResults)
     typeSearch(QStringLiteral("   "));
     TmwTest::spinFor(50);
     EXPECT_EQ(m_server.requestCount(), before);
+}
+
+TEST_F(ShelfViewControllerTest, BackFromTheReaderTheShelfShowsTheBookJustRead)
+{
+    typeSearch(QStringLiteral("Salt Cartographer"));
+    ASSERT_TRUE(waitForResults(1));
+    m_controller->openResult(0);
+    typeSearch(QStringLiteral("Lantern Ferry"));
+    ASSERT_TRUE(waitForResults(1));
+    m_controller->openResult(0);
+    typeSearch(QStringLiteral("something else"));
+    ASSERT_TRUE(waitForResults(1));
+
+    m_controller->returnToShelf();
+    EXPECT_EQ(m_view->mode(), ShelfView::Mode::Shelf);
+    EXPECT_TRUE(m_view->searchField()->text().isEmpty());
+    EXPECT_FALSE(m_view->searchField()->isClearButtonEnabled());
+    ASSERT_EQ(m_controller->shelfModel()->rowCount(), 2);
+    EXPECT_EQ(m_view->currentRow(), m_controller->shelfModel()->rowOf(m_opened.last()->id()));
+    EXPECT_EQ(m_opened.last()->title(), QStringLiteral("Lantern Ferry"));
 }

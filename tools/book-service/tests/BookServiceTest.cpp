@@ -52,8 +52,13 @@ TEST_F(BookServiceTest, EveryEndpointAnswersInItsSiteFormat)
          {{"bookname", "Quiet Orbit"}, {"author", "Anahit Serrano"}},
          "chapter",
          12},
+        // A book the Sogou site does not know by its title.
+        {"/http_interface/getDirData.php",
+         {{"bookname", "Empty Harbour"}, {"author", "Ilse Marwood"}},
+         "chapter",
+         0},
         // The catalogue.
-        {"/book/mystery-box", {}, "books", 3},
+        {"/book/mystery-box", {}, "books", service.bookCount()}, // every book
         {"/book/fuzzy-search", {{"query", "the"}}, "books", 2},
         {"/book/fuzzy-search", {{"query", "serrano"}}, "books", 1},
         {"/book/accurate-search", {{"author", "Mira Okonjo"}}, "books", 1},
@@ -154,6 +159,17 @@ TEST_F(BookServiceTest, UnknownThingsAndInjectedFailuresFailInEachSitesWay)
     QString error;
     EXPECT_FALSE(missing.load(&error));
     EXPECT_TRUE(error.contains("books.json"));
+}
+
+TEST_F(BookServiceTest, CoversAreServedFromTheirFolderOnly)
+{
+    const BookService::Reply cover = get("/covers/lantern-ferry.jpg");
+    EXPECT_EQ(cover.status, 200);
+    EXPECT_EQ(cover.contentType, "image/jpeg");
+    EXPECT_TRUE(cover.body.startsWith("\xFF\xD8")) << "a JPEG";
+    for (const char *path :
+         {"/covers/glass-orchard.jpg", "/covers/../books.json", "/covers/", "/covers/.hidden"})
+        EXPECT_EQ(get(path).status, 404) << path;
 }
 
 TEST_F(BookServiceTest, ServesOverLoopback)

@@ -26,6 +26,11 @@ public:
     void setContentLoaded(bool contentLoaded) override { m_contentLoaded = contentLoaded; }
     QString content() const override { return m_content; }
     void setContent(const QString &content) { m_content = content; }
+    void releaseContent() override
+    {
+        m_content = QString();
+        m_contentLoaded = false;
+    }
 
     // Applies a chapter-text reply. A reply without the site's content (the
     // null of a failed transfer, an error body) leaves the chapter unchanged and

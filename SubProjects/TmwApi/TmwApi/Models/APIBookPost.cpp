@@ -94,9 +94,10 @@ void APIBookPost::parseDetail(const JSON &json)
     setIsStick(json[QStringLiteral("isStick")].boolValue());
     setShareLink(json[QStringLiteral("shareLink")].stringValue());
     // The reply lists every option: replacing keeps a refreshed post from
-    // holding each option twice.
+    // holding each option twice. A reply without options keeps those held.
     QList<BookPostVotePtr> votes;
     for (const JSON &element : json[QStringLiteral("votes")].elements())
         votes.append(APIBookPostVote::create(element));
-    setVotes(votes);
+    if (!votes.isEmpty())
+        setVotes(votes);
 }

@@ -16,8 +16,9 @@
 // fields (with the author re-parsed in place and the book taken from the book
 // factory), "content" fills the detail fields and the vote options. A stage
 // whose key is absent leaves its fields alone. The vote options are the whole
-// set the reply gives, so a second detail parse replaces them. Assigning either
-// comment list marks it loaded, also with an empty list.
+// set the reply gives, so a second detail parse replaces them (one without any
+// keeps them). Assigning either comment list marks it loaded, also with an
+// empty list.
 class APIBookPost final :
     public JSONObject,
     public BookPost,

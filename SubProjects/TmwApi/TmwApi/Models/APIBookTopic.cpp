@@ -55,9 +55,10 @@ void APIBookTopic::parseDetail(const JSON &json)
     setUpdated(json[QStringLiteral("updated")].stringValue());
     setIsDistillate(json[QStringLiteral("isDistillate")].boolValue());
     // The reply lists every entry: replacing keeps a refreshed list from
-    // holding each entry twice.
+    // holding each entry twice. A reply without entries keeps those held.
     QList<TopicBookPtr> books;
     for (const JSON &element : json[QStringLiteral("books")].elements())
         books.append(APITopicBook::create(element));
-    setBooks(books);
+    if (!books.isEmpty())
+        setBooks(books);
 }

@@ -14,7 +14,8 @@
 // collector count and the cover address; "desc" (an empty text counts, null
 // does not) fills the author, description, times, featured flag and entries.
 // The entries are the whole list the reply gives, so a second detail parse
-// replaces them. The cover and the author stay the same objects for its life.
+// replaces them (one without any keeps them). The cover and the author stay
+// the same objects for its life.
 class APIBookTopic final : public JSONObject, public BookTopic
 {
 public:

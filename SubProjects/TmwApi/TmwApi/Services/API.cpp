@@ -1,8 +1,5 @@
 #include <TmwApi/Services/API.h>
 
-#include <TmwApi/Models/APIBook.h>
-#include <TmwApi/Models/APIBookChapter.h>
-#include <TmwApi/Models/ModelCast_p.h>
 #include <TmwApi/Services/APIHosts_p.h>
 #include <TmwCore/Utils/Logger.h>
 
@@ -90,14 +87,4 @@ QString API::imageURL(const std::optional<QString> &path)
 QString API::staticURL(const std::optional<QString> &path)
 {
     return imageURL(path);
-}
-
-std::shared_ptr<APIBook> API::book(const BookPtr &book)
-{
-    return ModelCast::checked<APIBook>(book, "APIBook");
-}
-
-std::shared_ptr<APIBookChapter> API::apiBookChapter(const BookChapterPtr &chapter)
-{
-    return ModelCast::checked<APIBookChapter>(chapter, "APIBookChapter");
 }

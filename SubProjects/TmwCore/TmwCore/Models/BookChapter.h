@@ -16,6 +16,8 @@ public:
     virtual bool contentLoaded() const = 0;
     virtual void setContentLoaded(bool contentLoaded) = 0;
     virtual QString content() const = 0;
+    // Drops a loaded text (it is no longer loaded); the next load fetches it again.
+    virtual void releaseContent() = 0;
 };
 
 using BookChapterPtr = std::shared_ptr<BookChapter>;

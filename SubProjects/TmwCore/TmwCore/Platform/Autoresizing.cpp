@@ -81,8 +81,7 @@ void Autoresizing::resizeSubviews(QWidget *parent, const QSizeF &oldSize)
         qreal x = frame.x(), width = frame.width();
         qreal y = frame.y(), height = frame.height();
         distribute(dw, m & MinXMargin, m & WidthSizable, m & MaxXMargin, x, width);
-        // In top-left coordinates the leading margin on y is the one above: MaxYMargin.
-        distribute(dh, m & MaxYMargin, m & HeightSizable, m & MinYMargin, y, height);
+        distribute(dh, m & TopMargin, m & HeightSizable, m & BottomMargin, y, height);
         Geometry::setFrame(child, QRectF(x, y, width, height));
     }
 }

@@ -8,9 +8,9 @@ class QWidget;
 // Per-widget autoresizing flags: when the parent's size changes, a flagged child is moved
 // and stretched by the size delta, split evenly among its flexible parts on each axis.
 //
-// The bits keep the design's values and its bottom-left picture: MinYMargin is the margin
-// below the child, MaxYMargin the margin above it. So a child with MaxYMargin moves down
-// with a growing parent (its top margin grows); one with MinYMargin keeps its y.
+// Each flag is one bit, x first (1, 2, 4), then y (8, 16, 32), so masks combine with |.
+// A margin flag lets that margin grow and shrink: a child with TopMargin moves down with a
+// growing parent; one with BottomMargin keeps its y.
 //
 // QxLayoutView applies the flags of its children inside its frame setters; a plain
 // QWidget parent does so after follow().
@@ -22,9 +22,9 @@ public:
         MinXMargin = 1,
         WidthSizable = 2,
         MaxXMargin = 4,
-        MinYMargin = 8,
+        BottomMargin = 8,
         HeightSizable = 16,
-        MaxYMargin = 32,
+        TopMargin = 32,
     };
     Q_DECLARE_FLAGS(Mask, Flag)
 

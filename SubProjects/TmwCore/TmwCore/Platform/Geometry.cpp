@@ -1,6 +1,6 @@
 #include <TmwCore/Platform/Geometry.h>
 
-#include <TmwCore/QxViews/QxLayoutView.h>
+#include <TmwCore/Platform/FramedView.h>
 
 #include <QVariant>
 #include <QWidget>
@@ -24,14 +24,9 @@ QRect rounded(const QRectF &frame)
     return {left, top, width, height};
 }
 
-QRectF flipped(const QRectF &frame, qreal parentHeight)
-{
-    return {frame.x(), parentHeight - frame.y() - frame.height(), frame.width(), frame.height()};
-}
-
 QRectF frame(const QWidget *widget)
 {
-    if (const auto *view = qobject_cast<const QxLayoutView *>(widget))
+    if (const auto *view = dynamic_cast<const FramedView *>(widget))
         return view->frame();
     const QVariant stored = widget->property(FrameProperty);
     if (stored.isValid() && rounded(stored.toRectF()) == widget->geometry())
@@ -41,7 +36,7 @@ QRectF frame(const QWidget *widget)
 
 void setFrame(QWidget *widget, const QRectF &frame)
 {
-    if (auto *view = qobject_cast<QxLayoutView *>(widget)) {
+    if (auto *view = dynamic_cast<FramedView *>(widget)) {
         view->setFrame(frame);
         return;
     }

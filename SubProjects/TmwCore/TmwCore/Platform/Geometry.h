@@ -15,15 +15,11 @@ namespace Geometry {
 // below 0.
 QRect rounded(const QRectF &frame);
 
-// Converts a frame between bottom-left and top-left coordinates of a parent of the given
-// height (the conversion is its own inverse): y' = parentHeight - y - height.
-QRectF flipped(const QRectF &frame, qreal parentHeight);
-
 // The widget's exact frame as last set through setFrame(), or its geometry when something
 // else has moved or resized it since.
 QRectF frame(const QWidget *widget);
 
-// Sets the widget's frame; a QxLayoutView lays itself out as its own setter does.
+// Sets the widget's frame; a FramedView lays itself out as its own setter does.
 void setFrame(QWidget *widget, const QRectF &frame);
 
 // How many cells of `cellWidth` fit side by side in `width`: at least 1, and 0 when the cell

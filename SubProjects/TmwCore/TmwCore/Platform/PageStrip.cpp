@@ -69,6 +69,18 @@ void PageStrip::takeSelectedIndexFrom(qint64 index)
     connect(slide, &QAbstractAnimation::finished, this, &PageStrip::slideEnded);
     m_slide = slide;
     slide->start();
+    // The first step shows on the next turn of the event loop, right after the call
+    // that asked for the slide, instead of a frame later at the first timer tick (with
+    // the incoming view still outside until then): applied and painted at once.
+    QMetaObject::invokeMethod(
+        slide,
+        [this, slide] {
+            if (m_slide != slide || slide->currentTime() >= kFirstStepMs)
+                return;
+            slide->setCurrentTime(kFirstStepMs);
+            stripArea()->repaint();
+        },
+        Qt::QueuedConnection);
 }
 
 void PageStrip::slideEnded()

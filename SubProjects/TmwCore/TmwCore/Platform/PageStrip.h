@@ -21,6 +21,9 @@ class PageStrip final : public ViewController
 public:
     // Seconds of the animated slide.
     static constexpr double kSlideDuration = 0.3;
+    // Milliseconds of the slide shown at its start, one 60 Hz frame: what its first
+    // timer tick would show a frame later.
+    static constexpr int kFirstStepMs = 16;
 
     PageStrip();
     ~PageStrip() override;

@@ -1,6 +1,8 @@
 #include <TmwCore/Platform/Popover.h>
 
+#include <QApplication>
 #include <QHideEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 
@@ -10,6 +12,8 @@ Popover::Popover(QWidget *parent)
     : QWidget(parent, Qt::Popup)
 {
     resize(m_contentSize);
+    // Moves without a button outside the popover reach it only so.
+    setMouseTracking(true);
 }
 
 Popover::~Popover() = default;
@@ -97,9 +101,52 @@ void Popover::paintEvent(QPaintEvent *)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
+void Popover::mouseMoveEvent(QMouseEvent *event)
+{
+    QWidget::mouseMoveEvent(event);
+    const QPointF global = event->globalPosition();
+    QWidget *under = rect().contains(event->position().toPoint())
+        ? nullptr
+        : QApplication::widgetAt(global.toPoint());
+    hoverOutside(under && under->window() != this ? under : nullptr, global);
+}
+
+void Popover::hoverOutside(QWidget *under, const QPointF &global)
+{
+    if (under == m_hoveredOutside)
+        return;
+    QList<QWidget *> left;
+    for (QWidget *w = m_hoveredOutside; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        left.append(w);
+    QList<QWidget *> entered;
+    for (QWidget *w = under; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        entered.prepend(w);
+    // Widgets on both chains keep the pointer: they get neither event.
+    while (!left.isEmpty() && !entered.isEmpty() && left.last() == entered.first()) {
+        left.removeLast();
+        entered.removeFirst();
+    }
+    m_hoveredOutside = under;
+    // Innermost first out, outermost first in, as the window system orders them.
+    for (const QPointer<QWidget> &w : QList<QPointer<QWidget>>(left.begin(), left.end())) {
+        if (!w)
+            continue;
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(w, &leave);
+    }
+    for (const QPointer<QWidget> &w : QList<QPointer<QWidget>>(entered.begin(), entered.end())) {
+        if (!w)
+            continue;
+        const QPointF local = w->mapFromGlobal(global);
+        QEnterEvent enter(local, local, global);
+        QApplication::sendEvent(w, &enter);
+    }
+}
+
 void Popover::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    hoverOutside(nullptr, {});
     if (!event->spontaneous() && m_didClose) {
         m_didClose();
     }

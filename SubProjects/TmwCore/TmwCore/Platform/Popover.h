@@ -8,7 +8,9 @@
 
 // The one transient popover: a Qt::Popup window of a fixed content size, anchored under
 // a button, that closes by itself on a click outside it (Qt closes popups so). Every
-// close, by the user or by close(), reports "did close" once. GUI thread only.
+// close, by the user or by close(), reports "did close" once. While it is open a popup
+// takes every pointer event, so the popover hands the pointer's entering and leaving
+// of the widgets outside it on to them (enter and leave events only). GUI thread only.
 class Popover final : public QWidget
 {
     Q_OBJECT
@@ -41,9 +43,15 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     QRect contentRect() const;
+    // Leaves the widgets the pointer was over outside the popover and enters those under
+    // `global` (none: inside the popover or nowhere).
+    void hoverOutside(QWidget *under, const QPointF &global);
+
+    QPointer<QWidget> m_hoveredOutside;
 
     QSize m_contentSize {300, 600};
     QPointer<QWidget> m_content;

@@ -326,8 +326,10 @@ std::optional<Qt::CursorShape> TextLayoutManager::cursorShapeAt(qsizetype positi
 void TextLayoutManager::drawTextContainer(QPainter &painter, const TextContainer &container,
                                           TextRange selection, const QColor &highlight)
 {
-    ensureLayout();
-    if (container.layoutManager().get() != this)
+    // A paint inside a pass (the delegate may show a view at once) finds the lines
+    // already re-broken while later containers still hold their old slices.
+    if (container.layoutManager().get() != this || m_inPass
+        || container.m_endLine > qsizetype(m_lines.size()))
         return;
     for (qsizetype i = container.m_firstLine; i < container.m_endLine; ++i) {
         const Line &line = m_lines[i];

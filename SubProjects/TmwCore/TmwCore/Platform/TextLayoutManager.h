@@ -37,7 +37,9 @@ public:
 // views draw their container's slice straight from these layouts; no text is copied.
 //
 // Layout is deferred: a change of text or containers queues one pass on the event
-// loop; ensureLayout() (and every query below) runs a pending pass at once.
+// loop; ensureLayout() (and every query below but drawing) runs a pending pass at once.
+// Drawing never runs it: the pass calls the delegate, which may change the widget tree,
+// and a paint can come at any moment (on X11 a window-system resize paints at once).
 // A line goes into a container only when it fits whole; a container that cannot
 // hold the next line ends the pass unless the delegate appends another.
 // Paragraph style: the block format of a paragraph's first character
@@ -81,8 +83,9 @@ public:
     // The AttributedString::CursorShape of the text at the position, if any.
     std::optional<Qt::CursorShape> cursorShapeAt(qsizetype position) const;
 
-    // Paints the container's lines at its origin, the selected characters over a
-    // highlight. Lays out first when needed.
+    // Paints the container's lines as of the last finished pass at its origin, the
+    // selected characters over a highlight; nothing for a container no pass has cut yet.
+    // A pending pass is left to the event loop (it updates the container's view).
     void drawTextContainer(QPainter &painter, const TextContainer &container,
                            TextRange selection = {}, const QColor &highlight = {});
 

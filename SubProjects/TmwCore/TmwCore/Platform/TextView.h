@@ -8,9 +8,10 @@
 class QAction;
 
 // A read-only view of one text container: paints the container's slice of its
-// layout manager's lines (nothing copied), lets the mouse select text and copies
-// the selection (Ctrl+C or the context menu). The background is painted only when
-// a colour with alpha is set. GUI thread only.
+// layout manager's lines (nothing copied) as of its last finished layout pass (a paint
+// never runs a pass), lets the mouse select text and copies the selection (Ctrl+C or
+// the context menu). The background is painted only when a colour with alpha is set.
+// GUI thread only.
 class TextView : public QWidget
 {
     Q_OBJECT

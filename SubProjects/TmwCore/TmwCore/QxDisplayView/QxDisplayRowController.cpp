@@ -8,6 +8,7 @@
 #include <TmwCore/QxDisplayView/QxDisplayRowView.h>
 #include <TmwCore/QxDisplayView/QxDisplayView.h>
 #include <TmwCore/QxDisplayView/QxDisplayViewDelegate.h>
+#include <TmwCore/Utils/DeinitCounter.h>
 #include <TmwCore/Utils/Logger.h>
 
 #include <QMouseEvent>
@@ -16,11 +17,7 @@
 
 namespace {
 
-qint64 &deinitCounter()
-{
-    static qint64 counter = 0;
-    return counter;
-}
+constinit DeinitCounter deinits("QxDisplayRowController", DeinitCounter::Separator::Equals);
 
 // Minimum edges inside, maximum edges outside.
 bool containsPoint(const QRectF &rect, const QPointF &point)
@@ -35,9 +32,7 @@ QxDisplayRowController::QxDisplayRowController() = default;
 
 QxDisplayRowController::~QxDisplayRowController()
 {
-    const QString message
-        = QStringLiteral("QxDisplayRowController.deinit=%1").arg(deinitCounter()++);
-    TMW_LOG_AT_FUNCTION(LogLevel::Verbose, "deinit", message);
+    TMW_LOG_DEINIT(deinits);
     // Item and panel views in the row view belong to their own controllers: they must
     // outlive this row's view, as the next arrangement moves them to another row.
     if (isViewLoaded()) {
@@ -49,7 +44,7 @@ QxDisplayRowController::~QxDisplayRowController()
 
 qint64 QxDisplayRowController::deinitIndex()
 {
-    return deinitCounter();
+    return deinits.value();
 }
 
 void QxDisplayRowController::loadView()

@@ -8,17 +8,15 @@
 #include <TmwCore/QxDisplayView/QxDisplayItemController.h>
 #include <TmwCore/QxDisplayView/QxDisplayRowController.h>
 #include <TmwCore/QxDisplayView/QxDisplayViewDelegate.h>
+#include <TmwCore/QxViews/QxGridNavigation.h>
+#include <TmwCore/Utils/DeinitCounter.h>
 #include <TmwCore/Utils/Logger.h>
 
 #include <QKeyEvent>
 
 namespace {
 
-qint64 &deinitCounter()
-{
-    static qint64 counter = 0;
-    return counter;
-}
+constinit DeinitCounter deinits("QxDisplayView", DeinitCounter::Separator::Equals);
 
 void setFrameMaybeAnimated(QWidget *widget, const QRectF &frame, bool animated)
 {
@@ -38,13 +36,12 @@ QxDisplayView::QxDisplayView(QWidget *parent)
 
 QxDisplayView::~QxDisplayView()
 {
-    const QString message = QStringLiteral("QxDisplayView.deinit=%1").arg(deinitCounter()++);
-    TMW_LOG_AT_FUNCTION(LogLevel::Verbose, "deinit", message);
+    TMW_LOG_DEINIT(deinits);
 }
 
 qint64 QxDisplayView::deinitIndex()
 {
-    return deinitCounter();
+    return deinits.value();
 }
 
 void QxDisplayView::replaceBandView(QWidget *oldView, QWidget *newView)
@@ -318,29 +315,19 @@ void QxDisplayView::moveSelection(qint64 target)
 
 void QxDisplayView::keyPressEvent(QKeyEvent *event)
 {
-    // Up and down need a column count from a layout pass.
-    const qint64 columns = m_numberOfLayoutColumn > 0 ? m_numberOfLayoutColumn : 0;
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Space:
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Space) {
         if (isInControllerBounds(m_selectIndex))
             displayDoubleClicked(m_selectIndex);
-        break;
-    case Qt::Key_Left:
-        moveSelection(m_selectIndex - 1);
-        break;
-    case Qt::Key_Right:
-        moveSelection(m_selectIndex + 1);
-        break;
-    case Qt::Key_Down:
-        moveSelection(m_selectIndex + columns);
-        break;
-    case Qt::Key_Up:
-        moveSelection(m_selectIndex - columns);
-        break;
-    default:
+        event->accept();
+        return;
+    }
+    // Up and down need a column count from a layout pass.
+    const std::optional<qint64> target = QxGridNavigation::arrowTarget(
+        event->key(), m_selectIndex, m_numberOfLayoutColumn, itemCount());
+    if (!target) {
         QxLayoutView::keyPressEvent(event);
         return;
     }
+    moveSelection(*target);
     event->accept();
 }

@@ -1,5 +1,5 @@
 #include <TmwCore/QxViews/QxButtonGroup.h>
-#include <TmwCore/Utils/Async.h>
+#include <TmwCore/Utils/Dispatch/Async.h>
 
 #include <QAbstractButton>
 

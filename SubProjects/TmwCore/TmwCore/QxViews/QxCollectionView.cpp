@@ -3,6 +3,9 @@
 #include <TmwCore/Platform/Geometry.h>
 #include <TmwCore/Platform/ViewTree.h>
 #include <TmwCore/QxViews/QxCollectionViewItemController.h>
+#include <TmwCore/QxViews/QxGridNavigation.h>
+#include <TmwCore/QxViews/QxSubview.h>
+#include <TmwCore/Utils/DeinitCounter.h>
 #include <TmwCore/Utils/Logger.h>
 
 #include <QKeyEvent>
@@ -13,11 +16,7 @@
 
 namespace {
 
-qint64 &deinitCounter()
-{
-    static qint64 counter = 0;
-    return counter;
-}
+constinit DeinitCounter deinits("QxCollectionView", DeinitCounter::Separator::Equals);
 
 } // namespace
 
@@ -29,15 +28,14 @@ QxCollectionView::QxCollectionView(QWidget *parent)
 
 QxCollectionView::~QxCollectionView()
 {
-    const QString message = QStringLiteral("QxCollectionView.deinit=%1").arg(deinitCounter()++);
-    TMW_LOG_AT_FUNCTION(LogLevel::Verbose, "deinit", message);
+    TMW_LOG_DEINIT(deinits);
     m_delegate.reset();
     removeAllViewControllers();
 }
 
 qint64 QxCollectionView::deinitIndex()
 {
-    return deinitCounter();
+    return deinits.value();
 }
 
 void QxCollectionView::removeAllViewControllers()
@@ -49,8 +47,11 @@ void QxCollectionView::removeAllViewControllers()
             continue;
         QWidget *cellView = item->view();
         ViewTree::removeFromSuperview(cellView);
-        // The cell's view is left empty: its subviews go with it.
-        qDeleteAll(cellView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+        // The cell's view is left empty, but its subviews are taken out, never deleted: the
+        // item controller that made them may still hold and use them.
+        const auto subviews = cellView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        for (QWidget *subview : subviews)
+            qxTakeOutSubview(cellView, subview);
     }
     m_viewControllers.clear();
 }
@@ -217,7 +218,6 @@ void QxCollectionView::handlePress(QMouseEvent *event, int clickCount)
 
 void QxCollectionView::keyPressEvent(QKeyEvent *event)
 {
-    qint64 target = m_selectIndex;
     switch (event->key()) {
     case Qt::Key_Return:
         if (isIndexInViewController(m_selectIndex))
@@ -227,23 +227,16 @@ void QxCollectionView::keyPressEvent(QKeyEvent *event)
         if (isIndexInViewController(m_selectIndex))
             m_viewControllers[size_t(m_selectIndex)]->viewItemInfo();
         break;
-    case Qt::Key_Left:
-        target = m_selectIndex - 1;
-        break;
-    case Qt::Key_Right:
-        target = m_selectIndex + 1;
-        break;
-    case Qt::Key_Down:
-        target = m_selectIndex + std::max<qint64>(m_numberOfColumn, 0);
-        break;
-    case Qt::Key_Up:
-        target = m_selectIndex - std::max<qint64>(m_numberOfColumn, 0);
-        break;
-    default:
-        QxDelayLayoutView::keyPressEvent(event);
-        return;
+    default: {
+        const std::optional<qint64> target
+            = QxGridNavigation::arrowTarget(event->key(), m_selectIndex, m_numberOfColumn, count());
+        if (!target) {
+            QxDelayLayoutView::keyPressEvent(event);
+            return;
+        }
+        if (*target != m_selectIndex)
+            selectViewControll(*target);
+    }
     }
     event->accept();
-    if (target != m_selectIndex && isIndexInViewController(target))
-        selectViewControll(target);
 }

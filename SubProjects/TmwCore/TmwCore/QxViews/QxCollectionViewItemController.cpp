@@ -3,15 +3,12 @@
 #include <TmwCore/Platform/AnimationContext.h>
 #include <TmwCore/Platform/Geometry.h>
 #include <TmwCore/QxViews/QxCollectionView.h>
+#include <TmwCore/Utils/DeinitCounter.h>
 #include <TmwCore/Utils/Logger.h>
 
 namespace {
 
-qint64 &deinitCounter()
-{
-    static qint64 counter = 0;
-    return counter;
-}
+constinit DeinitCounter deinits("QxCollectionViewItemController", DeinitCounter::Separator::Equals);
 
 constexpr double FrameAnimationSeconds = 0.5;
 
@@ -21,9 +18,7 @@ QxCollectionViewItemController::QxCollectionViewItemController() = default;
 
 QxCollectionViewItemController::~QxCollectionViewItemController()
 {
-    const QString message
-        = QStringLiteral("QxCollectionViewItemController.deinit=%1").arg(deinitCounter()++);
-    TMW_LOG_AT_FUNCTION(LogLevel::Verbose, "deinit", message);
+    TMW_LOG_DEINIT(deinits);
     m_collectionView = nullptr;
     // A subclass's hook has gone with the subclass; only the object is released here.
     ViewController::setRepresentedObject({});
@@ -31,7 +26,7 @@ QxCollectionViewItemController::~QxCollectionViewItemController()
 
 qint64 QxCollectionViewItemController::deinitIndex()
 {
-    return deinitCounter();
+    return deinits.value();
 }
 
 QxCollectionView *QxCollectionViewItemController::collectionView() const

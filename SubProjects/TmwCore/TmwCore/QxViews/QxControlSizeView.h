@@ -8,7 +8,7 @@
 // Hosts one control and, on every size change, fits it within its QxControlSize per axis:
 // it fills the host while the host's extent lies within the bounds, keeps the maximum
 // centred when the host is larger, and the minimum at the leading edge when smaller.
-// The host owns its control: a replaced control is taken out and deleted later.
+// The host owns its control; a replaced one is taken out, as qxReplaceSubview() says.
 class QxControlSizeView : public QxLayoutView
 {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include <TmwCore/QxViews/QxDelayLayoutView.h>
 
-#include <TmwCore/Utils/Async.h>
+#include <TmwCore/Utils/Dispatch/Async.h>
 
 #include <QPointer>
 

@@ -1,14 +1,13 @@
 #pragma once
 
+#include <TmwCore/QxViews/QxFloatingScrollView.h>
 #include <TmwCore/QxViews/QxLayoutView.h>
 
 #include <QPointer>
 
-class QxFloatingScrollView;
-
 // A header at the top above a floating scroll view taking the rest, laid out on every size
 // change and whenever either is replaced. Subclasses may keep a left margin free. The view
-// owns both: a replaced header or scroll view is taken out and deleted later.
+// owns both; a replaced header or scroll view is taken out, as qxReplaceSubview() says.
 class QxFloatingView : public QxLayoutView
 {
     Q_OBJECT

@@ -2,17 +2,13 @@
 
 #include <TmwCore/Platform/Geometry.h>
 #include <TmwCore/Platform/Spinner.h>
-#include <TmwCore/Utils/Async.h>
+#include <TmwCore/Utils/Dispatch/Async.h>
 #include <TmwCore/Utils/Logger.h>
 #include <TmwCore/Utils/WebFetch.h>
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QImageReader>
 #include <QMouseEvent>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPainter>
 #include <QUrl>
 
@@ -22,15 +18,6 @@ namespace {
 
 const QString FailedImagePath = QStringLiteral(":/TmwCore/images/feed_add_empty_img.png");
 constexpr int TransferTimeoutMs = 60 * 1000;
-
-// One manager for every image view, living on the GUI thread with the application.
-QNetworkAccessManager *imageNetwork()
-{
-    static QPointer<QNetworkAccessManager> manager;
-    if (!manager)
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
-    return manager;
-}
 
 // Decodes with the reader's allocation limit in place, so a small reply cannot make
 // us reserve a huge bitmap.
@@ -154,54 +141,27 @@ void QxImageView::downloadImage(const std::shared_ptr<ImageCacher> &cacher, qint
 
     setDownloading(true);
     startProgressing();
-    QNetworkRequest request(target);
-    request.setTransferTimeout(TransferTimeoutMs);
-    QNetworkReply *reply = imageNetwork()->get(request);
-    struct Transfer
-    {
-        QByteArray body;
-        QString failure; // why we ended the transfer ourselves
-    };
-    const auto transfer = std::make_shared<Transfer>();
-    const auto refuse = [reply, transfer] {
-        if (transfer->failure.isEmpty())
-            transfer->failure = QStringLiteral("reply larger than %1 bytes").arg(MaximumBodySize);
-        transfer->body.clear();
-        reply->abort();
-    };
-    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refuse] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > MaximumBodySize)
-            refuse();
-    });
-    connect(reply, &QNetworkReply::readyRead, reply, [reply, transfer, refuse] {
-        if (!transfer->failure.isEmpty())
-            return;
-        transfer->body += reply->readAll();
-        if (transfer->body.size() > MaximumBodySize)
-            refuse();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, transfer, cacher, load] {
-        if (transfer->failure.isEmpty())
-            transfer->body += reply->readAll();
-        finishReply(reply, transfer->body, transfer->failure, cacher, load);
-    });
-    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    WebFetch::Limits limits;
+    limits.transferTimeoutMs = TransferTimeoutMs;
+    limits.maximumBodySize = MaximumBodySize;
+    WebFetch::get(target, WebFetch::userAgent(), limits,
+                  [view = QPointer<QxImageView>(this), cacher, load](const WebFetch::Reply &reply) {
+                      if (view)
+                          view->finishReply(reply, cacher, load);
+                  });
 }
 
-void QxImageView::finishReply(QNetworkReply *reply, const QByteArray &body, const QString &failure,
+void QxImageView::finishReply(const WebFetch::Reply &reply,
                               const std::shared_ptr<ImageCacher> &cacher, qint64 load)
 {
     if (load != m_downloadIndex)
         return; // superseded: a newer load decides the image
-    QString error = failure;
-    if (error.isEmpty() && reply->error() != QNetworkReply::NoError)
-        error = reply->errorString();
-    const QImage image = error.isEmpty() ? decodedImage(body) : QImage();
+    QString error = reply.error;
+    const QImage image = error.isEmpty() ? decodedImage(reply.body) : QImage();
     if (image.isNull()) {
         if (error.isEmpty())
-            error = body.isEmpty() ? QStringLiteral("(no error, empty reply)")
-                                   : QStringLiteral("(no error, not an image)");
+            error = reply.body.isEmpty() ? QStringLiteral("(no error, empty reply)")
+                                         : QStringLiteral("(no error, not an image)");
         TMW_LOG_WARNING(QStringLiteral("error loading image ") + error + QStringLiteral(": ")
                         + QUrl(m_url).toString(QUrl::RemoveUserInfo));
     }

@@ -12,16 +12,15 @@
 #include <functional>
 #include <memory>
 
-class QNetworkReply;
-
 // Shows one image inside its bounds, scaled as its scaling asks; nothing without an image.
 //
-// It also loads its image from an address: setUrl() fetches it over http(s), and
-// downloadImage() asks a caller's ImageCacher first (off the GUI thread) and fetches
-// only on a miss. A spinner covers the loading time; the failure image
-// "feed_add_empty_img" stands in when a load fails or the address is empty. Every
-// load advances downloadIndex, and a result applies only while its load is still the
-// latest, so a late answer never replaces a newer address's image. GUI thread only.
+// It also loads its image from an address: setUrl() fetches it over http(s) with the
+// capped GET every web fetch shares (WebFetch::get()), and downloadImage() asks a
+// caller's ImageCacher first (off the GUI thread) and fetches only on a miss. A spinner
+// covers the loading time; the failure image "feed_add_empty_img" stands in when a load
+// fails or the address is empty. Every load advances downloadIndex, and a result applies
+// only while its load is still the latest, so a late answer never replaces a newer
+// address's image. GUI thread only.
 class QxImageView : public QWidget, public ImageHolderView
 {
     Q_OBJECT
@@ -91,8 +90,8 @@ protected:
 private:
     void downloadImage(const std::shared_ptr<ImageCacher> &cacher, qint64 load);
     void endLoad(const QImage &shown, bool success, const std::shared_ptr<ImageCacher> &cacher);
-    void finishReply(QNetworkReply *reply, const QByteArray &body, const QString &failure,
-                     const std::shared_ptr<ImageCacher> &cacher, qint64 load);
+    void finishReply(const WebFetch::Reply &reply, const std::shared_ptr<ImageCacher> &cacher,
+                     qint64 load);
     void placeSpinner();
 
     QImage m_image;

@@ -17,6 +17,9 @@
 //   pure QRectF function of the size (Qt top-left coordinates) so a test can check them.
 // - Views are plain widgets with setters: they never reach a process-wide instance; their
 //   controller hands them what they show and guards callbacks with QPointer.
+// - A setter that replaces a subview takes the old one out with qxReplaceSubview(): hidden,
+//   unparented and still owned by the host (deleted with it) until it is set again; never
+//   deleted on replacement, so swapping back and forth between views is safe.
 // - GUI thread only.
 // - Test offscreen: make the view with createTopLevel<T>(), set a size with setFrameSize()
 //   (a hidden widget gets no resizeEvent, so the setter lays out synchronously), then

@@ -20,7 +20,7 @@ public:
     ~QxInnerScrollView() override;
 
     // Absent until one is set. Setting one ends this view's hold on the current gesture;
-    // the previous document is taken out (and deleted later: the view owns its document).
+    // the previous document is taken out, as qxReplaceSubview() says.
     QWidget *documentView() const { return m_documentView; }
     void setDocumentView(QWidget *document);
 

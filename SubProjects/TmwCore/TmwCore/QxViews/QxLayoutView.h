@@ -1,5 +1,6 @@
 #pragma once
 
+#include <TmwCore/Platform/FramedView.h>
 #include <TmwCore/QxViews/QxInitView.h>
 
 #include <QRectF>
@@ -11,7 +12,7 @@
 // out synchronously: a hidden widget gets no resizeEvent until it is shown. resizeEvent()
 // only catches sizes the window system sets (a top-level window resized by the user).
 // Flagged children follow a size change first (Autoresizing), then layoutSubviews() runs.
-class QxLayoutView : public QxInitView
+class QxLayoutView : public QxInitView, public FramedView
 {
     Q_OBJECT
 
@@ -19,10 +20,10 @@ public:
     explicit QxLayoutView(QWidget *parent = nullptr);
     ~QxLayoutView() override;
 
-    QRectF frame() const { return m_frame; }
+    QRectF frame() const override { return m_frame; }
     QSizeF frameSize() const { return m_frame.size(); }
 
-    void setFrame(const QRectF &frame);
+    void setFrame(const QRectF &frame) override;
     void setFrameSize(const QSizeF &size);
     void setFrameOrigin(const QPointF &origin);
 

@@ -1,18 +1,16 @@
 #include <TmwCore/Platform/Spinner.h>
 #include <TmwCore/QxViews/QxRefreshScrollView.h>
-#include <TmwCore/Utils/Async.h>
+#include <TmwCore/Utils/DeinitCounter.h>
+#include <TmwCore/Utils/Dispatch/Async.h>
 #include <TmwCore/Utils/Logger.h>
 
 #include <QPointer>
 #include <QScrollBar>
 #include <QWheelEvent>
 
-#include <atomic>
-
 namespace {
 
-// Counts destroyed instances for the life of the process.
-std::atomic<qint64> deinitIndex {0};
+constinit DeinitCounter deinits("QxRefreshScrollView", DeinitCounter::Separator::Equals);
 
 } // namespace
 
@@ -28,7 +26,7 @@ QxRefreshScrollView::QxRefreshScrollView(QWidget *parent)
 
 QxRefreshScrollView::~QxRefreshScrollView()
 {
-    TMW_LOG_VERBOSE(QStringLiteral("QxRefreshScrollView.deinit=%1").arg(deinitIndex++));
+    TMW_LOG_DEINIT(deinits);
 }
 
 void QxRefreshScrollView::setProgressIndicator(Spinner *spinner)
@@ -102,7 +100,10 @@ void QxRefreshScrollView::requestLoad(QxScrollEdge edge)
 void QxRefreshScrollView::wheelEvent(QWheelEvent *event)
 {
     const qreal dy = qxWheelDelta(event).y();
-    if (dy > 0 && verticalScrollBar()->value() <= verticalScrollBar()->minimum())
+    const QScrollBar *bar = verticalScrollBar();
+    const bool pastTop = dy > 0 && bar->value() <= bar->minimum();
+    const bool pastBottom = dy < 0 && bar->value() >= bar->maximum();
+    if (pastTop || pastBottom)
         boundsChanged(clipBounds().translated(0, -dy));
     QxFloatingScrollView::wheelEvent(event);
 }

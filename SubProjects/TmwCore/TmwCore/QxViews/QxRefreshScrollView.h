@@ -20,8 +20,9 @@ public:
 // pulled beyond the top, or within loadingOffset() of the bottom, it enters the loading
 // state, shows a 40×40 spinner in its bottom-right corner and asks its delegate on a later
 // turn of the main queue. One load at a time: the owner ends it with setLoading(false).
-// Qt Widgets has no overscroll, so a wheel event moving up while the document already sits
-// at its top counts as the pull (the bounds taken as if moved by the delta).
+// Qt Widgets has no overscroll, so a wheel event moving past an end the document already
+// sits at (up at its top, down at its bottom, either for a document shorter than the view)
+// counts as the pull (the bounds taken as if moved by the delta).
 class QxRefreshScrollView : public QxFloatingScrollView
 {
     Q_OBJECT

@@ -76,9 +76,11 @@ QRectF QxStackView::viewRect(const QRectF &rect, const QxStackViewCell &cell)
     const qreal before = m_rectOffset;
     const qreal after = before + size;
     m_rectOffset = after;
+    // A stack from the bottom or from the left is measured from the rect's height or from
+    // 0: the rect's origin on that axis is not added.
     if (vertical)
-        return fromTopLeft ? QRectF(rect.x(), rect.y() + rect.height() - after, rect.width(), size)
-                           : QRectF(rect.x(), before, rect.width(), size);
+        return fromTopLeft ? QRectF(rect.x(), rect.y() + before, rect.width(), size)
+                           : QRectF(rect.x(), rect.height() - after, rect.width(), size);
     return fromTopLeft ? QRectF(before, rect.y(), size, rect.height())
                        : QRectF(rect.x() + rect.width() - after, rect.y(), size, rect.height());
 }

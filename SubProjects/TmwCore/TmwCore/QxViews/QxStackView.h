@@ -8,8 +8,7 @@
 
 // Places its cells' views one after another along one axis: each cell takes the length
 // its size rule gives for the stack's extent on that axis, spans the whole stack across
-// it, and insets its view by its margin rules. Slots are computed in bottom-left
-// coordinates and flipped when applied.
+// it, and insets its view by its margin rules.
 //
 // A stack made by QxInitView::create<QxStackView>() (or vertical()/horizontal()) lays
 // itself out synchronously on every change of its own frame; one made with the plain
@@ -50,7 +49,7 @@ public:
     qreal rectOffset() const { return m_rectOffset; }
     void setRectOffset(qreal offset) { m_rectOffset = offset; }
 
-    // One pass over every cell inside `rect` (bottom-left coordinates).
+    // One pass over every cell inside `rect`.
     virtual void layout(const QRectF &rect);
     // The next cell's slot inside `rect`; advances rectOffset().
     virtual QRectF viewRect(const QRectF &rect, const QxStackViewCell &cell);

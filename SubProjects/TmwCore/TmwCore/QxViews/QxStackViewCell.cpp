@@ -45,11 +45,8 @@ QxStackViewCell *QxStackViewCell::setLayout(bool absolute, qreal top, qreal righ
 
 void QxStackViewCell::layoutRect(const QRectF &rect)
 {
-    if (!m_view)
-        return;
-    const QWidget *parent = m_view->parentWidget();
-    const qreal parentHeight = parent ? Geometry::frame(parent).height() : 0;
-    Geometry::setFrame(m_view, Geometry::flipped(layoutPadding(rect), parentHeight));
+    if (m_view)
+        Geometry::setFrame(m_view, layoutPadding(rect));
 }
 
 QRectF QxStackViewCell::layoutPadding(const QRectF &rect) const
@@ -59,8 +56,8 @@ QRectF QxStackViewCell::layoutPadding(const QRectF &rect) const
     const qreal right = m_rightPadding->valueFor(rect.width());
     const qreal top = m_topPadding->valueFor(rect.height());
     const qreal minX = rect.x() + left;
-    const qreal minY = rect.y() + bottom;
+    const qreal minY = rect.y() + top;
     const qreal maxX = rect.x() + rect.width() - right;
-    const qreal maxY = rect.y() + rect.height() - top;
+    const qreal maxY = rect.y() + rect.height() - bottom;
     return {minX, minY, maxX - minX, maxY - minY};
 }

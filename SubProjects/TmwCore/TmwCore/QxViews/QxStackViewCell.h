@@ -9,8 +9,7 @@
 #include <memory>
 
 // One entry of a QxStackView: a view, the rule for its length along the stack and four
-// margin rules. Rectangles here are in bottom-left coordinates (y grows upwards), as the
-// stack computes them; the view's frame is flipped into Qt's coordinates when applied.
+// margin rules.
 class QxStackViewCell
 {
 public:

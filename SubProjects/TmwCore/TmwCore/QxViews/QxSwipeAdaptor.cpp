@@ -9,8 +9,10 @@ QxSwipeAdaptor::QxSwipeAdaptor(std::function<void(const QxSwipeEvent &)> sink, Q
     m_quiet.setSingleShot(true);
     m_quiet.setInterval(QuietMs);
     connect(&m_quiet, &QTimer::timeout, this, [this] {
-        m_inBurst = false;
-        m_sink({.dx = 0, .phase = QxSwipeEvent::Ended});
+        const bool swipe = m_burst == Burst::Swipe;
+        m_burst = Burst::None;
+        if (swipe)
+            m_sink({.dx = 0, .phase = QxSwipeEvent::Ended});
     });
 }
 
@@ -33,11 +35,15 @@ void QxSwipeAdaptor::handle(const QWheelEvent &event)
     case Qt::NoScrollPhase:
         break;
     }
-    // No phases: only pixel (touchpad) movement makes a gesture; a classic wheel does not.
-    if (!m_inBurst && dx == 0)
-        return;
-    const bool began = !m_inBurst;
-    m_inBurst = true;
+    // No phases: the first event of a burst decides. Only pixel (touchpad) movement
+    // sideways makes a swipe; a classic wheel or a vertical start never becomes one.
     m_quiet.start();
-    m_sink({.dx = dx, .phase = began ? QxSwipeEvent::Began : QxSwipeEvent::Changed});
+    if (m_burst == Burst::None) {
+        m_burst = dx != 0 ? Burst::Swipe : Burst::Ignored;
+        if (m_burst == Burst::Swipe)
+            m_sink({.dx = dx, .phase = QxSwipeEvent::Began});
+        return;
+    }
+    if (m_burst == Burst::Swipe)
+        m_sink({.dx = dx, .phase = QxSwipeEvent::Changed});
 }

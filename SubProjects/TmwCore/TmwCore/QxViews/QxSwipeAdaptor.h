@@ -10,8 +10,10 @@
 class QWheelEvent;
 
 // Turns wheel events into swipe steps. Where the platform reports gesture phases they
-// are passed on; otherwise a burst of horizontal pixel movement becomes a gesture: the
-// first movement after a quiet spell begins it, and a pause of QuietMs ends it.
+// are passed on; otherwise events that follow each other within QuietMs are one gesture,
+// decided by its first event: one with horizontal pixel movement begins a swipe (a pause
+// of QuietMs ends it), any other (a vertical scroll, a classic wheel) makes the whole
+// gesture pass unseen, however it drifts sideways later.
 // Scroll views use QxWheelPhaseAdaptor instead: they need only a gesture's beginning,
 // never a made-up end, and their momentum continues the scroll.
 class QxSwipeAdaptor final : public QObject
@@ -27,6 +29,8 @@ public:
 
 private:
     std::function<void(const QxSwipeEvent &)> m_sink;
+    enum class Burst { None, Swipe, Ignored };
+
     QTimer m_quiet;
-    bool m_inBurst = false;
+    Burst m_burst = Burst::None;
 };

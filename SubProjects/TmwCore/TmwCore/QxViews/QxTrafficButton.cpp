@@ -75,6 +75,19 @@ void QxTrafficButton::leaveEvent(QEvent *event)
     QAbstractButton::leaveEvent(event);
 }
 
+void QxTrafficButton::showEvent(QShowEvent *event)
+{
+    // Shown again (a reopened window): an enter follows if the pointer is on it.
+    m_hovered = false;
+    QAbstractButton::showEvent(event);
+}
+
+void QxTrafficButton::hideEvent(QHideEvent *event)
+{
+    m_hovered = false;
+    QAbstractButton::hideEvent(event);
+}
+
 void QxTrafficButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

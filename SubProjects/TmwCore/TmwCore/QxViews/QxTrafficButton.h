@@ -19,6 +19,9 @@ public:
     ~QxTrafficButton() override;
 
     Kind kind() const { return m_kind; }
+    // The pointer rests on it (its glyph shows); reset when the window hides or shows,
+    // which the window system reports no leave for.
+    bool isHovered() const { return m_hovered; }
 
     // Acts on `window`: close, minimise, or toggle maximised; nothing in full screen for
     // zoom, nothing without a window.
@@ -28,6 +31,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     Kind m_kind;

@@ -79,7 +79,17 @@ void QxWindowTitleView::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.fillRect(event->rect(), QColor(0, 122, 255));
     painter.end();
-    layoutTrafficView(); // every redraw also takes the buttons back
+    // Every redraw also takes the buttons back, once the paint is over.
+    if (m_layoutQueued)
+        return;
+    m_layoutQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_layoutQueued = false;
+            layoutTrafficView();
+        },
+        Qt::QueuedConnection);
 }
 
 void QxWindowTitleView::mouseReleaseEvent(QMouseEvent *event)

@@ -41,6 +41,8 @@ public:
     bool checkTrafficButtonInView();
 
 protected:
+    // Draws the bar; the buttons are laid out again on the next turn of the event loop,
+    // since a paint must not move or reparent widgets.
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
@@ -54,4 +56,5 @@ private:
     QPointer<QxTrafficButton> m_zoomButton;
     qreal m_trafficViewWidth = 67;
     qreal m_height = 45;
+    bool m_layoutQueued = false;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <TmwCore/Platform/NotificationCenter.h>
+#include <TmwCore/Notifications/NotificationCenter.h>
 
 #include <QLatin1StringView>
 #include <QString>

@@ -95,6 +95,11 @@ QString Strings::encodePathSegment(const QString &segment)
     return QString::fromLatin1(QUrl::toPercentEncoding(segment));
 }
 
+bool Strings::isDotSegment(const QString &segment)
+{
+    return segment == QLatin1String(".") || segment == QLatin1String("..");
+}
+
 QStringList Strings::split(const QString &text, const QString &separator)
 {
     if (!separator.isEmpty())

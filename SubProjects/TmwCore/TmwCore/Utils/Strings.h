@@ -24,8 +24,12 @@ public:
                             QStringConverter::Encoding encoding = QStringConverter::Utf8);
     // One query value (name or value of "name=value"): only A-Z a-z 0-9 - . _ ~ stay.
     static QString encodeQueryComponent(const QString &value);
-    // One path segment: only A-Z a-z 0-9 - . _ ~ stay (a "/" is escaped too).
+    // One path segment: only A-Z a-z 0-9 - . _ ~ stay (a "/" is escaped too). "." and ".."
+    // stay as well and would be removed, with the segment before them, when the URL is
+    // normalised: refuse such a value first (isDotSegment()).
     static QString encodePathSegment(const QString &segment);
+    // True for "." and "..", which cannot stand as one path segment.
+    static bool isDotSegment(const QString &segment);
 
     // A non-empty separator splits at every occurrence, keeping empty pieces; the
     // empty separator gives one text per character.

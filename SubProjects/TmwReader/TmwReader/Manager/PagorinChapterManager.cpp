@@ -2,9 +2,10 @@
 
 #include <TmwApi/Services/API.h>
 #include <TmwApi/Services/APIService.h>
-#include <TmwCore/Platform/NotificationCenter.h>
-#include <TmwCore/Utils/Async.h>
+#include <TmwCore/Notifications/NotificationCenter.h>
 #include <TmwCore/Utils/DateUtils.h>
+#include <TmwCore/Utils/DeinitCounter.h>
+#include <TmwCore/Utils/Dispatch/Async.h>
 #include <TmwCore/Utils/LevenshteinDistance.h>
 #include <TmwCore/Utils/Logger.h>
 #include <TmwCore/Utils/SoftAssert.h>
@@ -15,15 +16,9 @@
 #include <TmwReader/Source/CustomReaderBookSource.h>
 #include <TmwReader/Source/PagorinSourceType.h>
 
-#include <atomic>
-
 namespace {
 
-std::atomic<qint64> &managerDeinitIndex()
-{
-    static std::atomic<qint64> counter {0};
-    return counter;
-}
+constinit DeinitCounter deinits("PagorinChapterManager", DeinitCounter::Separator::Colon);
 
 QString describe(const BookSourceReaderPtr &reader)
 {
@@ -51,8 +46,7 @@ PagorinChapterManager::PagorinChapterManager(ConstructionKey, BookPtr book)
 
 PagorinChapterManager::~PagorinChapterManager()
 {
-    const qint64 index = managerDeinitIndex().fetch_add(1);
-    TMW_LOG_VERBOSE(QStringLiteral("PagorinChapterManager.deinit:%1").arg(index));
+    TMW_LOG_DEINIT(deinits);
 }
 
 std::shared_ptr<PagorinChapterManager> PagorinChapterManager::create(const BookPtr &book)
@@ -62,7 +56,7 @@ std::shared_ptr<PagorinChapterManager> PagorinChapterManager::create(const BookP
 
 qint64 PagorinChapterManager::deinitIndex()
 {
-    return managerDeinitIndex().load();
+    return deinits.value();
 }
 
 void PagorinChapterManager::loadBookSources(bool force)
@@ -275,7 +269,14 @@ void PagorinChapterManager::saveReadRecord()
     TMW_LOG_DEBUG(QStringLiteral("saveReadRecord for ") + describe(current));
     BookReadRecord record = current->toRecord();
     record.setReadTime(DateUtils::visualTime());
-    DBService::instance().bookRecordTable().save(record);
+    DBService &storage = DBService::instance();
+    if (storage.bookRecordTable().save(record))
+        return;
+    // Kept in memory by the table and written at the next save that can.
+    NotificationUserInfo userInfo;
+    userInfo.insert(ReadRecordSaveErrorKey, storage.db()->lastError());
+    NotificationCenter::defaultCenter().post(ReadRecordSaveFailedNotification,
+                                             static_cast<const void *>(this), userInfo);
 }
 
 void PagorinChapterManager::chapterDidLoaded(const Notification &)

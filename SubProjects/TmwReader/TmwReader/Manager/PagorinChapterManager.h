@@ -3,7 +3,7 @@
 #include <TmwCore/Models/Book.h>
 #include <TmwCore/Models/BookReadRecord.h>
 #include <TmwCore/Models/BookSource.h>
-#include <TmwCore/Platform/NotificationObserver.h>
+#include <TmwCore/Notifications/NotificationObserver.h>
 #include <TmwReader/Source/BookSourceReader.h>
 
 #include <QList>

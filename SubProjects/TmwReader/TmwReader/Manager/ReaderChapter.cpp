@@ -1,17 +1,13 @@
 #include <TmwReader/Manager/ReaderChapter.h>
 
+#include <TmwCore/Utils/DeinitCounter.h>
 #include <TmwCore/Utils/Logger.h>
 #include <TmwCore/Utils/Strings.h>
 
-#include <atomic>
-
 namespace {
 
-std::atomic<qint64> &ReaderChapterDeinitIndex()
-{
-    static std::atomic<qint64> counter {0};
-    return counter;
-}
+// Counts the destroyed reader chapters of every class.
+constinit DeinitCounter deinits("ReaderChapter", DeinitCounter::Separator::Equals);
 
 } // namespace
 
@@ -24,8 +20,7 @@ ReaderChapter::ReaderChapter(ConstructionKey, qint64 index, BookChapterPtr chapt
 
 ReaderChapter::~ReaderChapter()
 {
-    const qint64 index = ReaderChapterDeinitIndex().fetch_add(1);
-    TMW_LOG_VERBOSE(QStringLiteral("%1.deinit=%2").arg(className()).arg(index));
+    TMW_LOG_DEINIT(deinits, className());
 }
 
 ReaderChapterPtr ReaderChapter::create(qint64 index, const BookChapterPtr &chapter)
@@ -35,7 +30,7 @@ ReaderChapterPtr ReaderChapter::create(qint64 index, const BookChapterPtr &chapt
 
 qint64 ReaderChapter::deinitIndex()
 {
-    return ReaderChapterDeinitIndex().load();
+    return deinits.value();
 }
 
 qint64 ReaderChapter::index() const

@@ -35,5 +35,10 @@ inline const QString ChapterRequestLoadingNotification
     = QStringLiteral("ChapterRequestLoadingNotification");
 inline const QString ChapterDidLoadedNotification = QStringLiteral("ChapterDidLoadedNotification");
 
+// Posted by the chapter manager (sender: itself) when a reading position could not be
+// written; the storage's reason is under ReadRecordSaveErrorKey as a QString.
+inline const QString ReadRecordSaveFailedNotification
+    = QStringLiteral("ReadRecordSaveFailedNotification");
+inline const QString ReadRecordSaveErrorKey = QStringLiteral("error");
 // User-info key of the chapter notices.
 inline const QString PagorinManagerChapterKey = QStringLiteral("chapter");

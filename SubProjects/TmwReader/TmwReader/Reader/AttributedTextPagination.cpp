@@ -1,17 +1,12 @@
 #include <TmwReader/Reader/AttributedTextPagination.h>
 
+#include <TmwCore/Utils/DeinitCounter.h>
 #include <TmwCore/Utils/Logger.h>
-
-#include <atomic>
 
 namespace {
 
-// Numbers destroyed paginations for the destruction line; the first logs 1.
-std::atomic<qint64> &AttributedTextPaginationDeinitIndex()
-{
-    static std::atomic<qint64> index {1};
-    return index;
-}
+// The first destroyed pagination logs 1.
+constinit DeinitCounter deinits("AttributedTextPagination", DeinitCounter::Separator::Colon, 1);
 
 } // namespace
 
@@ -35,15 +30,13 @@ void AttributedTextPagination::init()
 
 AttributedTextPagination::~AttributedTextPagination()
 {
-    const QString message = QStringLiteral("AttributedTextPagination.deinit:%1")
-                                .arg(AttributedTextPaginationDeinitIndex().fetch_add(1));
-    TMW_LOG_VERBOSE(message);
+    TMW_LOG_DEINIT(deinits);
     clearAttributedText();
 }
 
 qint64 AttributedTextPagination::deinitIndex()
 {
-    return AttributedTextPaginationDeinitIndex().load();
+    return deinits.value();
 }
 
 void AttributedTextPagination::setDelegate(

@@ -3,18 +3,13 @@
 #include <TmwReader/Reader/NoReplyTextView.h>
 
 #include <TmwCore/Platform/Geometry.h>
+#include <TmwCore/Utils/DeinitCounter.h>
 #include <TmwCore/Utils/Logger.h>
-
-#include <atomic>
 
 namespace {
 
-// Numbers destroyed page views for the destruction line; the first logs 1.
-std::atomic<qint64> &PagorinChapterPageViewDeinitIndex()
-{
-    static std::atomic<qint64> index {1};
-    return index;
-}
+// The first destroyed page view logs 1.
+constinit DeinitCounter deinits("PagorinChapterPageView", DeinitCounter::Separator::Colon, 1);
 
 } // namespace
 
@@ -24,14 +19,12 @@ PagorinChapterPageView::PagorinChapterPageView(QWidget *parent)
 
 PagorinChapterPageView::~PagorinChapterPageView()
 {
-    const QString message = QStringLiteral("PagorinChapterPageView.deinit:%1")
-                                .arg(PagorinChapterPageViewDeinitIndex().fetch_add(1));
-    TMW_LOG_VERBOSE(message);
+    TMW_LOG_DEINIT(deinits);
 }
 
 qint64 PagorinChapterPageView::deinitIndex()
 {
-    return PagorinChapterPageViewDeinitIndex().load();
+    return deinits.value();
 }
 
 void PagorinChapterPageView::initView()
@@ -115,17 +108,18 @@ void PagorinChapterPageView::layoutSubviews(const QSizeF &size)
 {
     if (size.isNull())
         return;
-    // Frames at the bottom-left origin of the design, flipped: the pages sit on the
-    // bottom edge, the second one on the right edge.
+    // Each page keeps its text container's size and sits on the bottom edge (the extra
+    // height stays above the text); the first one at the left edge, the second one at
+    // the right edge.
     if (const TextContainerPtr first = m_firstPageView ? m_firstPageView->textContainer() : nullptr)
         setViewFrame(m_firstPageView,
-                     Geometry::flipped(QRectF(QPointF(0, 0), first->size()), size.height()));
+                     QRectF(QPointF(0, size.height() - first->size().height()), first->size()));
     if (singlePage())
         return;
     if (const TextContainerPtr second = m_secondPageView->textContainer()) {
         const QSizeF page = second->size();
-        setViewFrame(m_secondPageView,
-                     Geometry::flipped(QRectF(QPointF(size.width() - page.width(), 0), page),
-                                       size.height()));
+        setViewFrame(
+            m_secondPageView,
+            QRectF(QPointF(size.width() - page.width(), size.height() - page.height()), page));
     }
 }

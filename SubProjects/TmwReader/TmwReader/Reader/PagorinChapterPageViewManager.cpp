@@ -6,19 +6,14 @@
 
 #include <TmwCore/QxViews/QxChain.h>
 #include <TmwCore/Services/PagorinPreferences.h>
+#include <TmwCore/Utils/DeinitCounter.h>
 #include <TmwCore/Utils/Logger.h>
 
-#include <atomic>
 #include <cmath>
 
 namespace {
 
-// Numbers destroyed managers for the destruction line; the first logs 0.
-std::atomic<qint64> &PagorinChapterPageViewManagerDeinitIndex()
-{
-    static std::atomic<qint64> index {0};
-    return index;
-}
+constinit DeinitCounter deinits("PagorinChapterPageViewManager", DeinitCounter::Separator::Equals);
 
 } // namespace
 
@@ -62,9 +57,7 @@ void PagorinChapterPageViewManager::_pageControllerView()
 
 PagorinChapterPageViewManager::~PagorinChapterPageViewManager()
 {
-    const QString message = QStringLiteral("PagorinChapterPageViewManager.deinit=%1")
-                                .arg(PagorinChapterPageViewManagerDeinitIndex().fetch_add(1));
-    TMW_LOG_VERBOSE(message);
+    TMW_LOG_DEINIT(deinits);
     m_observer.removeAll();
     for (const auto &controller : std::as_const(m_pageViewControllers))
         controller->releaseChapter();
@@ -72,7 +65,7 @@ PagorinChapterPageViewManager::~PagorinChapterPageViewManager()
 
 qint64 PagorinChapterPageViewManager::deinitIndex()
 {
-    return PagorinChapterPageViewManagerDeinitIndex().load();
+    return deinits.value();
 }
 
 void PagorinChapterPageViewManager::setDelegate(

@@ -7,7 +7,7 @@
 #include <TmwReader/Manager/ReaderChapter.h>
 #include <TmwReader/Source/BookSourceReader.h>
 
-#include <TmwCore/Platform/NotificationObserver.h>
+#include <TmwCore/Notifications/NotificationObserver.h>
 #include <TmwCore/Platform/PageStrip.h>
 
 #include <QMap>

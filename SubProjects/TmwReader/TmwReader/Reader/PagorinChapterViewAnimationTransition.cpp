@@ -22,7 +22,9 @@ QRectF
 PagorinChapterViewAnimationTransition::oldEndFrame(PagorinChapterViewTransitionDirection direction,
                                                    const QSizeF &size)
 {
-    // The design's bottom-left offsets ((-W, 0), (W, 0), (0, -H)), flipped.
+    // The old chapter leaves the way the reader moves: to the left for the next chapter,
+    // to the right for the previous one, and down past the bottom edge for a picked one
+    // (which comes in from above, see newStartFrame).
     switch (direction) {
     case PagorinChapterViewTransitionDirection::RIGHT:
         return {QPointF(-size.width(), 0), size};
@@ -31,7 +33,7 @@ PagorinChapterViewAnimationTransition::oldEndFrame(PagorinChapterViewTransitionD
     case PagorinChapterViewTransitionDirection::NONE:
         break;
     }
-    return Geometry::flipped({QPointF(0, -size.height()), size}, size.height());
+    return {QPointF(0, size.height()), size};
 }
 
 QRectF PagorinChapterViewAnimationTransition::newStartFrame(
@@ -45,7 +47,8 @@ QRectF PagorinChapterViewAnimationTransition::newStartFrame(
     case PagorinChapterViewTransitionDirection::NONE:
         break;
     }
-    return Geometry::flipped({QPointF(0, size.height()), size}, size.height());
+    // In from above.
+    return {QPointF(0, -size.height()), size};
 }
 
 void PagorinChapterViewAnimationTransition::transition(
@@ -100,6 +103,13 @@ void PagorinChapterViewAnimationTransition::innerAnimationTransition(
     newView->show();
     newView->raise();
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void PagorinChapterViewAnimationTransition::endTransition()
+{
+    // At its end time a running group stops and reports finished.
+    if (m_animation && m_animation->state() == QAbstractAnimation::Running)
+        m_animation->setCurrentTime(m_animation->totalDuration());
 }
 
 void PagorinChapterViewAnimationTransition::animationDidEnd()

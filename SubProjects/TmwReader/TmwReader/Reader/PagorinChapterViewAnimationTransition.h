@@ -5,9 +5,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
+#include <QWidget>
 
 class QParallelAnimationGroup;
-class QWidget;
 
 // The reader screen's chapter change: the new view slides in over 0.5 s while the old
 // one slides out, both inside the base view (the view of the controller given at
@@ -31,6 +31,8 @@ public:
                     const std::shared_ptr<ViewController> &newViewController,
                     PagorinChapterViewTransitionDirection direction,
                     std::function<void()> completedCallback) override;
+    // Jumps the slide to its end: both views take their end frames and the completion runs.
+    void endTransition() override;
 
     // Where the old view ends and the new one starts, in the base view's top-left
     // coordinates, for a base view of that size.

@@ -21,4 +21,7 @@ public:
                             PagorinChapterViewTransitionDirection direction,
                             std::function<void()> completedCallback)
         = 0;
+    // Ends a running transition at once, its completion included, so that its views can
+    // go; nothing when none runs.
+    virtual void endTransition() { }
 };

@@ -12,3 +12,8 @@ void PagorinContentViewController::loadView()
     setView(std::make_unique<PagorinContentView>());
     m_webController = std::make_shared<PagorinWebController>();
 }
+
+PagorinContentView *PagorinContentViewController::contentView()
+{
+    return qobject_cast<PagorinContentView *>(view());
+}

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class PagorinContentView;
 class PagorinWebController;
 
 // The content area's controller: an empty container view, and the web page controller
@@ -17,6 +18,7 @@ public:
     ~PagorinContentViewController() override;
 
     std::shared_ptr<PagorinWebController> webController() const { return m_webController; }
+    PagorinContentView *contentView();
 
 protected:
     void loadView() override;

@@ -2,9 +2,8 @@
 
 #include <TmwCore/QxViews/QxLayoutView.h>
 
+#include <QLabel>
 #include <QPointer>
-
-class QLabel;
 
 // The page numbers under the content area: one centred label filling the strip in
 // one-page mode, two labels side by side with a gap of viewSplitSpace() in two-page mode.

@@ -31,3 +31,10 @@ void PagorinFooterViewController::showFooterPage(bool singlePage, qint64 pageInd
     else
         footer->addSecondPageField();
 }
+
+void PagorinFooterViewController::clearFooterPage()
+{
+    PagorinFooterView *footer = footerView();
+    Qx::value(footer->firstPageField(), QString());
+    Qx::value(footer->secondPageField(), QString());
+}

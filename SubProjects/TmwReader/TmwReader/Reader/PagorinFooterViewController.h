@@ -18,6 +18,8 @@ public:
     // n = pageIndex in one-page mode, 2·pageIndex in two-page mode: the labels read
     // "第(n+1)页" and "第(n+2)页" (the second also in one-page mode, where it is hidden).
     void showFooterPage(bool singlePage, qint64 pageIndex);
+    // Empties both labels (no pages of this book on the screen); the mode stays.
+    void clearFooterPage();
 
 protected:
     void loadView() override;

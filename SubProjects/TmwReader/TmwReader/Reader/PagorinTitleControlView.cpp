@@ -2,8 +2,8 @@
 
 #include <TmwCore/Platform/Geometry.h>
 #include <TmwCore/QxViews/QxTrafficButtonsView.h>
-#include <TmwReader/Reader/PagorinRefreshButton.h>
-#include <TmwReader/Reader/ReaderViewImages.h>
+#include <TmwReader/ChapterList/PagorinRefreshButton.h>
+#include <TmwReader/ChapterList/ReaderViewImages.h>
 
 #include <QLinearGradient>
 #include <QPaintEvent>

@@ -2,7 +2,7 @@
 
 #include <TmwCore/QxViews/QxLayoutView.h>
 #include <TmwCore/QxViews/QxTrafficButtonsView.h>
-#include <TmwReader/Reader/PagorinRefreshButton.h>
+#include <TmwReader/ChapterList/PagorinRefreshButton.h>
 
 #include <QPointer>
 #include <QToolButton>

@@ -95,6 +95,12 @@ bool PagorinTitleView::event(QEvent *event)
     const bool handled = QxLayoutView::event(event);
     if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
         viewDidMoveToWindow();
+    // A hidden window gets no leave from the window system: the pointer counts as gone,
+    // so a reopened window does not keep the strip of the last hover.
+    if (event->type() == QEvent::Hide) {
+        if (auto *delegate = m_delegate.get())
+            delegate->mouseExitedView();
+    }
     return handled;
 }
 

@@ -1,10 +1,10 @@
 #include <TmwReader/Reader/PagorinTitleViewController.h>
 
 #include <TmwCore/QxViews/QxChain.h>
-#include <TmwCore/Utils/Async.h>
+#include <TmwCore/Utils/Dispatch/Async.h>
+#include <TmwReader/ChapterList/PagorinChapterListPopover.h>
+#include <TmwReader/ChapterList/PagorinRefreshButton.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
-#include <TmwReader/Reader/PagorinChapterListPopover.h>
-#include <TmwReader/Reader/PagorinRefreshButton.h>
 #include <TmwReader/Reader/PagorinTitleControlView.h>
 #include <TmwReader/Reader/PagorinTitleTextField.h>
 #include <TmwReader/Reader/PagorinTitleView.h>

@@ -2,9 +2,9 @@
 
 #include <TmwCore/Platform/ViewController.h>
 #include <TmwCore/Platform/WeakDelegate.h>
-#include <TmwReader/Reader/PagorinChapterChooser.h>
+#include <TmwReader/ChapterList/PagorinChapterChooser.h>
+#include <TmwReader/ChapterList/PagorinTitleViewControllerDelegate.h>
 #include <TmwReader/Reader/PagorinTitleTextFieldDelegate.h>
-#include <TmwReader/Reader/PagorinTitleViewControllerDelegate.h>
 #include <TmwReader/Reader/PagorinTitleViewDelegate.h>
 
 #include <functional>

@@ -2,32 +2,31 @@
 
 #include <TmwCore/Platform/Autoresizing.h>
 #include <TmwCore/QxViews/QxChain.h>
+#include <TmwCore/Utils/DeinitCounter.h>
 #include <TmwCore/Utils/Logger.h>
 #include <TmwCore/Utils/WebFetch.h>
 #include <TmwReader/Manager/ReaderNotifications.h>
 #include <TmwReader/Reader/PagorinChapterPageViewManager.h>
 #include <TmwReader/Reader/PagorinChapterViewAnimationTransition.h>
+#include <TmwReader/Reader/PagorinContentView.h>
 #include <TmwReader/Reader/PagorinContentViewController.h>
 #include <TmwReader/Reader/PagorinFooterViewController.h>
 #include <TmwReader/Reader/PagorinTitleViewController.h>
 #include <TmwReader/Reader/PagorinView.h>
 #include <TmwReader/Source/BookSecondarySourceReader.h>
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPointer>
 #include <QUrl>
 
-#include <atomic>
 #include <utility>
 
 namespace {
 
-std::atomic<qint64> &controllerDeinitIndex()
-{
-    static std::atomic<qint64> index {0};
-    return index;
-}
+constinit DeinitCounter deinits("PagorinViewController", DeinitCounter::Separator::Colon);
 
 const BookSourceReader *identity(const BookSourceReaderPtr &reader)
 {
@@ -40,8 +39,7 @@ PagorinViewController::PagorinViewController() = default;
 
 PagorinViewController::~PagorinViewController()
 {
-    const qint64 index = controllerDeinitIndex().fetch_add(1);
-    TMW_LOG_VERBOSE(QStringLiteral("PagorinViewController.deinit:%1").arg(index));
+    TMW_LOG_DEINIT(deinits);
     m_observer.removeAll();
     for (const auto &child : std::vector(childViewControllers()))
         child->removeFromParentViewController();
@@ -49,7 +47,7 @@ PagorinViewController::~PagorinViewController()
 
 qint64 PagorinViewController::deinitIndex()
 {
-    return controllerDeinitIndex().load();
+    return deinits.value();
 }
 
 PagorinView *PagorinViewController::readerView() const
@@ -111,6 +109,8 @@ void PagorinViewController::registerNotifications()
                        [this](const Notification &notice) { chapterListWillLoading(notice); });
     m_observer.observe(ChapterListDidLoadedNotification,
                        [this](const Notification &notice) { chapterListDidLoaded(notice); });
+    m_observer.observe(ReadRecordSaveFailedNotification,
+                       [this](const Notification &notice) { readRecordSaveFailed(notice); });
 }
 
 void PagorinViewController::readBook(const BookPtr &book)
@@ -118,12 +118,20 @@ void PagorinViewController::readBook(const BookPtr &book)
     if (!book)
         return;
     if (m_chapterManager && m_chapterManager->book()
-        && m_chapterManager->book()->id() == book->id())
+        && m_chapterManager->book()->id() == book->id()) {
+        reloadFailedChapterList();
         return;
+    }
     view(); // the screen must exist before a book can open in it
-    removeViewManager();
-    ++m_bookGeneration;
+    // A running slide ends first, while its views still exist: the pages of this book go
+    // below, and an animation must not outlive the view it moves.
     m_pendingChapter.reset();
+    m_viewTransition->endTransition();
+    removeViewManager();
+    // The previous book's numbers stay until this book places a chapter or fails.
+    clearLoadFailure();
+    ++m_bookGeneration;
+    m_chapterListFailed = false;
     setChapterManager(PagorinChapterManager::create(book));
     m_chapterManager->loadBookSources(false);
 }
@@ -164,7 +172,11 @@ void PagorinViewController::transitionCompleted(
         detachViewManager(manager);
     } else {
         removeViewManager();
-        m_footerController->showFooterPage(manager->isSinglePage(), 0);
+        // A chapter whose text failed puts up empty pages: they get no numbers.
+        if (m_loadFailure == LoadFailure::None)
+            m_footerController->showFooterPage(manager->isSinglePage(), 0);
+        else
+            m_footerController->clearFooterPage();
         m_viewManager = manager;
         manager->setDelegate(asManagerDelegate());
     }
@@ -219,21 +231,28 @@ void PagorinViewController::refreshChapter()
 {
     if (m_viewManager)
         m_viewManager->loadReaderChapter(true);
+    else
+        reloadFailedChapterList();
 }
 
 void PagorinViewController::chapterPageIndexChanged(bool isSinglePage, qint64 pageIndex)
 {
-    m_footerController->showFooterPage(isSinglePage, pageIndex);
+    if (m_loadFailure == LoadFailure::None)
+        m_footerController->showFooterPage(isSinglePage, pageIndex);
 }
 
 void PagorinViewController::nextChapter()
 {
+    if (reloadFailedChapterList())
+        return;
     if (const BookSourceReaderPtr reader = readerToMove())
         displayChapter(reader->nextChapter(), PagorinChapterViewTransitionDirection::RIGHT);
 }
 
 void PagorinViewController::previousChapter()
 {
+    if (reloadFailedChapterList())
+        return;
     if (const BookSourceReaderPtr reader = readerToMove())
         displayChapter(reader->previousChapter(), PagorinChapterViewTransitionDirection::LEFT);
 }
@@ -334,10 +353,24 @@ void PagorinViewController::chapterWillLoading(const Notification &)
         view->startLoading();
 }
 
-void PagorinViewController::chapterDidLoaded(const Notification &)
+void PagorinViewController::chapterDidLoaded(const Notification &notification)
 {
     if (PagorinView *view = readerView())
         view->stopLoading();
+    if (!isCurrentReader(notification.sender))
+        return;
+    const auto chapter = notification.value<ReaderChapterPtr>(PagorinManagerChapterKey);
+    if (!chapter)
+        return;
+    if (chapter->isLoaded()) {
+        clearLoadFailure(chapter);
+        return;
+    }
+    // Only the chapter the reader stands on is reported: one left behind by a quick
+    // move on may fail without the screen saying so.
+    const auto *reader = static_cast<const BookSourceReader *>(notification.sender);
+    if (reader->currentChapter() == chapter)
+        showLoadFailure(LoadFailure::ChapterText);
 }
 
 void PagorinViewController::chapterRequestLoading(const Notification &notification)
@@ -359,6 +392,8 @@ void PagorinViewController::chapterListWillLoading(const Notification &notificat
         = m_chapterManager ? m_chapterManager->bookSourceReader() : nullptr;
     if (reader && reader->equals(static_cast<const BookSourceReader *>(notification.sender)))
         m_readerView->startLoading();
+    if (isCurrentReader(notification.sender))
+        m_chapterListFailed = false;
 }
 
 void PagorinViewController::chapterListDidLoaded(const Notification &notification)
@@ -367,6 +402,81 @@ void PagorinViewController::chapterListDidLoaded(const Notification &notificatio
         = m_chapterManager ? m_chapterManager->bookSourceReader() : nullptr;
     if (reader && reader->equals(static_cast<const BookSourceReader *>(notification.sender)))
         m_readerView->stopLoading();
+    if (!isCurrentReader(notification.sender))
+        return;
+    m_chapterListFailed = reader->chapters().isEmpty();
+    // A failed list arrives as an empty one; a failed refresh keeps the chapters it had.
+    if (static_cast<const BookSourceReader *>(notification.sender)->chapters().isEmpty()) {
+        // The pages still up belong to another source or book: nothing of this one shows.
+        removeViewManager();
+        showLoadFailure(LoadFailure::ChapterList);
+    } else if (m_loadFailure == LoadFailure::ChapterList) {
+        clearLoadFailure();
+    }
+}
+
+QString PagorinViewController::loadFailureText(LoadFailure failure)
+{
+    switch (failure) {
+    case LoadFailure::None:
+        return {};
+    case LoadFailure::ChapterList:
+        return qtTrId("ReaderNoticeNoChapters") + QLatin1Char('\n') + qtTrId("ReaderNoticeWayOn");
+    case LoadFailure::ChapterText:
+        return qtTrId("ReaderNoticeChapterFailed") + QLatin1Char('\n')
+            + qtTrId("ReaderNoticeWayOn");
+    }
+    return {};
+}
+
+void PagorinViewController::showLoadFailure(LoadFailure failure)
+{
+    m_loadFailure = failure;
+    if (!isViewLoaded())
+        return;
+    readerView()->stopLoading();
+    m_footerController->clearFooterPage();
+    m_contentController->contentView()->setNotice(loadFailureText(failure));
+}
+
+void PagorinViewController::clearLoadFailure(const ReaderChapterPtr &loaded)
+{
+    if (m_loadFailure == LoadFailure::None)
+        return;
+    m_loadFailure = LoadFailure::None;
+    if (!isViewLoaded())
+        return;
+    m_contentController->contentView()->setNotice(QString());
+    const auto pages = std::dynamic_pointer_cast<PagorinChapterPageViewManager>(m_viewManager);
+    if (loaded && pages && pages->readerChapter() == loaded)
+        m_footerController->showFooterPage(pages->isSinglePage(), pages->pageIndex());
+}
+
+void PagorinViewController::readRecordSaveFailed(const Notification &notification)
+{
+    static bool told = false;
+    if (told || !isViewLoaded())
+        return;
+    told = true;
+    QWidget *front = QApplication::activeWindow();
+    auto *box = new QMessageBox(
+        QMessageBox::Warning, QCoreApplication::applicationName(),
+        qtTrId("ReaderSaveFailed").arg(notification.value<QString>(ReadRecordSaveErrorKey)),
+        QMessageBox::Ok, front ? front : view()->window());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+bool PagorinViewController::reloadFailedChapterList()
+{
+    const BookSourceReaderPtr reader
+        = m_chapterManager ? m_chapterManager->bookSourceReader() : nullptr;
+    // Once a list is there, reload, chapter keys and opening again keep their usual rules.
+    if (!reader || !m_chapterListFailed || !reader->chapters().isEmpty())
+        return false;
+    TMW_LOG_DEBUG(QStringLiteral("chapter list failed or came back empty; loading it again"));
+    reader->loadReaderChapterList(true);
+    return true;
 }
 
 bool PagorinViewController::isCurrentReader(const void *sender) const

@@ -1,16 +1,16 @@
 #pragma once
 
 #include <TmwCore/Models/Book.h>
-#include <TmwCore/Platform/Notification.h>
-#include <TmwCore/Platform/NotificationObserver.h>
+#include <TmwCore/Notifications/Notification.h>
+#include <TmwCore/Notifications/NotificationObserver.h>
 #include <TmwCore/Platform/ViewController.h>
+#include <TmwReader/ChapterList/PagorinTitleViewControllerDelegate.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
 #include <TmwReader/Manager/ReaderChapter.h>
 #include <TmwReader/Reader/PagorinChapterViewManager.h>
 #include <TmwReader/Reader/PagorinChapterViewManagerDelegate.h>
 #include <TmwReader/Reader/PagorinChapterViewTransition.h>
 #include <TmwReader/Reader/PagorinChapterViewTransitionDirection.h>
-#include <TmwReader/Reader/PagorinTitleViewControllerDelegate.h>
 
 #include <QPointer>
 #include <QString>
@@ -30,6 +30,9 @@ class QKeyEvent;
 // reader asks to show (one page-view manager per chapter, slid in by the chapter
 // transition), maps the keyboard to page and chapter moves, runs the loading spinner
 // from the reader notices and keeps the footer's page numbers with the shown pages.
+// When the current reader's chapter list fails or is empty, or the shown chapter's
+// text fails, the content area says so (and how to go on) until a later load succeeds,
+// and the footer shows no numbers.
 //
 // Keys reach it through its view: the window keeps the keyboard focus on that view, and
 // keys that the pages do not use travel up to it. GUI thread only.
@@ -106,10 +109,18 @@ public:
     void chapterRequestLoading(const Notification &notification);
     void chapterListWillLoading(const Notification &notification);
     void chapterListDidLoaded(const Notification &notification);
+    // Tells the user once per run, in the window in front, that positions are not saved.
+    void readRecordSaveFailed(const Notification &notification);
 
     // Whether a web address may be opened in the browser: http or https with a host,
     // parsed strictly.
     static bool isBrowsableUrl(const QString &url);
+
+    // What the screen reports as failed; None while the pages are what they should be.
+    enum class LoadFailure { None = 0, ChapterList = 1, ChapterText = 2 };
+    LoadFailure loadFailure() const { return m_loadFailure; }
+    // The notice's text for a failure: what failed, then the way on (translated).
+    static QString loadFailureText(LoadFailure failure);
 
 protected:
     void loadView() override;
@@ -122,12 +133,20 @@ private:
     BookSourceReaderPtr readerToMove() const;
     // Whether the chapter notice's sender is the reader this screen reads with.
     bool isCurrentReader(const void *sender) const;
+    // Loads the current reader's list again (forced) while its last load failed or
+    // came back empty; false when a list is there or still loading.
+    bool reloadFailedChapterList();
     // This controller as the page-view managers' (weakly held) delegate.
     std::weak_ptr<PagorinChapterViewManagerDelegate> asManagerDelegate();
     void transitionCompleted(const std::shared_ptr<PagorinChapterPageViewManager> &manager,
                              quint64 generation);
     // Takes a page-view manager's pages off the screen and stops it reporting here.
     static void detachViewManager(const std::shared_ptr<PagorinChapterViewManager> &manager);
+    // Stops the spinner, empties the footer and puts up the failure's notice.
+    void showLoadFailure(LoadFailure failure);
+    // Takes the notice down; the footer shows the numbers of the pages on screen again
+    // when they are the chapter that has just loaded.
+    void clearLoadFailure(const ReaderChapterPtr &loaded = nullptr);
 
     std::shared_ptr<PagorinTitleViewController> m_titleController;
     std::shared_ptr<PagorinContentViewController> m_contentController;
@@ -140,5 +159,7 @@ private:
     ReaderChapterPtr m_pendingChapter;
     // Counts opened books, so a slide that ends after another book opened is dropped.
     quint64 m_bookGeneration = 0;
+    bool m_chapterListFailed = false; // the current reader's last list load brought nothing
+    LoadFailure m_loadFailure = LoadFailure::None;
     NotificationObserver m_observer; // last: its registrations go first
 };

@@ -2,12 +2,12 @@
 
 #include <TmwCore/Models/Book.h>
 #include <TmwCore/Platform/WindowController.h>
+#include <TmwReader/Reader/PagorinWindow.h>
 #include <TmwReader/Reader/PagorinWindowDelegate.h>
 
 #include <memory>
 
 class PagorinViewController;
-class PagorinWindow;
 
 // Builds the reader window with the reader screen once, passes every opened book on to
 // the screen, and tells its delegate (the application) when the window is about to

@@ -1,6 +1,7 @@
 #include <TmwReader/Source/AbstractBookSourceReader.h>
 
-#include <TmwCore/Platform/NotificationCenter.h>
+#include <TmwCore/Notifications/NotificationCenter.h>
+#include <TmwCore/Utils/DeinitCounter.h>
 #include <TmwCore/Utils/Logger.h>
 #include <TmwCore/Utils/SoftAssert.h>
 #include <TmwReader/Manager/ReaderNotifications.h>
@@ -9,15 +10,11 @@
 #include <QByteArray>
 
 #include <algorithm>
-#include <atomic>
 
 namespace {
 
-std::atomic<qint64> &AbstractBookSourceReaderDeinitIndex()
-{
-    static std::atomic<qint64> counter {0};
-    return counter;
-}
+// Counts the destroyed readers of every class.
+constinit DeinitCounter deinits("AbstractBookSourceReader", DeinitCounter::Separator::Equals);
 
 QString boolText(bool value)
 {
@@ -39,8 +36,7 @@ AbstractBookSourceReader::AbstractBookSourceReader(ConstructionKey, BookSourcePt
 
 AbstractBookSourceReader::~AbstractBookSourceReader()
 {
-    const qint64 index = AbstractBookSourceReaderDeinitIndex().fetch_add(1);
-    TMW_LOG_VERBOSE(QStringLiteral("%1.deinit=%2").arg(className()).arg(index));
+    TMW_LOG_DEINIT(deinits, className());
 }
 
 std::shared_ptr<AbstractBookSourceReader>
@@ -51,7 +47,7 @@ AbstractBookSourceReader::create(const BookSourcePtr &source, const BookPtr &boo
 
 qint64 AbstractBookSourceReader::deinitIndex()
 {
-    return AbstractBookSourceReaderDeinitIndex().load();
+    return deinits.value();
 }
 
 bool AbstractBookSourceReader::isSecondary() const
@@ -247,7 +243,8 @@ ReaderChapterPtr AbstractBookSourceReader::createReaderChapter(qint64 index,
 void AbstractBookSourceReader::requestChapterFromRecord()
 {
     const qint64 requested = requestChapterIndex();
-    if (requested < 0)
+    // A failed or empty list keeps the stored position for the list that loads later.
+    if (requested < 0 || chapters().isEmpty())
         return;
     const qint64 target = isChapterBounds(requested) ? requested : 0;
     setRequestChapterIndex(-1);
@@ -303,6 +300,22 @@ void AbstractBookSourceReader::loadReaderChapter(const ReaderChapterPtr &chapter
     chapter->notice();
     loadReaderChapterStep(chapter, force);
     preloadingChapters();
+    releaseDistantTexts();
+}
+
+void AbstractBookSourceReader::releaseDistantTexts()
+{
+    // Texts read long ago would otherwise stay for the book's life (a long read holds
+    // thousands); the chapters around the current one keep theirs.
+    const qint64 first = chapterIndex() - kKeptChaptersBehind;
+    const qint64 last = chapterIndex() + 1 + preloadingChapterCount();
+    for (const ReaderChapterPtr &chapter : chapters()) {
+        if (!chapter || (chapter->index() >= first && chapter->index() <= last)
+            || chapter->isLoading() || !chapter->isLoaded())
+            continue;
+        if (const BookChapterPtr model = chapter->chapter())
+            model->releaseContent();
+    }
 }
 
 void AbstractBookSourceReader::loadReaderChapterStep(const ReaderChapterPtr &chapter, bool force)

@@ -156,6 +156,8 @@ private:
     void appendChapters(const QList<ReaderChapterPtr> &answer, qint64 start);
     void loadReaderChapterStep(const ReaderChapterPtr &chapter, bool force);
     void preloadingChapters();
+    // Drops the texts of chapters outside the window around the current chapter.
+    void releaseDistantTexts();
     void chapterListLoaded(const QList<ReaderChapterPtr> &answer, bool force, qint64 version);
     void postChapterNotice(const QString &name, const ReaderChapterPtr &chapter);
 
@@ -170,6 +172,8 @@ private:
     qint64 m_chapterIndex = 0;
     qint64 m_requestChapterIndex = -1;
     qint64 m_preloadingChapterCount = 4;
+    // Chapters before the current one whose texts are kept (going back shows them at once).
+    static constexpr qint64 kKeptChaptersBehind = 2;
     const char *m_className;
 };
 

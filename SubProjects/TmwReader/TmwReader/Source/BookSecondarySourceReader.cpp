@@ -1,6 +1,6 @@
 #include <TmwReader/Source/BookSecondarySourceReader.h>
 
-#include <TmwCore/Platform/NotificationCenter.h>
+#include <TmwCore/Notifications/NotificationCenter.h>
 #include <TmwCore/Utils/Logger.h>
 #include <TmwCore/Utils/SoftAssert.h>
 #include <TmwReader/Manager/ReaderNotifications.h>
@@ -209,9 +209,10 @@ void BookSecondarySourceReader::requestChapterListFromRecord()
 void BookSecondarySourceReader::requestChapterFromRecord()
 {
     const qint64 requested = requestChapterIndex();
-    if (requested < 0)
-        return;
     const BookSourceReaderPtr selected = bookSourceReader();
+    // A failed or empty list keeps the stored position for the list that loads later.
+    if (requested < 0 || !selected || selected->chapters().isEmpty())
+        return;
     qint64 index = requested;
     if (requested >= qint64(selected->chapters().size())) {
         TMW_LOG_DEBUG(QStringLiteral("requestChapterIndex is not legal. %1").arg(requested));

@@ -38,8 +38,25 @@ ReaderChapterPtr EasouBookSourceReader::createReaderChapter(qint64 index,
     return EasouReaderChapter::create(index, chapter);
 }
 
+bool EasouBookSourceReader::hasBookIds(const char *what) const
+{
+    if (!m_apiEasouBookRequest.gid().isEmpty() && !m_apiEasouBookRequest.nid().isEmpty())
+        return true;
+    // The site answers an empty gid or nid with an error page: not worth a request.
+    const BookSourcePtr record = source();
+    TMW_LOG_WARNING(description()
+                    + QStringLiteral(": source id \"%1\" is not \"gid:nid\"; %2 not requested")
+                          .arg(record ? record->sourceId() : QString(), QLatin1String(what)));
+    return false;
+}
+
 void EasouBookSourceReader::apiLoadChapterList(ChapterListCompletion callback)
 {
+    if (!hasBookIds("chapter list")) {
+        if (callback)
+            callback({});
+        return;
+    }
     API::instance().chapterService().requestEasouBookChapterList(
         m_apiEasouBookRequest, readerChaptersFrom(std::move(callback)));
 }
@@ -47,6 +64,11 @@ void EasouBookSourceReader::apiLoadChapterList(ChapterListCompletion callback)
 void EasouBookSourceReader::apiLoadChapter(const ReaderChapterPtr &chapter,
                                            ChapterCompletion callback)
 {
+    if (!hasBookIds("chapter text")) {
+        if (callback)
+            callback();
+        return;
+    }
     loadSiteChapter<APIEasouBookChapter>(
         chapter, std::move(callback), [this](const BookChapterPtr &model, ChapterCompletion done) {
             API::instance().chapterService().requestEasouBookChapter(

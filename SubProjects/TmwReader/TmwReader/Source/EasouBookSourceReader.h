@@ -25,12 +25,17 @@ public:
     {
         m_apiEasouBookRequest = request;
     }
+    // Without both a gid and a nid nothing is requested: a warning, and the callback
+    // runs at once with nothing.
     void apiLoadChapterList(ChapterListCompletion callback) override;
-    // A chapter that is not an Easou chapter is not requested: a warning, and the
-    // callback runs once.
+    // A chapter that is not an Easou chapter, or a book without both ids, is not
+    // requested: a warning, and the callback runs once.
     void apiLoadChapter(const ReaderChapterPtr &chapter, ChapterCompletion callback) override;
     QString description() const override;
 
 private:
+    // Whether the request names both ids; else logs why `what` is not requested.
+    bool hasBookIds(const char *what) const;
+
     APIEasouBookRequest m_apiEasouBookRequest;
 };

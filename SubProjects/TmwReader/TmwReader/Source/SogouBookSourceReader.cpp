@@ -77,6 +77,14 @@ void SogouBookSourceReader::learnSourceBookId(const BookChapterListPtr &answer)
 void SogouBookSourceReader::apiLoadChapter(const ReaderChapterPtr &chapter,
                                            ChapterCompletion callback)
 {
+    // A chapter text is asked for by book id alone (the list may ask by title and author).
+    if (!m_apiSogouBookRequest.hasSourceBookId()) {
+        TMW_LOG_WARNING(description()
+                        + QStringLiteral(": no book id \"\"; chapter text not requested"));
+        if (callback)
+            callback();
+        return;
+    }
     loadSiteChapter<APISogouBookChapter>(
         chapter, std::move(callback), [this](const BookChapterPtr &model, ChapterCompletion done) {
             API::instance().chapterService().requestSogouBookChapter(

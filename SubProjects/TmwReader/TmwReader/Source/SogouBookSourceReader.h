@@ -24,8 +24,8 @@ public:
         m_apiSogouBookRequest = request;
     }
     void apiLoadChapterList(ChapterListCompletion callback) override;
-    // A chapter that is not a Sogou chapter is not requested: a warning, and the
-    // callback runs once.
+    // A chapter that is not a Sogou chapter, or any chapter before a book id is known,
+    // is not requested: a warning, and the callback runs once.
     void apiLoadChapter(const ReaderChapterPtr &chapter, ChapterCompletion callback) override;
     QString description() const override;
 

@@ -6,7 +6,7 @@
 #include <TmwApi/Models/APIBookPostComment.h>
 #include <TmwApi/Models/APIBookTag.h>
 #include <TmwApi/Models/APIBookTopic.h>
-#include <TmwCore/Utils/Async.h>
+#include <TmwCore/Utils/Dispatch/Async.h>
 #include <TmwCore/Utils/Logger.h>
 
 namespace {
@@ -86,6 +86,11 @@ void appendComments(APIBookPost &post, const QList<BookPostCommentPtr> &page)
     post.setComments(post.comments() + page);
 }
 
+void replaceBestComments(APIBookPost &post, const QList<BookPostCommentPtr> &comments)
+{
+    post.setBestComments(comments.isEmpty() ? post.bestComments() : comments);
+}
+
 void appendBooks(BookTag &tag, const QList<BookPtr> &page)
 {
     tag.setBooks(tag.books() + page);
@@ -112,6 +117,11 @@ void refuse(const QString &why, APIDoneCallback callback)
         if (callback)
             callback();
     });
+}
+
+void refuseDotSegment(const QString &id, APIDoneCallback callback)
+{
+    refuse(QStringLiteral("Id \"%1\" cannot be one path segment").arg(id), std::move(callback));
 }
 
 } // namespace APICatalogueReplies

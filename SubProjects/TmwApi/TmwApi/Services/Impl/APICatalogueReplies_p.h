@@ -31,6 +31,9 @@ BookRankingGenderCategories rankingGender(const JSON &reply);
 QList<BookPtr> rankingBooks(const JSON &reply);
 // Appends a page of comments after those the post holds, marking them loaded.
 void appendComments(APIBookPost &post, const QList<BookPostCommentPtr> &page);
+// A reply's best comments are the whole set and replace those the post holds; a reply
+// without any (key missing or list empty) keeps them. Marks them loaded either way.
+void replaceBestComments(APIBookPost &post, const QList<BookPostCommentPtr> &comments);
 // Appends a page of books after those the tag holds.
 void appendBooks(BookTag &tag, const QList<BookPtr> &page);
 // The book takes a details reply only when it is a book (carries "_id",
@@ -41,5 +44,7 @@ bool applyBookDetails(APIBook &book, const JSON &reply);
 // A request that cannot be made (no post or tag, a model of another class): a
 // warning, and the optional callback once on a later turn, as after a failure.
 void refuse(const QString &why, APIDoneCallback callback);
+// As refuse(), for an id of "." or ".." that would leave its path segment.
+void refuseDotSegment(const QString &id, APIDoneCallback callback);
 
 } // namespace APICatalogueReplies

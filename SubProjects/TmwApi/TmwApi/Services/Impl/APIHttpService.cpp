@@ -2,6 +2,7 @@
 
 #include <TmwApi/Models/APIBookChapter.h>
 #include <TmwApi/Models/APIBookSource.h>
+#include <TmwApi/Models/APIChapterReplyReader.h>
 #include <TmwApi/Models/APIEasouBookChapterList.h>
 #include <TmwApi/Models/APILeidianBookChapterList.h>
 #include <TmwApi/Models/APISecondaryBookSource.h>
@@ -11,17 +12,13 @@
 #include <TmwApi/Requests/APILeidianBookChapterRequest.h>
 #include <TmwApi/Requests/APISogouBookChapterRequest.h>
 #include <TmwApi/Services/API.h>
+#include <TmwApi/Services/Impl/APICatalogueReplies_p.h>
 #include <TmwApi/Services/Impl/APIHttpTransport_p.h>
 #include <TmwCore/Services/ErrorNoticfication.h>
-#include <TmwCore/Utils/Async.h>
+#include <TmwCore/Utils/Dispatch/Async.h>
 #include <TmwCore/Utils/Logger.h>
 #include <TmwCore/Utils/Strings.h>
-
-#include <QCoreApplication>
-
-#ifndef TMW_PROJECT_VERSION
-#define TMW_PROJECT_VERSION "0"
-#endif
+#include <TmwCore/Utils/WebFetch.h>
 
 namespace {
 
@@ -124,47 +121,66 @@ const ReplyRule kSogouBookChapterList {};
 const ReplyRule kSogouBookChapter {};
 
 // A table of contents: a new list of the site's class takes a reply that passes,
-// a failing one is reported; the callback gets the list either way.
+// a failing one is reported; the callback gets the list either way. The reply is
+// read straight into the list; what that reading leaves (a failing or odd reply)
+// goes through JSON, with the same outcome.
 template<class List>
 void requestChapterList(APIHttpService &service, const char *function, const QString &url,
                         const ReplyRule &rule, APIBookChapterService::ChapterListCallback callback)
 {
-    service.requestJSON(url,
-                        [function, url, &rule, callback = std::move(callback)](const JSON &reply) {
-                            const auto list = List::create();
-                            if (passes(rule, reply))
-                                list->setJson(reply);
-                            else
-                                reportRuleFailure(rule, function, url, reply);
-                            if (callback)
-                                callback(list);
-                        });
+    service.requestBody(
+        url, [function, url, &rule, callback = std::move(callback)](QByteArray *body, int status) {
+            const auto list = List::create();
+            if (body && APIChapterReplyReader::readList(*list, *body, rule.passes)) {
+                APIHttpService::logReplyStatus(url, status);
+            } else {
+                const JSON reply = body ? APIHttpService::parsedReply(url, status, *body) : JSON();
+                if (passes(rule, reply))
+                    list->setJson(reply);
+                else
+                    reportRuleFailure(rule, function, url, reply);
+            }
+            if (callback)
+                callback(list);
+        });
 }
 
 // A chapter's text: the chapter takes a reply that passes, a failing one is
-// reported and leaves the chapter as it was; the callback runs either way.
+// reported and leaves the chapter as it was; the callback runs either way. Read
+// straight into the chapter as the list is.
 void requestChapterText(APIHttpService &service, const char *function, const QString &url,
                         const ReplyRule &rule, const BookChapterPtr &chapter,
                         APIBookChapterService::ChapterCallback callback)
 {
-    service.requestJSON(
-        url, [function, url, &rule, chapter, callback = std::move(callback)](const JSON &reply) {
-            if (!passes(rule, reply))
-                reportRuleFailure(rule, function, url, reply);
-            else if (chapter)
-                applyChapterReply(API::apiBookChapter(chapter), reply);
+    service.requestBody(
+        url,
+        [function, url, &rule, chapter, callback = std::move(callback)](QByteArray *body,
+                                                                        int status) {
+            // Cast quietly here: a chapter of another class is reported on the JSON path.
+            const auto apiChapter = std::dynamic_pointer_cast<APIBookChapter>(chapter);
+            if (body && apiChapter
+                && APIChapterReplyReader::readText(*apiChapter, *body, rule.passes)) {
+                APIHttpService::logReplyStatus(url, status);
+            } else {
+                const JSON reply = body ? APIHttpService::parsedReply(url, status, *body) : JSON();
+                if (!passes(rule, reply))
+                    reportRuleFailure(rule, function, url, reply);
+                else if (chapter)
+                    applyChapterReply(API::apiBookChapter(chapter), reply);
+            }
             if (callback)
                 callback();
         });
 }
 
-bool isPrintableAscii(const QString &text)
+// The answer of a chapter list that cannot be asked for: an empty list of the site's class.
+template<class List>
+APIDoneCallback emptyChapterList(APIBookChapterService::ChapterListCallback callback)
 {
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() > 0x7e)
-            return false;
-    }
-    return true;
+    return [callback = std::move(callback)] {
+        if (callback)
+            callback(List::create());
+    };
 }
 
 } // namespace
@@ -177,20 +193,7 @@ APIHttpService::~APIHttpService() = default;
 
 QString APIHttpService::configuredUserAgent()
 {
-    QString version = QCoreApplication::applicationVersion();
-    if (version.isEmpty())
-        version = QStringLiteral(TMW_PROJECT_VERSION);
-    const QString fallback = QStringLiteral("Tomewick/") + version;
-    const QString configured = qEnvironmentVariable("TOMEWICK_USER_AGENT").trimmed();
-    if (configured.isEmpty())
-        return fallback;
-    // A header value must not carry line breaks (they would start new headers).
-    if (!isPrintableAscii(configured)) {
-        TMW_LOG_WARNING(QStringLiteral("TOMEWICK_USER_AGENT is not printable ASCII; using \"%1\"")
-                            .arg(fallback));
-        return fallback;
-    }
-    return configured;
+    return WebFetch::configuredUserAgent();
 }
 
 QString APIHttpService::userAgent() const
@@ -231,6 +234,21 @@ void APIHttpService::setMaximumBodySize(qint64 bytes)
 void APIHttpService::requestJSON(const QString &url, ReplyHandler handler)
 {
     m_transport->get(url, std::move(handler));
+}
+
+void APIHttpService::requestBody(const QString &url, BodyHandler handler)
+{
+    m_transport->getBody(url, std::move(handler));
+}
+
+JSON APIHttpService::parsedReply(const QString &url, int status, const QByteArray &body)
+{
+    return APIHttpTransport::parsed(url, status, body);
+}
+
+void APIHttpService::logReplyStatus(const QString &url, int status)
+{
+    APIHttpTransport::logStatus(url, status);
 }
 
 bool APIHttpService::passesStrictOkTest(const JSON &reply)
@@ -304,6 +322,9 @@ void APIHttpService::requestZarazoBookSources(const BookPtr &book,
 void APIHttpService::requestZarazoSourceChapterList(const QString &sourceId,
                                                     ChapterListCallback callback)
 {
+    if (Strings::isDotSegment(sourceId))
+        return APICatalogueReplies::refuseDotSegment(
+            sourceId, emptyChapterList<APIZarazoBookChapterList>(std::move(callback)));
     const QString url = API::apiHost(QStringLiteral("/toc/") + pathSegment(sourceId)
                                      + QStringLiteral("?view=chapters"));
     requestChapterList<APIZarazoBookChapterList>(*this, __func__, url, kZarazoSourceChapterList,
@@ -312,6 +333,9 @@ void APIHttpService::requestZarazoSourceChapterList(const QString &sourceId,
 
 void APIHttpService::requestZarazoBookChapterList(const BookPtr &book, ChapterListCallback callback)
 {
+    if (Strings::isDotSegment(bookId(book)))
+        return APICatalogueReplies::refuseDotSegment(
+            bookId(book), emptyChapterList<APIZarazoBookChapterList>(std::move(callback)));
     const QString url = API::apiHost(QStringLiteral("/mix-toc/") + pathSegment(bookId(book)));
     requestChapterList<APIZarazoBookChapterList>(*this, __func__, url, kZarazoBookChapterList,
                                                  std::move(callback));

@@ -35,7 +35,8 @@ public:
     APIHttpService(const APIHttpService &) = delete;
     APIHttpService &operator=(const APIHttpService &) = delete;
 
-    // TOMEWICK_USER_AGENT when set to printable ASCII, else "Tomewick/<version>".
+    // TOMEWICK_USER_AGENT when set to printable ASCII, else "Tomewick/<version>"
+    // (WebFetch::configuredUserAgent()).
     static QString configuredUserAgent();
     // The "User-Agent" of every request of this service, fixed at construction.
     QString userAgent() const;
@@ -56,6 +57,13 @@ public:
     // call. A failed transfer logs "request error :" and gives JSON null; a body
     // that is not JSON, or a status of 400 and above, is logged with the status.
     void requestJSON(const QString &url, ReplyHandler handler);
+    // The same request with the body handed over unparsed (null for a failed
+    // transfer, logged); parsedReply() then reads it as requestJSON() would.
+    using BodyHandler = std::function<void(QByteArray *body, int status)>;
+    void requestBody(const QString &url, BodyHandler handler);
+    static JSON parsedReply(const QString &url, int status, const QByteArray &body);
+    // The status line requestJSON() writes for a JSON body of status 400 and above.
+    static void logReplyStatus(const QString &url, int status);
 
     // "ok" must read true.
     static bool passesStrictOkTest(const JSON &reply);

@@ -131,6 +131,8 @@ void APIHttpService::requestRecommendBooks(const BookPtr &book, APIDoneCallback 
     if (!apiBook)
         return Replies::refuse(QStringLiteral("No book of this library for recommendations"),
                                std::move(callback));
+    if (Strings::isDotSegment(apiBook->id()))
+        return Replies::refuseDotSegment(apiBook->id(), std::move(callback));
     requestFill(
         *this, __func__,
         API::apiHost(QStringLiteral("/book/") + pathSegment(apiBook->id())
@@ -148,6 +150,8 @@ void APIHttpService::requestBookDetails(const BookPtr &book, APIDoneCallback cal
     if (!apiBook)
         return Replies::refuse(QStringLiteral("No book of this library for details"),
                                std::move(callback));
+    if (Strings::isDotSegment(apiBook->id()))
+        return Replies::refuseDotSegment(apiBook->id(), std::move(callback));
     const QString url = API::apiHost(QStringLiteral("/book/") + pathSegment(apiBook->id()));
     requestJSON(url, [apiBook, callback = std::move(callback)](const JSON &reply) {
         Replies::applyBookDetails(*apiBook, reply);
@@ -174,6 +178,8 @@ void APIHttpService::requestBookPost(const BookPostPtr &post, APIDoneCallback ca
     if (!apiPost)
         return Replies::refuse(QStringLiteral("No post of this library to request"),
                                std::move(callback));
+    if (Strings::isDotSegment(apiPost->id()))
+        return Replies::refuseDotSegment(apiPost->id(), std::move(callback));
     requestFill(
         *this, __func__, API::apiHost(QStringLiteral("/post/") + pathSegment(apiPost->id())),
         kPostPrefix,
@@ -187,14 +193,16 @@ void APIHttpService::requestBookPostBestComments(const BookPostPtr &post, APIDon
     if (!apiPost)
         return Replies::refuse(QStringLiteral("No post of this library for best comments"),
                                std::move(callback));
+    if (Strings::isDotSegment(apiPost->id()))
+        return Replies::refuseDotSegment(apiPost->id(), std::move(callback));
     requestFill(
         *this, __func__,
         API::apiHost(QStringLiteral("/post/") + pathSegment(apiPost->id())
                      + QStringLiteral("/comment/best")),
         kPostPrefix,
         [apiPost](const JSON &reply) {
-            // The reply gives every best comment: a refresh replaces them.
-            apiPost->setBestComments(Replies::comments(reply[QStringLiteral("comments")]));
+            Replies::replaceBestComments(*apiPost,
+                                         Replies::comments(reply[QStringLiteral("comments")]));
         },
         std::move(callback));
 }
@@ -208,6 +216,8 @@ void APIHttpService::requestBookPostComments(const APIBookPostCommentRequest &re
     if (!post)
         return Replies::refuse(QStringLiteral("Comment request without a post"),
                                std::move(callback));
+    if (Strings::isDotSegment(post->id()))
+        return Replies::refuseDotSegment(post->id(), std::move(callback));
     const QString path = QStringLiteral("/post/") + pathSegment(post->id())
         + QStringLiteral("/comment?start=") + number(request.start()) + QStringLiteral("&limit=")
         + number(request.limit());
@@ -237,6 +247,8 @@ void APIHttpService::requestBookTopic(const BookTopicPtr &topic, APIDoneCallback
     if (!apiTopic)
         return Replies::refuse(QStringLiteral("No book list of this library to request"),
                                std::move(callback));
+    if (Strings::isDotSegment(apiTopic->id()))
+        return Replies::refuseDotSegment(apiTopic->id(), std::move(callback));
     requestFill(
         *this, __func__, API::apiHost(QStringLiteral("/book-list/") + pathSegment(apiTopic->id())),
         QStringLiteral("load topic books error. \n\t url="),
@@ -309,6 +321,8 @@ void APIHttpService::requestCategoryBooks(const BookCategoryPtr &category, APIDo
     if (!apiCategory)
         return Replies::refuse(QStringLiteral("No category of this library to request"),
                                std::move(callback));
+    if (Strings::isDotSegment(apiCategory->id()))
+        return Replies::refuseDotSegment(apiCategory->id(), std::move(callback));
     requestFill(
         *this, __func__, API::apiHost(QStringLiteral("/ranking/") + pathSegment(apiCategory->id())),
         kCategoryPrefix,

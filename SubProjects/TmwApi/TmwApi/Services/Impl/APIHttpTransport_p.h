@@ -3,30 +3,29 @@
 #include <TmwApi/Models/JSON.h>
 #include <TmwCore/Utils/WebFetch.h>
 
-#include <QHash>
-#include <QPointer>
 #include <QString>
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
-// The transfer side of the HTTP service: one QNetworkAccessManager on the GUI
-// thread, the "User-Agent" header, the inactivity timeout, the overall deadline, the body cap and
-// the redirect check, and the turn of a finished reply into one JSON value. Every get() ends in
-// exactly one call of its handler, on the GUI thread, on a later turn of the event loop.
+// The transfer side of the HTTP service: the capped GET every web fetch shares (its
+// "User-Agent" header, inactivity timeout, overall deadline, body cap and redirect check)
+// with this service's limits, and the turn of a finished reply into one JSON value. Every
+// get() ends in exactly one call of its handler, on the GUI thread, on a later turn of
+// the event loop.
 class APIHttpTransport final : public std::enable_shared_from_this<APIHttpTransport>
 {
 public:
     using ReplyHandler = std::function<void(const JSON &reply)>;
+    // The body of a finished transfer (the handler may take it) and its HTTP status;
+    // null when the transfer failed (logged).
+    using BodyHandler = std::function<void(QByteArray *body, int status)>;
 
-    static constexpr int kDefaultTransferTimeoutMs = 30 * 1000;
-    static constexpr int kDefaultTransferDeadlineMs = 2 * 60 * 1000;
+    static constexpr int kDefaultTransferTimeoutMs = WebFetch::TransferTimeoutMs;
+    static constexpr int kDefaultTransferDeadlineMs = WebFetch::TransferDeadlineMs;
     static constexpr qint64 kDefaultMaximumBodySize = WebFetch::MaximumBodySize;
-    static constexpr int kMaximumRedirects = 10;
 
     explicit APIHttpTransport(QString userAgent);
     ~APIHttpTransport();
@@ -49,24 +48,29 @@ public:
     // thread. The handler receives the parsed body, or JSON null when the transfer
     // failed or the body is not JSON (both logged).
     void get(const QString &url, ReplyHandler handler);
+    // The same transfer, handing over the body unparsed, for replies read without a
+    // Qt JSON tree; parsed() then reads a body the way get() does.
+    void getBody(const QString &url, BodyHandler handler);
+    // The body as one JSON value, with get()'s log lines: "reply is not JSON" for
+    // anything but a JSON object or array, "reply status error" from status 400 on.
+    static JSON parsed(const QString &url, int status, const QByteArray &body);
+    // The line parsed() writes for a status of 400 and above of a JSON body.
+    static void logStatus(const QString &url, int status);
 
     // Ends every pending transfer (its handler runs at once with JSON null) and
     // refuses later ones. GUI thread.
     void shutdown();
 
 private:
-    struct Transfer;
-
-    void issue(const QString &url, ReplyHandler handler);
-    QNetworkAccessManager *manager();
-    static void fail(const QString &url, const QString &reason, const ReplyHandler &handler);
-    static void responseJSONObject(QNetworkReply *reply, Transfer &transfer);
+    void issue(const QString &url, BodyHandler handler);
+    static void answer(const QString &url, const WebFetch::Reply &reply,
+                       const BodyHandler &handler);
 
     const QString m_userAgent;
     std::atomic<int> m_transferTimeoutMs {kDefaultTransferTimeoutMs};
     std::atomic<int> m_transferDeadlineMs {kDefaultTransferDeadlineMs};
     std::atomic<qint64> m_maximumBodySize {kDefaultMaximumBodySize};
-    QPointer<QNetworkAccessManager> m_manager;
-    QHash<QNetworkReply *, std::shared_ptr<Transfer>> m_pending;
+    // The transfers not yet known to be over (each lives as long as its reply).
+    std::vector<std::weak_ptr<WebFetch::Transfer>> m_pending;
     bool m_closed = false;
 };

@@ -1,6 +1,6 @@
 #include <TmwApi/Services/Impl/APILocalService.h>
 
-#include <TmwCore/Utils/Async.h>
+#include <TmwCore/Utils/Dispatch/Async.h>
 #include <TmwCore/Utils/Logger.h>
 #include <TmwCore/Utils/SoftAssert.h>
 

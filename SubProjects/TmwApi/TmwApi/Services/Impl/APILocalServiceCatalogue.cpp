@@ -126,11 +126,8 @@ void APILocalService::requestBookPostBestComments(const BookPostPtr &post, APIDo
     fixtureFill(
         *this, QStringLiteral("post-best"),
         [apiPost](const JSON &fixture) {
-            // A fixture gives every best comment, so it replaces them; without
-            // one the post keeps its comments and they still count as loaded.
-            apiPost->setBestComments(fixture.isNull()
-                                         ? apiPost->bestComments()
-                                         : Replies::comments(fixture[QStringLiteral("comments")]));
+            Replies::replaceBestComments(*apiPost,
+                                         Replies::comments(fixture[QStringLiteral("comments")]));
         },
         std::move(callback));
 }

@@ -1,0 +1,227 @@
+#include <TmwReader/ChapterList/PagorinChapterListViewController.h>
+
+#include <TmwCore/Notifications/Notification.h>
+#include <TmwCore/Platform/Autoresizing.h>
+#include <TmwCore/QxViews/QxChain.h>
+#include <TmwCore/Utils/DeinitCounter.h>
+#include <TmwCore/Utils/Logger.h>
+#include <TmwReader/ChapterList/PagorinChapterListModel.h>
+#include <TmwReader/ChapterList/PagorinChapterListTitleView.h>
+#include <TmwReader/ChapterList/PagorinRefreshButton.h>
+#include <TmwReader/ChapterList/PagorinTitleSourceChapterView.h>
+#include <TmwReader/Manager/PagorinChapterManager.h>
+#include <TmwReader/Manager/ReaderNotifications.h>
+#include <TmwReader/Source/BookSecondarySourceReader.h>
+
+#include <QListView>
+#include <QPushButton>
+
+namespace {
+constinit DeinitCounter deinits("PagorinChapterListViewController",
+                                DeinitCounter::Separator::Colon);
+} // namespace
+
+PagorinChapterListViewController::PagorinChapterListViewController() = default;
+
+PagorinChapterListViewController::~PagorinChapterListViewController()
+{
+    TMW_LOG_DEINIT(deinits);
+    m_observer.removeAll();
+}
+
+PagorinChapterListTitleView *PagorinChapterListViewController::titleView()
+{
+    view();
+    return m_titleView;
+}
+
+void PagorinChapterListViewController::loadView()
+{
+    auto frame = std::make_unique<PagorinTitleSourceChapterView>();
+    Autoresizing::setMask(frame.get(), Autoresizing::WidthSizable | Autoresizing::HeightSizable);
+
+    m_titleView = QxInitView::create<PagorinChapterListTitleView>(nullptr);
+    m_titleView->addSourcesButton()->addRefreshButton();
+    Qx::action(static_cast<QAbstractButton *>(m_titleView->sourceButton()), this,
+               &PagorinChapterListViewController::chapterSourceClicked);
+    m_titleView->refreshButton()->action(this,
+                                         &PagorinChapterListViewController::refreshChapterList);
+    frame->setTitleView(m_titleView);
+
+    // Thousands of rows: uniform sizes, no widget per row, rows drawn from the model.
+    m_tableView = new QListView;
+    m_model = new PagorinChapterListModel(m_tableView);
+    m_tableView->setModel(m_model);
+    m_tableView->setUniformItemSizes(true);
+    m_tableView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tableView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_tableView->setFrameShape(QFrame::NoFrame);
+    m_tableView->setStyleSheet(
+        QStringLiteral("QListView { font-size: 15px; }"
+                       "QListView::item { height: %1px; padding-left: 8px; border-bottom: 1px "
+                       "dashed #c8c8c8; }"
+                       "QListView::item:selected { background: #cfe3fb; color: black; }")
+            .arg(RowHeight));
+    connect(m_tableView, &QAbstractItemView::doubleClicked, this,
+            &PagorinChapterListViewController::chapterDoubleClicked);
+    frame->setContentView(m_tableView);
+    setBookSourceReader(m_bookSourceReader);
+    setView(std::move(frame));
+
+    m_observer.observe(ChapterListWillLoadingNotification,
+                       [this](const Notification &n) { chapterListWillLoading(n); });
+    m_observer.observe(ChapterListDidLoadedNotification,
+                       [this](const Notification &n) { chapterListDidLoaded(n); });
+    m_observer.observe(ChapterDidLoadedNotification,
+                       [this](const Notification &n) { chapterDidLoaded(n); });
+    m_observer.observe(BookSourceDidChangedNotification,
+                       [this](const Notification &) { sourcesDidChanged(); });
+    m_observer.observe(SecondaryBookSourceDidChangedNotification,
+                       [this](const Notification &n) { secondarySourcesDidChanged(n); });
+}
+
+void PagorinChapterListViewController::setChapterManager(
+    const std::shared_ptr<PagorinChapterManager> &manager)
+{
+    if (manager == m_chapterManager) {
+        return;
+    }
+    setBookSourceReader(nullptr);
+    m_chapterManager = manager;
+}
+
+void PagorinChapterListViewController::setBookSourceReader(const BookSourceReaderPtr &reader)
+{
+    m_bookSourceReader = reader;
+    if (!m_titleView) {
+        return;
+    }
+    m_titleView->setTitle(reader ? reader->name() : qtTrId("BookSource_none"));
+    // The rows always belong to the listed reader: a row index never reaches another
+    // reader's chapters.
+    reloadData();
+}
+
+void PagorinChapterListViewController::reloadData()
+{
+    if (m_model) {
+        m_model->reset(m_bookSourceReader ? m_bookSourceReader->chapters()
+                                          : QList<ReaderChapterPtr>());
+    }
+}
+
+int PagorinChapterListViewController::selectedRow() const
+{
+    if (!m_tableView || !m_tableView->selectionModel()) {
+        return -1;
+    }
+    const QModelIndexList rows = m_tableView->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void PagorinChapterListViewController::refreshChapterList()
+{
+    if (m_bookSourceReader) {
+        m_bookSourceReader->loadReaderChapterList(true);
+    }
+}
+
+void PagorinChapterListViewController::chapterDoubleClicked()
+{
+    if (!m_chapterManager || !m_bookSourceReader) {
+        return;
+    }
+    const BookSourceReaderPtr reader = m_bookSourceReader;
+    m_chapterManager->setBookSourceReader(reader);
+    reader->requestChapter(selectedRow());
+}
+
+void PagorinChapterListViewController::chapterSourceClicked()
+{
+    if (m_delegate) {
+        m_delegate->changeBookSourceFromChapterList();
+    }
+}
+
+bool PagorinChapterListViewController::isListed(const Notification &notification) const
+{
+    // Reader notices carry the posting reader as their sender.
+    return m_bookSourceReader && notification.sender
+        && m_bookSourceReader->equals(static_cast<const BookSourceReader *>(notification.sender));
+}
+
+void PagorinChapterListViewController::chapterListWillLoading(const Notification &notification)
+{
+    if (!isListed(notification)) {
+        return;
+    }
+    titleView()->startLoading();
+    reloadData();
+}
+
+void PagorinChapterListViewController::chapterListDidLoaded(const Notification &notification)
+{
+    if (!isListed(notification)) {
+        return;
+    }
+    reloadData();
+    titleView()->stopLoading();
+    scrollToSelectedChapter(m_bookSourceReader->currentChapter());
+}
+
+void PagorinChapterListViewController::chapterDidLoaded(const Notification &notification)
+{
+    if (!isListed(notification)) {
+        return;
+    }
+    if (const auto chapter = notification.value<ReaderChapterPtr>(PagorinManagerChapterKey)) {
+        scrollToSelectedChapter(chapter);
+    }
+}
+
+void PagorinChapterListViewController::sourcesDidChanged()
+{
+    if (!m_bookSourceReader && m_chapterManager) {
+        setBookSourceReader(m_chapterManager->bookSourceReader());
+    }
+}
+
+void PagorinChapterListViewController::secondarySourcesDidChanged(const Notification &notification)
+{
+    if (!m_chapterManager || !notification.sender) {
+        return;
+    }
+    // The sender is only an identity: find the container among the manager's readers.
+    for (const BookSourceReaderPtr &reader : m_chapterManager->bookSourceReaders()) {
+        if (static_cast<const void *>(static_cast<const BookSourceReader *>(reader.get()))
+            != notification.sender) {
+            continue;
+        }
+        const auto container = std::dynamic_pointer_cast<BookSecondarySourceReader>(reader);
+        if (!container) {
+            return;
+        }
+        const BookSourceReaderPtr selected = container->bookSourceReader();
+        if (!m_bookSourceReader || !selected || !selected->equals(m_bookSourceReader.get())) {
+            setBookSourceReader(selected);
+        }
+        return;
+    }
+}
+
+void PagorinChapterListViewController::scrollToSelectedChapter(const ReaderChapterPtr &chapter)
+{
+    if (!chapter || !m_tableView || !m_model) {
+        return;
+    }
+    const qint64 row = chapter->index();
+    if (row < 0 || row >= m_model->rowCount() || row == selectedRow()) {
+        return;
+    }
+    const QModelIndex index = m_model->index(static_cast<int>(row));
+    m_tableView->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+    m_tableView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    m_tableView->scrollTo(index);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <TmwCore/Notifications/NotificationObserver.h>
+#include <TmwCore/Platform/ViewController.h>
+#include <TmwCore/Platform/WeakDelegate.h>
+#include <TmwReader/ChapterList/PagorinChapterListViewControllerDelegate.h>
+#include <TmwReader/Manager/ReaderChapter.h>
+#include <TmwReader/Source/BookSourceReader.h>
+
+#include <TmwReader/ChapterList/PagorinChapterListModel.h>
+#include <TmwReader/ChapterList/PagorinChapterListTitleView.h>
+
+#include <QListView>
+#include <QPointer>
+
+#include <memory>
+
+class PagorinChapterManager;
+struct Notification;
+
+// The chooser's chapter list: the chapters of the listed reader under a title row with
+// the change-source and refresh buttons. A double click makes the listed reader the
+// manager's current reader and requests the selected chapter; the listed reader's list
+// notices drive the spinner, the reload and the selection of its current chapter.
+class PagorinChapterListViewController final : public ViewController
+{
+    Q_OBJECT
+
+public:
+    static constexpr int RowHeight = 30;
+
+    PagorinChapterListViewController();
+    ~PagorinChapterListViewController() override;
+
+    // A QObject implementing the delegate, held weakly, or null.
+    template<typename D> void setDelegate(D *delegate) { m_delegate.set(delegate); }
+
+    QListView *tableView() const { return m_tableView; }
+    PagorinChapterListModel *model() const { return m_model; }
+    PagorinChapterListTitleView *titleView();
+
+    std::shared_ptr<PagorinChapterManager> chapterManager() const { return m_chapterManager; }
+    // Another manager clears the listed reader (title "Source", no rows).
+    void setChapterManager(const std::shared_ptr<PagorinChapterManager> &manager);
+    BookSourceReaderPtr bookSourceReader() const { return m_bookSourceReader; }
+    // Titles the panel with the reader's name and shows its chapters.
+    void setBookSourceReader(const BookSourceReaderPtr &reader);
+
+    void refreshChapterList();
+    void chapterDoubleClicked();
+    void chapterSourceClicked();
+    // Selects and shows the row of `chapter`; nothing for none, a row out of range or a
+    // row selected already.
+    void scrollToSelectedChapter(const ReaderChapterPtr &chapter);
+
+protected:
+    void loadView() override;
+
+private:
+    bool isListed(const Notification &notification) const;
+    void reloadData();
+    void chapterListWillLoading(const Notification &notification);
+    void chapterListDidLoaded(const Notification &notification);
+    void chapterDidLoaded(const Notification &notification);
+    void sourcesDidChanged();
+    void secondarySourcesDidChanged(const Notification &notification);
+    int selectedRow() const;
+
+    WeakDelegate<PagorinChapterListViewControllerDelegate> m_delegate;
+    QPointer<QListView> m_tableView;
+    QPointer<PagorinChapterListModel> m_model;
+    QPointer<PagorinChapterListTitleView> m_titleView;
+    std::shared_ptr<PagorinChapterManager> m_chapterManager;
+    BookSourceReaderPtr m_bookSourceReader;
+    NotificationObserver m_observer;
+};

@@ -1,0 +1,131 @@
+#include <TmwReader/ChapterList/PagorinTitleSourceChapterPopoverController.h>
+
+#include <TmwCore/Platform/Autoresizing.h>
+#include <TmwCore/Platform/Geometry.h>
+#include <TmwCore/Utils/SoftAssert.h>
+#include <TmwReader/ChapterList/PagorinChapterListViewController.h>
+#include <TmwReader/ChapterList/PagorinSecondarySourceListViewController.h>
+#include <TmwReader/ChapterList/PagorinSourceListViewController.h>
+#include <TmwReader/Manager/PagorinChapterManager.h>
+#include <TmwReader/Source/BookSecondarySourceReader.h>
+
+#include <QWidget>
+
+PagorinTitleSourceChapterPopoverController::PagorinTitleSourceChapterPopoverController() = default;
+
+PagorinTitleSourceChapterPopoverController::~PagorinTitleSourceChapterPopoverController() = default;
+
+void PagorinTitleSourceChapterPopoverController::loadView()
+{
+    auto host = std::make_unique<QWidget>();
+    Autoresizing::setMask(host.get(), Autoresizing::WidthSizable | Autoresizing::HeightSizable);
+    // The panel on screen fills the host through its own autoresizing.
+    Autoresizing::follow(host.get());
+
+    m_sourceListController = std::make_shared<PagorinSourceListViewController>();
+    m_sourceListController->setDelegate(this);
+    m_secondarySourceListController = std::make_shared<PagorinSecondarySourceListViewController>();
+    m_secondarySourceListController->setDelegate(this);
+    m_chapterListController = std::make_shared<PagorinChapterListViewController>();
+    m_chapterListController->setDelegate(this);
+
+    m_sourceListController->view();
+    m_secondarySourceListController->view();
+    m_chapterListController->view();
+    addChildViewController(m_sourceListController);
+    addChildViewController(m_secondarySourceListController);
+    addChildViewController(m_chapterListController);
+
+    QWidget *chapters = m_chapterListController->view();
+    chapters->setParent(host.get());
+    Geometry::setFrame(chapters, QRectF(QPointF(), QSizeF(host->size())));
+    chapters->show();
+    m_visible = m_chapterListController.get();
+    setView(std::move(host));
+}
+
+ViewController *PagorinTitleSourceChapterPopoverController::visibleController() const
+{
+    return m_visible;
+}
+
+void PagorinTitleSourceChapterPopoverController::chapterManager(
+    const std::shared_ptr<PagorinChapterManager> &manager)
+{
+    view();
+    m_sourceListController->setChapterManager(manager);
+    m_chapterListController->setChapterManager(manager);
+}
+
+void PagorinTitleSourceChapterPopoverController::changeBookSourceFromChapterList()
+{
+    const BookSourceReaderPtr reader = m_chapterListController->bookSourceReader();
+    if (reader && reader->isSecondary())
+        navigateToBookSources(m_chapterListController.get(), m_secondarySourceListController.get());
+    else
+        navigateToBookSources(m_chapterListController.get(), m_sourceListController.get());
+}
+
+void PagorinTitleSourceChapterPopoverController::changeBookSourceFromSecondarySources()
+{
+    navigateToBookSources(m_secondarySourceListController.get(), m_sourceListController.get());
+}
+
+void PagorinTitleSourceChapterPopoverController::secondarySourceSelected(
+    const BookSourceReaderPtr &reader)
+{
+    loadPagorinSource(m_secondarySourceListController.get(), reader);
+}
+
+void PagorinTitleSourceChapterPopoverController::sourceSelected(const BookSourceReaderPtr &reader)
+{
+    loadPagorinSource(m_sourceListController.get(), reader);
+}
+
+void PagorinTitleSourceChapterPopoverController::navigateToBookSources(ViewController *from,
+                                                                       ViewController *target)
+{
+    slide(from, target, Transition::SlideRight);
+}
+
+void PagorinTitleSourceChapterPopoverController::loadPagorinSource(
+    ViewController *from, const BookSourceReaderPtr &reader)
+{
+    if (!reader || !isViewLoaded())
+        return;
+    if (reader->hasSecondarySources()) {
+        const auto container = std::dynamic_pointer_cast<BookSecondarySourceReader>(reader);
+        if (!container)
+            return;
+        if (!container->equals(
+                m_secondarySourceListController->secondaryBookSourceReader().get())) {
+            m_secondarySourceListController->setSecondaryBookSourceReader(container);
+            container->loadSecondaryBookSources(false);
+        }
+        slide(from, m_secondarySourceListController.get(), Transition::SlideLeft);
+        return;
+    }
+    if (reader->isHtml()) {
+        // Not read here: its page opens in the browser; the chooser stays as it is.
+        if (auto *delegate = m_delegate.get(); delegate && reader->source())
+            delegate->openHtmlPagorinSource(reader->source()->link());
+        return;
+    }
+    if (!reader->equals(m_chapterListController->bookSourceReader().get())) {
+        m_chapterListController->setBookSourceReader(reader);
+        reader->loadReaderChapterList(false);
+    }
+    slide(from, m_chapterListController.get(), Transition::SlideLeft);
+}
+
+void PagorinTitleSourceChapterPopoverController::slide(ViewController *from, ViewController *to,
+                                                       Transition transition)
+{
+    if (!m_visible || !to || to == m_visible)
+        return;
+    // Requests come from the panel on screen (one off screen cannot be clicked); sliding
+    // out any other would leave the host showing two panels.
+    TMW_ASSERT(from == m_visible, from = m_visible);
+    m_visible = to;
+    this->transition(from, to, transition);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <TmwCore/Platform/ViewController.h>
+#include <TmwCore/Platform/WeakDelegate.h>
+#include <TmwReader/ChapterList/PagorinChapterListViewControllerDelegate.h>
+#include <TmwReader/ChapterList/PagorinSecondarySourceListViewControllerDelegate.h>
+#include <TmwReader/ChapterList/PagorinSourceListViewControllerDelegate.h>
+#include <TmwReader/ChapterList/PagorinTitleViewControllerDelegate.h>
+#include <TmwReader/Source/BookSourceReader.h>
+
+#include <memory>
+
+class PagorinChapterListViewController;
+class PagorinChapterManager;
+class PagorinSecondarySourceListViewController;
+class PagorinSourceListViewController;
+
+// The chooser's content: three panels in one host view, one on screen at a time — the
+// chapter list (first), the book's sources and a smart-mode container's sites. Choosing
+// a source only browses: it leads to that source's chapter list (or the container's
+// sites) and never changes the reading source; a web-page source's link goes to the
+// delegate instead. Going back slides right, going on slides left. GUI thread only.
+class PagorinTitleSourceChapterPopoverController final :
+    public ViewController,
+    public PagorinSourceListViewControllerDelegate,
+    public PagorinSecondarySourceListViewControllerDelegate,
+    public PagorinChapterListViewControllerDelegate
+{
+    Q_OBJECT
+
+public:
+    PagorinTitleSourceChapterPopoverController();
+    ~PagorinTitleSourceChapterPopoverController() override;
+
+    PagorinTitleViewControllerDelegate *delegate() const { return m_delegate.get(); }
+    // A QObject implementing the delegate, held weakly, or null.
+    template<typename D> void setDelegate(D *delegate) { m_delegate.set(delegate); }
+
+    // The panels; null until the view is loaded.
+    const std::shared_ptr<PagorinSourceListViewController> &sourceListController() const
+    {
+        return m_sourceListController;
+    }
+    const std::shared_ptr<PagorinSecondarySourceListViewController> &
+    secondarySourceListController() const
+    {
+        return m_secondarySourceListController;
+    }
+    const std::shared_ptr<PagorinChapterListViewController> &chapterListController() const
+    {
+        return m_chapterListController;
+    }
+    // The panel whose view is in the host view; null until the view is loaded.
+    ViewController *visibleController() const;
+
+    // A newly opened book: the source list and the chapter list take its manager; the
+    // panel on screen stays.
+    void chapterManager(const std::shared_ptr<PagorinChapterManager> &manager);
+
+    // PagorinChapterListViewControllerDelegate: back to the container's sites when the
+    // listed reader is one of them, else to the book's sources.
+    void changeBookSourceFromChapterList() override;
+    // PagorinSecondarySourceListViewControllerDelegate
+    void changeBookSourceFromSecondarySources() override;
+    void secondarySourceSelected(const BookSourceReaderPtr &reader) override;
+    // PagorinSourceListViewControllerDelegate
+    void sourceSelected(const BookSourceReaderPtr &reader) override;
+
+    void navigateToBookSources(ViewController *from, ViewController *target);
+    // What choosing `reader` in the panel `from` (on screen) leads to.
+    void loadPagorinSource(ViewController *from, const BookSourceReaderPtr &reader);
+
+protected:
+    void loadView() override;
+
+private:
+    void slide(ViewController *from, ViewController *to, Transition transition);
+
+    WeakDelegate<PagorinTitleViewControllerDelegate> m_delegate;
+    std::shared_ptr<PagorinSourceListViewController> m_sourceListController;
+    std::shared_ptr<PagorinSecondarySourceListViewController> m_secondarySourceListController;
+    std::shared_ptr<PagorinChapterListViewController> m_chapterListController;
+    ViewController *m_visible = nullptr;
+};

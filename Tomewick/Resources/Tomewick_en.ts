@@ -1,0 +1,33 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="en">
+<context>
+    <name></name>
+    <!-- The application menu; %1 is the application name. -->
+    <message id="AppMenuAbout">
+        <source>About %1</source>
+        <translation>About %1</translation>
+    </message>
+    <message id="AppMenuQuit">
+        <source>Quit %1</source>
+        <translation>Quit %1</translation>
+    </message>
+    <!-- The About window: a text followed by the version or the address keeps its trailing blank. -->
+    <message id="AboutVersion">
+        <source>Version </source>
+        <translation>Version </translation>
+    </message>
+    <message id="AboutAcknowledgments">
+        <source>Acknowledgments</source>
+        <translation>Acknowledgments</translation>
+    </message>
+    <message id="AboutLicenseAgreement">
+        <source>License Agreement</source>
+        <translation>License Agreement</translation>
+    </message>
+    <message id="AboutEmail">
+        <source>Email: </source>
+        <translation>Email: </translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QLocalServer;
+
+// Keeps one program per data folder: the first start holds a lock file in the folder
+// (one left by a killed program is taken over) and listens for later starts; a later
+// start hands its request to the running program, which brings its window forward,
+// and then exits. Everything that opens the folder's storage runs after claim().
+class SingleInstance final : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Claim {
+        First, // this process holds the folder
+        HandedOver, // the running program took the request
+        Failed, // neither: the folder is held by a program that does not answer
+    };
+
+    explicit SingleInstance(const QString &dataFolder);
+    ~SingleInstance() override;
+
+    // Called in the holding program for every later start's request.
+    void setRequestHandler(std::function<void()> handler) { m_handler = std::move(handler); }
+
+    // Takes the folder or hands the request over, waiting a few seconds for a program
+    // that is itself starting.
+    Claim claim();
+
+private:
+    bool listen();
+    bool handOver();
+    void answerRequests();
+
+    QString m_dataFolder;
+    QLockFile m_lock;
+    QString m_serverName;
+    std::unique_ptr<QLocalServer> m_server;
+    std::function<void()> m_handler;
+};
