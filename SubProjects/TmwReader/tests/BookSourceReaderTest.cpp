@@ -1,6 +1,9 @@
 #include "ReaderTestSupport.h"
 #include "TestReaders.h"
 
+#include <TmwCore/Notifications/NotificationObserver.h>
+#include <TmwReader/Manager/PagorinChapterManager.h>
+#include <TmwReader/Manager/ReaderNotifications.h>
 #include <TmwReader/Source/AbstractBookSourceReader.h>
 #include <TmwReader/Source/CustomReaderBookSource.h>
 #include <TmwReader/Source/EasouBookSourceReader.h>
@@ -34,6 +37,26 @@ AbstractBookSourceReaderPtr readerWithChapters(int count)
     reader->setChapters(chapters);
     return reader;
 }
+
+// Something before the reader part, so the object's address is not its reader's.
+struct Tag
+{
+    virtual ~Tag() = default;
+    int tag = 0;
+};
+
+class TaggedReader final : public Tag, public AbstractBookSourceReader
+{
+public:
+    TaggedReader(ConstructionKey key, BookSourcePtr source, BookPtr book)
+        : AbstractBookSourceReader(key, std::move(source), std::move(book), "TaggedReader")
+    { }
+
+    static std::shared_ptr<TaggedReader> create(const BookSourcePtr &source, const BookPtr &book)
+    {
+        return std::make_shared<TaggedReader>(ConstructionKey(), source, book);
+    }
+};
 
 } // namespace
 
@@ -190,4 +213,29 @@ TEST(BookSourceReaderTest, ParsedChaptersLiveAndDieOneByOne)
         EXPECT_EQ(kept->title(), "Chapter 1") << c.name;
         EXPECT_EQ(kept->url(), "u/1") << c.name;
     }
+}
+
+// A poster holding a pointer of its own class could post an address no handler matched.
+TEST(BookSourceReaderTest, NoticesMatchTheirPosterWhicheverPointerItPostedThrough)
+{
+    const auto tagged = TaggedReader::create(sourceRecord("zarazo", "s1"), book("b1"));
+    const BookSourceReader *asReader = tagged.get();
+    ASSERT_NE(static_cast<const void *>(tagged.get()), static_cast<const void *>(asReader));
+    const auto equal = AbstractBookSourceReader::create(sourceRecord("zarazo", "s1"), book("b1"));
+    const auto manager = PagorinChapterManager::create(book("b1"));
+
+    QList<Notification> seen;
+    NotificationObserver observer;
+    observer.observe(ChapterListDidLoadedNotification,
+                     [&seen](const Notification &notification) { seen.append(notification); });
+    ReaderNotices::post(ChapterListDidLoadedNotification, tagged.get());
+    ReaderNotices::post(ChapterListDidLoadedNotification, manager.get());
+    ASSERT_EQ(seen.size(), 2);
+
+    EXPECT_TRUE(ReaderNotices::isFrom(seen.at(0), asReader));
+    EXPECT_TRUE(ReaderNotices::isFromEqual(seen.at(0), equal.get()));
+    EXPECT_EQ(ReaderNotices::reader(seen.at(0)), asReader);
+    EXPECT_FALSE(ReaderNotices::isFrom(seen.at(0), manager.get()));
+    EXPECT_TRUE(ReaderNotices::isFrom(seen.at(1), manager.get()));
+    EXPECT_FALSE(ReaderNotices::isFrom(seen.at(1), asReader));
 }

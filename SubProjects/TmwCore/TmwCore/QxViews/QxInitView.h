@@ -21,6 +21,9 @@
 //   unparented and still owned by the host (deleted with it) until it is set again; never
 //   deleted on replacement, so swapping back and forth between views is safe.
 // - GUI thread only.
+// - Reader notices are posted and matched only through ReaderNotices (TmwReader's
+//   ReaderNotifications.h), never by casting Notification::sender: a reader's or
+//   container's sender identity is its BookSourceReader base, a manager's its address.
 // - Test offscreen: make the view with createTopLevel<T>(), set a size with setFrameSize()
 //   (a hidden widget gets no resizeEvent, so the setter lays out synchronously), then
 //   check frames; tests/support/WidgetTesting.h shows, clicks and grabs views.

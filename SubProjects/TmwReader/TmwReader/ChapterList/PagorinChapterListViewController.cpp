@@ -147,9 +147,7 @@ void PagorinChapterListViewController::chapterSourceClicked()
 
 bool PagorinChapterListViewController::isListed(const Notification &notification) const
 {
-    // Reader notices carry the posting reader as their sender.
-    return m_bookSourceReader && notification.sender
-        && m_bookSourceReader->equals(static_cast<const BookSourceReader *>(notification.sender));
+    return ReaderNotices::isFromEqual(notification, m_bookSourceReader.get());
 }
 
 void PagorinChapterListViewController::chapterListWillLoading(const Notification &notification)
@@ -190,16 +188,15 @@ void PagorinChapterListViewController::sourcesDidChanged()
 
 void PagorinChapterListViewController::secondarySourcesDidChanged(const Notification &notification)
 {
-    if (!m_chapterManager || !notification.sender) {
+    if (!m_chapterManager) {
         return;
     }
     // The sender is only an identity: find the container among the manager's readers.
     for (const BookSourceReaderPtr &reader : m_chapterManager->bookSourceReaders()) {
-        if (static_cast<const void *>(static_cast<const BookSourceReader *>(reader.get()))
-            != notification.sender) {
+        if (!ReaderNotices::isFrom(notification, reader.get())) {
             continue;
         }
-        const auto container = std::dynamic_pointer_cast<BookSecondarySourceReader>(reader);
+        const auto container = reader->secondarySourceContainer();
         if (!container) {
             return;
         }

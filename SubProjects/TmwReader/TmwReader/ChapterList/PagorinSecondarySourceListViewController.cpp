@@ -48,26 +48,19 @@ QString PagorinSecondarySourceListViewController::listTitle() const
 
 bool PagorinSecondarySourceListViewController::isListNotice(const Notification &notification) const
 {
-    // Container notices carry the posting container as a `const BookSourceReader *`;
-    // an equal container is one of the same book.
-    return m_secondaryBookSourceReader && notification.sender
-        && m_secondaryBookSourceReader->equals(
-            static_cast<const BookSourceReader *>(notification.sender));
+    // An equal container is one of the same book.
+    return ReaderNotices::isFromEqual(notification, m_secondaryBookSourceReader.get());
 }
 
 void PagorinSecondarySourceListViewController::adoptList(const Notification &notification)
 {
-    if (m_secondaryBookSourceReader || !notification.sender) {
-        return;
-    }
-    const auto *container = dynamic_cast<const BookSecondarySourceReader *>(
-        static_cast<const BookSourceReader *>(notification.sender));
-    if (!container) {
+    const BookSourceReader *sender = ReaderNotices::reader(notification);
+    if (m_secondaryBookSourceReader || !sender) {
         return;
     }
     // Containers are always shared; one that is not (yet) cannot be kept.
-    if (const auto shared = container->weak_from_this().lock()) {
-        setSecondaryBookSourceReader(std::const_pointer_cast<BookSecondarySourceReader>(shared));
+    if (const auto container = sender->secondarySourceContainer()) {
+        setSecondaryBookSourceReader(container);
     }
 }
 

@@ -44,8 +44,7 @@ QString PagorinSourceListViewController::listTitle() const
 bool PagorinSourceListViewController::isListNotice(const Notification &notification) const
 {
     // Managers are told apart by identity: another book's manager never counts.
-    return m_chapterManager
-        && notification.sender == static_cast<const void *>(m_chapterManager.get());
+    return ReaderNotices::isFrom(notification, m_chapterManager.get());
 }
 
 bool PagorinSourceListViewController::isSelectionNotice(const Notification &) const

@@ -94,7 +94,7 @@ void PagorinTitleSourceChapterPopoverController::loadPagorinSource(
     if (!reader || !isViewLoaded())
         return;
     if (reader->hasSecondarySources()) {
-        const auto container = std::dynamic_pointer_cast<BookSecondarySourceReader>(reader);
+        const auto container = reader->secondarySourceContainer();
         if (!container)
             return;
         if (!container->equals(

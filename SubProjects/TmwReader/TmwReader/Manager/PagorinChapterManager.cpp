@@ -2,7 +2,6 @@
 
 #include <TmwApi/Services/API.h>
 #include <TmwApi/Services/APIService.h>
-#include <TmwCore/Notifications/NotificationCenter.h>
 #include <TmwCore/Utils/DateUtils.h>
 #include <TmwCore/Utils/DeinitCounter.h>
 #include <TmwCore/Utils/Dispatch/Async.h>
@@ -275,8 +274,7 @@ void PagorinChapterManager::saveReadRecord()
     // Kept in memory by the table and written at the next save that can.
     NotificationUserInfo userInfo;
     userInfo.insert(ReadRecordSaveErrorKey, storage.db()->lastError());
-    NotificationCenter::defaultCenter().post(ReadRecordSaveFailedNotification,
-                                             static_cast<const void *>(this), userInfo);
+    ReaderNotices::post(ReadRecordSaveFailedNotification, this, userInfo);
 }
 
 void PagorinChapterManager::chapterDidLoaded(const Notification &)
@@ -323,5 +321,5 @@ void PagorinChapterManager::noticeBookSourceDidChanged()
 
 void PagorinChapterManager::post(const QString &name)
 {
-    NotificationCenter::defaultCenter().post(name, static_cast<const void *>(this));
+    ReaderNotices::post(name, this);
 }

@@ -13,7 +13,6 @@
 #include <TmwReader/Reader/PagorinFooterViewController.h>
 #include <TmwReader/Reader/PagorinTitleViewController.h>
 #include <TmwReader/Reader/PagorinView.h>
-#include <TmwReader/Source/BookSecondarySourceReader.h>
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -27,11 +26,6 @@
 namespace {
 
 constinit DeinitCounter deinits("PagorinViewController", DeinitCounter::Separator::Colon);
-
-const BookSourceReader *identity(const BookSourceReaderPtr &reader)
-{
-    return reader.get();
-}
 
 } // namespace
 
@@ -357,7 +351,7 @@ void PagorinViewController::chapterDidLoaded(const Notification &notification)
 {
     if (PagorinView *view = readerView())
         view->stopLoading();
-    if (!isCurrentReader(notification.sender))
+    if (!isCurrentReader(notification))
         return;
     const auto chapter = notification.value<ReaderChapterPtr>(PagorinManagerChapterKey);
     if (!chapter)
@@ -368,8 +362,7 @@ void PagorinViewController::chapterDidLoaded(const Notification &notification)
     }
     // Only the chapter the reader stands on is reported: one left behind by a quick
     // move on may fail without the screen saying so.
-    const auto *reader = static_cast<const BookSourceReader *>(notification.sender);
-    if (reader->currentChapter() == chapter)
+    if (ReaderNotices::reader(notification)->currentChapter() == chapter)
         showLoadFailure(LoadFailure::ChapterText);
 }
 
@@ -377,7 +370,7 @@ void PagorinViewController::chapterRequestLoading(const Notification &notificati
 {
     // Only the reader this screen reads with may change the chapter: a late answer of
     // the previous book's reader would put its chapter (and its position) into this book.
-    if (!isCurrentReader(notification.sender))
+    if (!isCurrentReader(notification))
         return;
     const auto chapter = notification.value<ReaderChapterPtr>(PagorinManagerChapterKey);
     if (!chapter)
@@ -390,9 +383,9 @@ void PagorinViewController::chapterListWillLoading(const Notification &notificat
 {
     const BookSourceReaderPtr reader
         = m_chapterManager ? m_chapterManager->bookSourceReader() : nullptr;
-    if (reader && reader->equals(static_cast<const BookSourceReader *>(notification.sender)))
+    if (ReaderNotices::isFromEqual(notification, reader.get()))
         m_readerView->startLoading();
-    if (isCurrentReader(notification.sender))
+    if (isCurrentReader(notification))
         m_chapterListFailed = false;
 }
 
@@ -400,13 +393,13 @@ void PagorinViewController::chapterListDidLoaded(const Notification &notificatio
 {
     const BookSourceReaderPtr reader
         = m_chapterManager ? m_chapterManager->bookSourceReader() : nullptr;
-    if (reader && reader->equals(static_cast<const BookSourceReader *>(notification.sender)))
+    if (ReaderNotices::isFromEqual(notification, reader.get()))
         m_readerView->stopLoading();
-    if (!isCurrentReader(notification.sender))
+    if (!isCurrentReader(notification))
         return;
     m_chapterListFailed = reader->chapters().isEmpty();
     // A failed list arrives as an empty one; a failed refresh keeps the chapters it had.
-    if (static_cast<const BookSourceReader *>(notification.sender)->chapters().isEmpty()) {
+    if (ReaderNotices::reader(notification)->chapters().isEmpty()) {
         // The pages still up belong to another source or book: nothing of this one shows.
         removeViewManager();
         showLoadFailure(LoadFailure::ChapterList);
@@ -479,15 +472,12 @@ bool PagorinViewController::reloadFailedChapterList()
     return true;
 }
 
-bool PagorinViewController::isCurrentReader(const void *sender) const
+bool PagorinViewController::isCurrentReader(const Notification &notification) const
 {
     const BookSourceReaderPtr current
         = m_chapterManager ? m_chapterManager->bookSourceReader() : nullptr;
-    if (!current || !sender)
-        return false;
-    if (sender == identity(current))
-        return true;
     // The smart mode's chapters come from its selected per-site reader.
-    const auto container = std::dynamic_pointer_cast<BookSecondarySourceReader>(current);
-    return container && sender == identity(container->bookSourceReader());
+    return current
+        && (ReaderNotices::isFrom(notification, current.get())
+            || ReaderNotices::isFrom(notification, current->chapterReader()));
 }

@@ -132,7 +132,7 @@ private:
     // The current reader, unless a slide runs (then null, logged).
     BookSourceReaderPtr readerToMove() const;
     // Whether the chapter notice's sender is the reader this screen reads with.
-    bool isCurrentReader(const void *sender) const;
+    bool isCurrentReader(const Notification &notification) const;
     // Loads the current reader's list again (forced) while its last load failed or
     // came back empty; false when a list is there or still loading.
     bool reloadFailedChapterList();

@@ -1,6 +1,5 @@
 #include <TmwReader/Source/AbstractBookSourceReader.h>
 
-#include <TmwCore/Notifications/NotificationCenter.h>
 #include <TmwCore/Utils/DeinitCounter.h>
 #include <TmwCore/Utils/Logger.h>
 #include <TmwCore/Utils/SoftAssert.h>
@@ -542,8 +541,7 @@ void AbstractBookSourceReader::postChapterNotice(const QString &name,
     NotificationUserInfo userInfo;
     if (chapter)
         userInfo.insert(PagorinManagerChapterKey, chapter);
-    NotificationCenter::defaultCenter().post(name, static_cast<const BookSourceReader *>(this),
-                                             userInfo);
+    ReaderNotices::post(name, this, userInfo);
 }
 
 void AbstractBookSourceReader::noticeChapterRequestLoading(const ReaderChapterPtr &chapter)

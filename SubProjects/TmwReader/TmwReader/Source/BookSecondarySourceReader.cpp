@@ -1,6 +1,5 @@
 #include <TmwReader/Source/BookSecondarySourceReader.h>
 
-#include <TmwCore/Notifications/NotificationCenter.h>
 #include <TmwCore/Utils/Logger.h>
 #include <TmwCore/Utils/SoftAssert.h>
 #include <TmwReader/Manager/ReaderNotifications.h>
@@ -373,7 +372,18 @@ QString BookSecondarySourceReader::describe(const BookSourceReader *reader)
         .arg(quintptr(static_cast<const void *>(reader)), 0, 16);
 }
 
+const BookSourceReader *BookSecondarySourceReader::chapterReader() const
+{
+    return bookSourceReader().get();
+}
+
+std::shared_ptr<BookSecondarySourceReader>
+BookSecondarySourceReader::secondarySourceContainer() const
+{
+    return std::const_pointer_cast<BookSecondarySourceReader>(weak_from_this().lock());
+}
+
 void BookSecondarySourceReader::post(const QString &name)
 {
-    NotificationCenter::defaultCenter().post(name, static_cast<const BookSourceReader *>(this));
+    ReaderNotices::post(name, this);
 }

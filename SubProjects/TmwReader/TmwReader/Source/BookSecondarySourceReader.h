@@ -66,6 +66,9 @@ public:
 
     // The selected reader; never null (the placeholder until one is selected).
     virtual BookSourceReaderPtr bookSourceReader() const;
+    const BookSourceReader *chapterReader() const override;
+    // Itself while shared; null before (a container is only kept shared).
+    std::shared_ptr<BookSecondarySourceReader> secondarySourceContainer() const override;
     // Selects a reader; posts SecondaryBookSourceDidChangedNotification when it does
     // not equal the previous selection. A null reader is refused (logged).
     virtual void setBookSourceReader(const BookSourceReaderPtr &reader);

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+class BookSecondarySourceReader;
+
 // What every source reader (and the smart-mode container) offers the rest of the
 // program: the chapter list and the current chapter, moving between chapters,
 // loading chapters and the list, equality and the reading position. Readers are
@@ -53,6 +55,16 @@ public:
     virtual void loadReaderChapterList(bool force) = 0;
     // Makes the chapter at index current and asks the window to display it.
     virtual void requestChapter(qint64 index) = 0;
+
+    // The reader whose chapters this one serves now: itself, or for the smart-mode
+    // container its selected per-site reader.
+    virtual const BookSourceReader *chapterReader() const { return this; }
+    // This reader as the smart-mode container (with its secondary sources); null for
+    // every other reader.
+    virtual std::shared_ptr<BookSecondarySourceReader> secondarySourceContainer() const
+    {
+        return nullptr;
+    }
 
     // Same kind of source, same site-side book id, same book (see each class).
     virtual bool equals(const BookSourceReader *other) const = 0;
