@@ -348,3 +348,27 @@ TEST(WeakDelegate, ReadsNullOnceItsObjectIsGoneAlsoWhenKnownOnlyByItsInterface)
     delegate.set(static_cast<Pinger *>(&plain));
     EXPECT_FALSE(delegate);
 }
+
+TEST(WeakDelegate, ASharedOwnedDelegateReadsNullOnceItsLastOwnerGoesAndLockKeepsItForACall)
+{
+    for (const bool fromWeak : {false, true}) {
+        SCOPED_TRACE(fromWeak ? "set from a weak_ptr" : "set from a shared_ptr");
+        auto owner = std::make_shared<PlainPinger>();
+        const WeakDelegate<Pinger> delegate
+            = fromWeak ? WeakDelegate<Pinger>(std::weak_ptr<PlainPinger>(owner)) : owner;
+        ASSERT_TRUE(delegate);
+        EXPECT_EQ(delegate->ping(), 2);
+        {
+            // A call that makes the owner let go of its delegate still finishes on it.
+            const auto locked = delegate.lock();
+            owner.reset();
+            ASSERT_TRUE(locked);
+            EXPECT_EQ(locked->ping(), 2);
+            EXPECT_TRUE(delegate);
+        }
+        EXPECT_FALSE(delegate);
+        EXPECT_FALSE(delegate.lock());
+    }
+    EXPECT_FALSE(WeakDelegate<Pinger>(std::shared_ptr<PlainPinger>()));
+    EXPECT_FALSE(WeakDelegate<Pinger>({}));
+}

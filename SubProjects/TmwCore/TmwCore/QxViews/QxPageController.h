@@ -25,7 +25,10 @@ public:
     ~QxPageController() override;
 
     QxPageControllerDelegate *delegate() const { return m_delegate.get(); }
-    template<typename D> void setDelegate(D *delegate) { m_delegate.set(delegate); }
+    void setDelegate(const WeakDelegate<QxPageControllerDelegate> &delegate)
+    {
+        m_delegate = delegate;
+    }
 
     QxPageControllerList &controllers() { return *m_controllers; }
     const QxPageControllerList &controllers() const { return *m_controllers; }

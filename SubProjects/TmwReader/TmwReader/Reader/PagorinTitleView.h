@@ -27,7 +27,10 @@ public:
     ~PagorinTitleView() override;
 
     PagorinTitleViewDelegate *delegate() const { return m_delegate.get(); }
-    template<typename D> void setDelegate(D *delegate) { m_delegate.set(delegate); }
+    void setDelegate(const WeakDelegate<PagorinTitleViewDelegate> &delegate)
+    {
+        m_delegate = delegate;
+    }
 
     PagorinTitleControlView *controlView() const { return m_controlView; }
     // Takes the strip, behind the title field.

@@ -62,7 +62,7 @@ PagorinChapterChooser *PagorinTitleViewController::chapterPopover()
                 if (guard)
                     guard->popoverDidClose();
             });
-            m_chooser->setDelegate(m_delegate.get());
+            m_chooser->setDelegate(m_delegate);
         }
     }
     return m_chooser.get();
