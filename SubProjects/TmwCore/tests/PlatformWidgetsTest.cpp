@@ -225,6 +225,37 @@ TEST(ViewController, AParentWidgetDeletingTheViewIsNoCrash)
     EXPECT_FALSE(controller.isViewLoaded());
 }
 
+TEST(ViewController, DeletesItsViewWhereverItSitsAlsoInTheMiddleOfATransition)
+{
+    QWidget host;
+    auto placed = std::make_shared<ViewController>();
+    const QPointer<QWidget> placedView = placed->view();
+    placedView->setParent(&host);
+    placed.reset();
+    EXPECT_TRUE(placedView.isNull()) << "a view inside a widget outlived its controller";
+    EXPECT_TRUE(host.findChildren<QWidget *>().isEmpty());
+
+    auto parent = std::make_shared<ViewController>();
+    auto from = std::make_shared<ViewController>();
+    auto to = std::make_shared<ViewController>();
+    parent->addChildViewController(from);
+    parent->addChildViewController(to);
+    QWidget *container = parent->view();
+    container->resize(200, 100);
+    from->view()->setParent(container);
+    Geometry::setFrame(from->view(), {0, 0, 200, 100});
+    int completions = 0;
+    parent->transition(
+        from.get(), to.get(), ViewController::Transition::SlideLeft, [&] { ++completions; }, 0.2);
+    const QPointer<QWidget> leaving = from->view();
+    from->removeFromParentViewController();
+    from.reset();
+    EXPECT_TRUE(leaving.isNull());
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return completions == 1; }));
+    EXPECT_EQ(to->view()->parentWidget(), container);
+    EXPECT_EQ(Geometry::frame(to->view()), QRectF(0, 0, 200, 100));
+}
+
 TEST(ViewController, ChildrenAreAddedMovedAndRemoved)
 {
     auto parent = std::make_shared<ViewController>();

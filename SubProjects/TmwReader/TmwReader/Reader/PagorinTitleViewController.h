@@ -69,8 +69,8 @@ public:
 
 protected:
     void loadView() override;
-    PagorinTitleTextField *createTitleField();
-    PagorinTitleControlView *createControlView();
+    std::unique_ptr<PagorinTitleTextField> createTitleField();
+    std::unique_ptr<PagorinTitleControlView> createControlView();
 
 private:
     bool isChooserOpened();
