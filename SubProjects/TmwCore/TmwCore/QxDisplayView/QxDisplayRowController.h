@@ -53,6 +53,8 @@ public:
     {
         return m_rowInfoController;
     }
+    // Keeps the panel controller; a previous one's view stays where it is until that
+    // controller goes.
     void setRowInfoController(std::shared_ptr<QxDisplayRowInfoController> controller);
 
     // Drops the items (without unlinking them), leaves the parent and takes the view out.

@@ -54,7 +54,8 @@ public:
         return m_headerController;
     }
     // Replaces the header's view (even by the same one) and lays out again; does not set
-    // the header's displayView.
+    // the header's displayView. The old header's view leaves without a parent widget: it
+    // is its controller's, deleted with it.
     void setHeaderController(std::shared_ptr<QxDisplayHeaderController> header);
     const std::shared_ptr<QxDisplayFooterController> &footerController() const
     {

@@ -38,7 +38,8 @@ public:
         m_delegate = delegate;
     }
 
-    // The spinner; the view owns it. Writing nullptr leaves loading without a spinner.
+    // The spinner; the view owns it and deletes a replaced one. Writing nullptr leaves
+    // loading without a spinner.
     Spinner *progressIndicator() const { return m_spinner; }
     void setProgressIndicator(Spinner *spinner);
 
