@@ -20,7 +20,7 @@ std::shared_ptr<Tomewick> Tomewick::create()
 {
     std::shared_ptr<Tomewick> tomewick(new Tomewick());
     tomewick->m_readerController->setDelegate(tomewick);
-    tomewick->m_shelfContoller->setDelegate(tomewick.get());
+    tomewick->m_shelfContoller->setDelegate(tomewick);
     return tomewick;
 }
 

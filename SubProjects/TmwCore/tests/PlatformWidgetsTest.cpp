@@ -225,6 +225,37 @@ TEST(ViewController, AParentWidgetDeletingTheViewIsNoCrash)
     EXPECT_FALSE(controller.isViewLoaded());
 }
 
+TEST(ViewController, DeletesItsViewWhereverItSitsAlsoInTheMiddleOfATransition)
+{
+    QWidget host;
+    auto placed = std::make_shared<ViewController>();
+    const QPointer<QWidget> placedView = placed->view();
+    placedView->setParent(&host);
+    placed.reset();
+    EXPECT_TRUE(placedView.isNull()) << "a view inside a widget outlived its controller";
+    EXPECT_TRUE(host.findChildren<QWidget *>().isEmpty());
+
+    auto parent = std::make_shared<ViewController>();
+    auto from = std::make_shared<ViewController>();
+    auto to = std::make_shared<ViewController>();
+    parent->addChildViewController(from);
+    parent->addChildViewController(to);
+    QWidget *container = parent->view();
+    container->resize(200, 100);
+    from->view()->setParent(container);
+    Geometry::setFrame(from->view(), {0, 0, 200, 100});
+    int completions = 0;
+    parent->transition(
+        from.get(), to.get(), ViewController::Transition::SlideLeft, [&] { ++completions; }, 0.2);
+    const QPointer<QWidget> leaving = from->view();
+    from->removeFromParentViewController();
+    from.reset();
+    EXPECT_TRUE(leaving.isNull());
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return completions == 1; }));
+    EXPECT_EQ(to->view()->parentWidget(), container);
+    EXPECT_EQ(Geometry::frame(to->view()), QRectF(0, 0, 200, 100));
+}
+
 TEST(ViewController, ChildrenAreAddedMovedAndRemoved)
 {
     auto parent = std::make_shared<ViewController>();
@@ -347,4 +378,28 @@ TEST(WeakDelegate, ReadsNullOnceItsObjectIsGoneAlsoWhenKnownOnlyByItsInterface)
     WeakDelegate<Pinger> delegate;
     delegate.set(static_cast<Pinger *>(&plain));
     EXPECT_FALSE(delegate);
+}
+
+TEST(WeakDelegate, ASharedOwnedDelegateReadsNullOnceItsLastOwnerGoesAndLockKeepsItForACall)
+{
+    for (const bool fromWeak : {false, true}) {
+        SCOPED_TRACE(fromWeak ? "set from a weak_ptr" : "set from a shared_ptr");
+        auto owner = std::make_shared<PlainPinger>();
+        const WeakDelegate<Pinger> delegate
+            = fromWeak ? WeakDelegate<Pinger>(std::weak_ptr<PlainPinger>(owner)) : owner;
+        ASSERT_TRUE(delegate);
+        EXPECT_EQ(delegate->ping(), 2);
+        {
+            // A call that makes the owner let go of its delegate still finishes on it.
+            const auto locked = delegate.lock();
+            owner.reset();
+            ASSERT_TRUE(locked);
+            EXPECT_EQ(locked->ping(), 2);
+            EXPECT_TRUE(delegate);
+        }
+        EXPECT_FALSE(delegate);
+        EXPECT_FALSE(delegate.lock());
+    }
+    EXPECT_FALSE(WeakDelegate<Pinger>(std::shared_ptr<PlainPinger>()));
+    EXPECT_FALSE(WeakDelegate<Pinger>({}));
 }

@@ -19,6 +19,7 @@ QList<DBTable::ColumnDefinition> BookReadRecordTable::columnDefinitions() const
 bool BookReadRecordTable::save(const BookReadRecord &record)
 {
     const auto guard = db()->lock();
+    ++m_saveCount;
     m_unsaved.insert(record.id(), record);
     for (auto it = m_unsaved.begin(); it != m_unsaved.end();) {
         const QString key = it.key();

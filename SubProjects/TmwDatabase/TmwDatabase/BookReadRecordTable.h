@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <optional>
 
 // Where the user stopped reading each book: one row per book id in
@@ -28,6 +29,8 @@ public:
     // that cannot be written (a full disk, say) is logged as an error with its cause and
     // kept in memory, and every save tries the kept ones again; false while any is kept.
     bool save(const BookReadRecord &record);
+    // Saves begun so far: a position read before the count changed may be out of date.
+    quint64 saveCount() const { return m_saveCount.load(); }
     // The position stored under the book id, or absent.
     std::optional<BookReadRecord> query(const QString &id) const;
     // A record built from one row; absent when a cell is NULL or of another type.
@@ -39,6 +42,7 @@ private:
     SaveOutcome write(const BookReadRecord &record);
 
     QHash<QString, BookReadRecord> m_unsaved; // by book id; under the connection's lock
+    std::atomic<quint64> m_saveCount {0};
     const SqlQuery m_table {QStringLiteral("book_read_records")};
     const SqlColumn<QString> m_id {QStringLiteral("id")};
     const SqlColumn<QString> m_chapter {QStringLiteral("chapter")};

@@ -332,6 +332,39 @@ TEST_F(ChapterManagerTest, StoredSmartModePositionSelectsTheContainerAndItsSite)
     EXPECT_EQ(requestedIndex(recorder), 2);
 }
 
+// The stored position is read while the sources load: one saved in the meantime must
+// still be the one restored, not the one read before it.
+TEST_F(ChapterManagerTest, RestoreTakesThePositionStoredWhenTheSourcesArrive)
+{
+    struct Case
+    {
+        const char *what;
+        bool savedWhileLoading;
+        QString current;
+        qint64 chapter;
+    };
+    const QList<Case> cases {{"stored before the open", false, "easou", 2},
+                             {"saved while the sources load", true, "leidian", 5}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        service->dropPending();
+        manager = PagorinChapterManager::create(theBook);
+        storeRecord(record("easou", 2));
+        NoticeRecorder recorder;
+        manager->loadBookSources(false);
+        // Time for the lookup started with the request to read the stored position.
+        TmwTest::spinFor(200);
+        if (c.savedWhileLoading)
+            storeRecord(record("leidian", 5));
+        answerSources({listed("e1", "easou"), listed("l1", "leidian")});
+        ASSERT_TRUE(
+            TmwTest::waitUntil([&] { return manager->bookSourceReader() != nullptr; }, 30000));
+        EXPECT_EQ(kindOf(manager->bookSourceReader()), c.current);
+        answerPendingList(10);
+        EXPECT_EQ(requestedIndex(recorder), c.chapter);
+    }
+}
+
 TEST_F(ChapterManagerTest, RestoreRunsOnceAndContinuesOnTheGuiThread)
 {
     QThread *changedOn = nullptr;

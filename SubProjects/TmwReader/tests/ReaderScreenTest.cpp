@@ -66,7 +66,7 @@ public:
     {
         manager = m;
     }
-    void setDelegate(PagorinTitleViewControllerDelegate *) override { }
+    void setDelegate(const WeakDelegate<PagorinTitleViewControllerDelegate> &) override { }
     void setDidClose(std::function<void()> handler) override { didClose = std::move(handler); }
 };
 

@@ -17,8 +17,8 @@ ShelfWindowController::ShelfWindowController()
     : m_shelfViewController(std::make_shared<ShelfViewController>())
 {
     m_shelfViewController->setOpenBookHandler([this](const BookPtr &book) {
-        if (m_delegate)
-            m_delegate->readBook(book);
+        if (const auto delegate = m_delegate.lock())
+            delegate->readBook(book);
     });
 }
 

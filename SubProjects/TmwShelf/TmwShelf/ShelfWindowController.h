@@ -1,5 +1,6 @@
 #pragma once
 
+#include <TmwCore/Platform/WeakDelegate.h>
 #include <TmwCore/Platform/WindowController.h>
 
 #include <memory>
@@ -11,8 +12,7 @@ class ShelfWindowDelegate;
 // The shelf's window: a plain window of the desktop (the window manager moves, resizes
 // and closes it) holding the shelf screen. Made without a window; the window is built
 // when first asked for.
-// Every book the user opens goes to the delegate, which must outlive this controller
-// (the application controller owns it).
+// Every book the user opens goes to the delegate, held weakly.
 class ShelfWindowController final : public WindowController
 {
     Q_OBJECT
@@ -20,8 +20,8 @@ public:
     ShelfWindowController();
     ~ShelfWindowController() override;
 
-    ShelfWindowDelegate *delegate() const { return m_delegate; }
-    void setDelegate(ShelfWindowDelegate *delegate) { m_delegate = delegate; }
+    ShelfWindowDelegate *delegate() const { return m_delegate.get(); }
+    void setDelegate(const WeakDelegate<ShelfWindowDelegate> &delegate) { m_delegate = delegate; }
 
     const std::shared_ptr<ShelfViewController> &shelfViewController() const
     {
@@ -34,6 +34,6 @@ public:
     void loadWindow() override;
 
 private:
-    ShelfWindowDelegate *m_delegate = nullptr;
+    WeakDelegate<ShelfWindowDelegate> m_delegate;
     std::shared_ptr<ShelfViewController> m_shelfViewController;
 };

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -234,6 +235,18 @@ bool isObject(od::value &value, bool &object)
     return true;
 }
 
+// Replies up to this size share one parser per thread, which grows to the largest
+// of them: making a parser's buffers anew costs more than reading a chapter's text
+// or a short list. A larger reply gets a parser of its own, freed once read, so no
+// thread keeps the buffers of a long table of contents.
+constexpr size_t kKeptParserCapacity = 1024 * 1024;
+
+od::parser &keptParser()
+{
+    thread_local od::parser parser;
+    return parser;
+}
+
 // A member the reader itself reads (true/false: read or not) or not (nullopt:
 // the member goes to the reply test's members).
 using RootMember = std::function<std::optional<bool>(std::string_view key, od::value value)>;
@@ -246,14 +259,14 @@ bool readRoot(QByteArray &body, const RootMember &take, QJsonObject &others)
     if (body.isEmpty())
         return false;
     body.reserve(body.size() + qsizetype(simdjson::SIMDJSON_PADDING));
-    od::parser parser;
+    std::optional<od::parser> own;
+    od::parser &parser = size_t(body.size()) <= kKeptParserCapacity ? keptParser() : own.emplace();
     od::document document;
-    if (parser.allocate(size_t(body.size())) != SUCCESS
-        || parser
-                .iterate(simdjson::padded_string_view(body.constData(), size_t(body.size()),
-                                                      size_t(body.capacity())))
-                .get(document)
-            != SUCCESS)
+    if (parser
+            .iterate(simdjson::padded_string_view(body.constData(), size_t(body.size()),
+                                                  size_t(body.capacity())))
+            .get(document)
+        != SUCCESS)
         return false;
     od::object root;
     if (document.get_object().get(root) != SUCCESS)

@@ -14,7 +14,7 @@ PageStrip::~PageStrip()
         m_slide->stop();
 }
 
-void PageStrip::setDelegate(const std::weak_ptr<PageStripDelegate> &delegate)
+void PageStrip::setDelegate(const WeakDelegate<PageStripDelegate> &delegate)
 {
     m_delegate = delegate;
 }

@@ -2,6 +2,7 @@
 
 #include <TmwCore/Platform/PageStripDelegate.h>
 #include <TmwCore/Platform/ViewController.h>
+#include <TmwCore/Platform/WeakDelegate.h>
 
 #include <QPointer>
 #include <QVariantList>
@@ -28,8 +29,8 @@ public:
     PageStrip();
     ~PageStrip() override;
 
-    std::shared_ptr<PageStripDelegate> delegate() const { return m_delegate.lock(); }
-    void setDelegate(const std::weak_ptr<PageStripDelegate> &delegate);
+    PageStripDelegate *delegate() const { return m_delegate.get(); }
+    void setDelegate(const WeakDelegate<PageStripDelegate> &delegate);
 
     const QVariantList &arrangedObjects() const { return m_arrangedObjects; }
     // The selected index stays as it is, also past the new end (then nothing shows).
@@ -61,7 +62,7 @@ private:
     void slideEnded();
     void reportTransition();
 
-    std::weak_ptr<PageStripDelegate> m_delegate;
+    WeakDelegate<PageStripDelegate> m_delegate;
     QVariantList m_arrangedObjects;
     qint64 m_selectedIndex = 0;
     QPointer<QWidget> m_area;

@@ -55,7 +55,7 @@ TextLayoutManager::~TextLayoutManager()
         container->m_layoutManager.reset();
 }
 
-void TextLayoutManager::setDelegate(const std::weak_ptr<TextLayoutManagerDelegate> &delegate)
+void TextLayoutManager::setDelegate(const WeakDelegate<TextLayoutManagerDelegate> &delegate)
 {
     m_delegate = delegate;
 }

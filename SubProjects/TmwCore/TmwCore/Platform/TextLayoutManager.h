@@ -2,6 +2,7 @@
 
 #include <TmwCore/Platform/TextContainer.h>
 #include <TmwCore/Platform/TextRange.h>
+#include <TmwCore/Platform/WeakDelegate.h>
 
 #include <QColor>
 #include <QList>
@@ -57,8 +58,8 @@ public:
     TextLayoutManager();
     ~TextLayoutManager() override;
 
-    std::shared_ptr<TextLayoutManagerDelegate> delegate() const { return m_delegate.lock(); }
-    void setDelegate(const std::weak_ptr<TextLayoutManagerDelegate> &delegate);
+    TextLayoutManagerDelegate *delegate() const { return m_delegate.get(); }
+    void setDelegate(const WeakDelegate<TextLayoutManagerDelegate> &delegate);
 
     std::shared_ptr<TextStorage> textStorage() const { return m_textStorage.lock(); }
 
@@ -116,7 +117,7 @@ private:
     qsizetype indexOf(const TextContainer &container) const;
     TextRange sliceRange(const TextContainer &container) const;
 
-    std::weak_ptr<TextLayoutManagerDelegate> m_delegate;
+    WeakDelegate<TextLayoutManagerDelegate> m_delegate;
     std::weak_ptr<TextStorage> m_textStorage;
     QList<TextContainerPtr> m_containers;
 

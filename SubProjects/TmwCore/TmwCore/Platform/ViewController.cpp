@@ -21,8 +21,7 @@ ViewController::~ViewController()
 {
     for (const auto &child : m_children)
         child->m_parent = nullptr;
-    if (m_view && !m_view->parentWidget())
-        delete m_view.data();
+    delete m_view.data(); // wherever it sits: its parent widget lets go of it
 }
 
 QWidget *ViewController::view()
@@ -38,9 +37,9 @@ QWidget *ViewController::view()
 
 void ViewController::setView(std::unique_ptr<QWidget> view)
 {
-    if (m_view && m_view != view.get() && !m_view->parentWidget())
+    if (m_view != view.get())
         delete m_view.data();
-    m_view = view.release(); // kept by us or, once inserted, by its parent widget
+    m_view = view.release();
 }
 
 void ViewController::setRepresentedObject(std::any object)
@@ -95,21 +94,18 @@ void ViewController::transition(ViewController *from, ViewController *to, Transi
     newView->raise();
     const QPointer<QWidget> oldGuard(oldView);
     const QPointer<QWidget> newGuard(newView);
-    const QPointer<ViewController> fromGuard(from);
     AnimationContext::runAnimationGroup(
         [&](AnimationContext &context) {
             context.setDuration(transition == Transition::None ? 0 : duration);
             AnimationContext::animatedSetFrame(newView, frame);
             AnimationContext::animatedSetFrame(oldView, frame.translated(-shift, 0));
         },
-        [oldGuard, newGuard, fromGuard, serial, completion = std::move(completion)] {
+        [oldGuard, newGuard, serial, completion = std::move(completion)] {
             if (newGuard && newGuard->property(SerialProperty).toULongLong() == serial)
                 newGuard->setProperty(SlotFrameProperty, QVariant());
             if (oldGuard && oldGuard->property(SerialProperty).toULongLong() < serial) {
                 oldGuard->hide();
                 oldGuard->setParent(nullptr);
-                if (!fromGuard)
-                    delete oldGuard.data(); // its controller is gone: nobody else owns it
             }
             if (completion)
                 completion();

@@ -13,11 +13,14 @@
 // holds a represented object and child controllers, and switches between two children's
 // views with an optional horizontal slide.
 //
-// Controllers are held by std::shared_ptr; a parent holds its children, a child knows its
-// parent weakly. The view is owned by the controller while it has no parent widget and by
-// its parent widget once inserted there; either may go first (the controller holds it
-// through a QPointer). Override loadView() to make the view (setView()), viewDidLoad()
-// for what follows. GUI thread only.
+// Controllers are held by std::shared_ptr, strongly by one owner only: the parent
+// controller (addChildViewController(), which may keep a typed pointer as well) or, for a
+// root, the object that made it; everyone else holds it weakly, and a child knows its
+// parent weakly. The controller owns its view wherever the view sits: it deletes the view
+// when it goes, taking it out of its parent widget; a parent widget that goes first takes
+// the view with it and the controller reads it as not loaded. So whoever shows a
+// controller's view keeps the controller as long as the view is shown. Override
+// loadView() to make the view (setView()), viewDidLoad() for what follows. GUI thread only.
 class ViewController : public QObject, public std::enable_shared_from_this<ViewController>
 {
     Q_OBJECT
@@ -33,7 +36,7 @@ public:
     // The view, made by loadView() on first use.
     QWidget *view();
     bool isViewLoaded() const { return !m_view.isNull(); }
-    // Takes the view; a previous parentless view is deleted.
+    // Takes the view; the previous one is deleted.
     void setView(std::unique_ptr<QWidget> view);
 
     const std::any &representedObject() const { return m_representedObject; }
@@ -51,7 +54,8 @@ public:
 
     // Puts `to`'s view in place of `from`'s (both children of this controller) in the
     // same parent widget and frame, sliding over `duration` seconds; then `from`'s view is
-    // taken out of the parent widget and `completion` runs once, on a later turn.
+    // taken out of the parent widget and `completion` runs once, on a later turn (also when
+    // `from` went meanwhile, taking its view along).
     void transition(ViewController *from, ViewController *to, Transition transition,
                     std::function<void()> completion = {}, double duration = 0.25);
 

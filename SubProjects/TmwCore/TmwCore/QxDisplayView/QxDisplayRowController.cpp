@@ -10,6 +10,7 @@
 #include <TmwCore/QxDisplayView/QxDisplayViewDelegate.h>
 #include <TmwCore/Utils/DeinitCounter.h>
 #include <TmwCore/Utils/Logger.h>
+#include <TmwCore/Utils/WeakList.h>
 
 #include <QMouseEvent>
 
@@ -52,10 +53,16 @@ void QxDisplayRowController::loadView()
     setView(std::make_unique<QxDisplayRowView>(this));
 }
 
-void QxDisplayRowController::setItemControllers(
-    std::vector<std::shared_ptr<QxDisplayItemController>> items)
+std::vector<std::shared_ptr<QxDisplayItemController>>
+QxDisplayRowController::itemControllers() const
 {
-    m_itemControllers = std::move(items);
+    return lockAll(m_itemControllers);
+}
+
+void QxDisplayRowController::setItemControllers(
+    const std::vector<std::shared_ptr<QxDisplayItemController>> &items)
+{
+    m_itemControllers.assign(items.begin(), items.end());
 }
 
 QRectF QxDisplayRowController::frame()
@@ -170,7 +177,7 @@ void QxDisplayRowController::layoutDisplayRow(const QRectF &frame, bool animated
 
 void QxDisplayRowController::layoutDisplayRowItemControllers(const QSizeF &size)
 {
-    if (size.isNull() || m_itemControllers.empty() || !m_displayView)
+    if (size.isNull() || itemControllers().empty() || !m_displayView)
         return;
     layoutRowControllers(size);
     layoutRowInfoController(size);
@@ -183,14 +190,13 @@ void QxDisplayRowController::layoutRowControllers(const QSizeF &size)
     const QSizeF itemSize = m_displayView->itemViewSize();
     const QMarginsF insets = m_displayView->itemViewEdgeInsets();
     const qreal cellWidth = m_displayView->itemLayoutSize().width();
-    const qreal space = m_itemControllers.size() < 2
-        ? 0
-        : (size.width() - qreal(m_rowLayoutItemCount) * cellWidth)
+    // A copy: a subclass's frame hook may rearrange the row.
+    const auto items = itemControllers();
+    const qreal space = items.size() < 2 ? 0
+                                         : (size.width() - qreal(m_rowLayoutItemCount) * cellWidth)
             / qreal(std::max<qint64>(m_rowLayoutItemCount - 1, 1));
     const bool animated = m_displayView->shouldAnimated();
     qreal offset = 0;
-    // A copy: a subclass's frame hook may rearrange the row.
-    const auto items = m_itemControllers;
     for (const auto &item : items) {
         const QRectF target(insets.left() + offset, insets.bottom(), itemSize.width(),
                             itemSize.height());
@@ -222,7 +228,7 @@ void QxDisplayRowController::mouseDown(QMouseEvent *event, int clickCount)
     }
     event->accept();
     std::shared_ptr<QxDisplayItemController> hit;
-    for (const auto &item : m_itemControllers) {
+    for (const auto &item : itemControllers()) {
         if (containsPoint(item->frame(), point)) {
             hit = item;
             break;

@@ -38,11 +38,9 @@ public:
     qint64 rowLayoutItemCount() const { return m_rowLayoutItemCount; }
     void setRowLayoutItemCount(qint64 count) { m_rowLayoutItemCount = count; }
 
-    const std::vector<std::shared_ptr<QxDisplayItemController>> &itemControllers() const
-    {
-        return m_itemControllers;
-    }
-    void setItemControllers(std::vector<std::shared_ptr<QxDisplayItemController>> items);
+    // The items laid out in this row, held weakly: the display view owns them.
+    std::vector<std::shared_ptr<QxDisplayItemController>> itemControllers() const;
+    void setItemControllers(const std::vector<std::shared_ptr<QxDisplayItemController>> &items);
 
     QRectF frame();
 
@@ -53,6 +51,8 @@ public:
     {
         return m_rowInfoController;
     }
+    // Keeps the panel controller; a previous one's view stays where it is until that
+    // controller goes.
     void setRowInfoController(std::shared_ptr<QxDisplayRowInfoController> controller);
 
     // Drops the items (without unlinking them), leaves the parent and takes the view out.
@@ -88,6 +88,6 @@ private:
     qint64 m_rowIndex = 0;
     QPointer<QxDisplayView> m_displayView;
     qint64 m_rowLayoutItemCount = 0;
-    std::vector<std::shared_ptr<QxDisplayItemController>> m_itemControllers;
+    std::vector<std::weak_ptr<QxDisplayItemController>> m_itemControllers;
     std::shared_ptr<QxDisplayRowInfoController> m_rowInfoController;
 };

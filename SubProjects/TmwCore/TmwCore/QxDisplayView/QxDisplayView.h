@@ -1,5 +1,6 @@
 #pragma once
 
+#include <TmwCore/Platform/WeakDelegate.h>
 #include <TmwCore/QxViews/QxLayoutView.h>
 
 #include <QMarginsF>
@@ -38,11 +39,8 @@ public:
     // The number of display views destroyed so far.
     static qint64 deinitIndex();
 
-    std::shared_ptr<QxDisplayViewDelegate> delegate() const { return m_delegate.lock(); }
-    void setDelegate(const std::weak_ptr<QxDisplayViewDelegate> &delegate)
-    {
-        m_delegate = delegate;
-    }
+    QxDisplayViewDelegate *delegate() const { return m_delegate.get(); }
+    void setDelegate(const WeakDelegate<QxDisplayViewDelegate> &delegate) { m_delegate = delegate; }
 
     bool animated() const { return m_animated; }
     void setAnimated(bool animated) { m_animated = animated; }
@@ -56,7 +54,8 @@ public:
         return m_headerController;
     }
     // Replaces the header's view (even by the same one) and lays out again; does not set
-    // the header's displayView.
+    // the header's displayView. The old header's view leaves without a parent widget: it
+    // is its controller's, deleted with it.
     void setHeaderController(std::shared_ptr<QxDisplayHeaderController> header);
     const std::shared_ptr<QxDisplayFooterController> &footerController() const
     {
@@ -135,7 +134,7 @@ private:
     void placeBand(QWidget *bandView, qreal y, qreal height, qreal width, bool animated);
     void moveSelection(qint64 target);
 
-    std::weak_ptr<QxDisplayViewDelegate> m_delegate;
+    WeakDelegate<QxDisplayViewDelegate> m_delegate;
     bool m_animated = true;
     bool m_animatedEnabled = true;
     std::shared_ptr<QxDisplayHeaderController> m_headerController;

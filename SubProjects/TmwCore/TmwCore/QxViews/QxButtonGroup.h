@@ -1,5 +1,7 @@
 #pragma once
 
+#include <TmwCore/Platform/WeakDelegate.h>
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -28,11 +30,8 @@ public:
     explicit QxButtonGroup(QObject *parent = nullptr);
     ~QxButtonGroup() override;
 
-    std::shared_ptr<QxButtonGroupDelegate> delegate() const { return m_delegate.lock(); }
-    void setDelegate(const std::weak_ptr<QxButtonGroupDelegate> &delegate)
-    {
-        m_delegate = delegate;
-    }
+    QxButtonGroupDelegate *delegate() const { return m_delegate.get(); }
+    void setDelegate(const WeakDelegate<QxButtonGroupDelegate> &delegate) { m_delegate = delegate; }
 
     // Members in order; a deleted button leaves a null entry in place, so indices hold.
     QList<QAbstractButton *> buttons() const;
@@ -52,7 +51,7 @@ public:
     virtual void buttonStateChanged(qint64 index, bool clicked);
 
 private:
-    std::weak_ptr<QxButtonGroupDelegate> m_delegate;
+    WeakDelegate<QxButtonGroupDelegate> m_delegate;
     QList<QPointer<QAbstractButton>> m_buttons;
     qint64 m_initButtonIndex = 0;
     qint64 m_buttonClickedIndex = -1;

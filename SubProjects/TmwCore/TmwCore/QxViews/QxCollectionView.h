@@ -1,6 +1,7 @@
 #pragma once
 
 #include <TmwCore/Platform/ClickCounter.h>
+#include <TmwCore/Platform/WeakDelegate.h>
 #include <TmwCore/QxViews/QxDelayLayoutView.h>
 
 #include <any>
@@ -43,8 +44,8 @@ public:
     // The number of collection views destroyed so far.
     static qint64 deinitIndex();
 
-    std::shared_ptr<QxCollectionViewDelegate> delegate() const { return m_delegate.lock(); }
-    void setDelegate(const std::weak_ptr<QxCollectionViewDelegate> &delegate)
+    QxCollectionViewDelegate *delegate() const { return m_delegate.get(); }
+    void setDelegate(const WeakDelegate<QxCollectionViewDelegate> &delegate)
     {
         m_delegate = delegate;
     }
@@ -97,7 +98,7 @@ protected:
 private:
     void handlePress(QMouseEvent *event, int clickCount);
 
-    std::weak_ptr<QxCollectionViewDelegate> m_delegate;
+    WeakDelegate<QxCollectionViewDelegate> m_delegate;
     ItemList m_viewControllers;
     QSizeF m_cellSize {250, 250};
     qint64 m_numberOfColumn = -1;

@@ -17,9 +17,21 @@
 //   pure QRectF function of the size (Qt top-left coordinates) so a test can check them.
 // - Views are plain widgets with setters: they never reach a process-wide instance; their
 //   controller hands them what they show and guards callbacks with QPointer.
-// - A setter that replaces a subview takes the old one out with qxReplaceSubview(): hidden,
-//   unparented and still owned by the host (deleted with it) until it is set again; never
-//   deleted on replacement, so swapping back and forth between views is safe.
+// - Ownership, one rule per kind:
+//   - Widgets are made with their parent (create<T>(parent, ...) or new T(parent)); a
+//     widget without a parent is held by a std::unique_ptr until it is handed over, or is
+//     a controller's view.
+//   - A controller's view belongs to its controller wherever it sits: the controller
+//     deletes it when it goes; a parent widget that goes first takes it along.
+//   - A controller (a std::shared_ptr) has one owner: its parent controller or, for a
+//     root, the object that made it. Whoever else holds it holds it weakly (QPointer,
+//     std::weak_ptr), and whoever shows its view counts on the owner keeping it meanwhile.
+//   - Delegates are held through WeakDelegate only, whatever owns them; a call that may
+//     release the delegate's owner goes through lock().
+//   - A setter that replaces a subview takes the old one out with qxReplaceSubview():
+//     hidden, unparented and still owned by the host (deleted with it) until it is set
+//     again; never deleted on replacement, so swapping back and forth is safe. A setter
+//     that does otherwise says so in its comment.
 // - GUI thread only.
 // - Reader notices are posted and matched only through ReaderNotices (TmwReader's
 //   ReaderNotifications.h), never by casting Notification::sender: a reader's or

@@ -156,10 +156,11 @@ void QxPageController::moveSwipe(double dx)
     if (dx == 0)
         return;
     m_swipingRight = dx > 0;
-    if (!m_swipingController)
+    const auto swiping = m_swipingController.lock();
+    if (!swiping)
         return;
     const QRectF container = Geometry::frame(view());
-    QWidget *moving = m_swipingController->view();
+    QWidget *moving = swiping->view();
     QRectF frame = Geometry::frame(moving);
     const double x = frame.x();
     const double n = x + dx;
@@ -173,7 +174,8 @@ void QxPageController::moveSwipe(double dx)
 
 void QxPageController::endSwipe()
 {
-    if (!m_swipingController) {
+    const auto swiping = m_swipingController.lock();
+    if (!swiping) {
         m_swiping = false;
         return;
     }
@@ -181,7 +183,7 @@ void QxPageController::endSwipe()
     QRectF target = Geometry::frame(view());
     if (m_swipingRight)
         target.moveLeft(target.right());
-    QWidget *moving = m_swipingController->view();
+    QWidget *moving = swiping->view();
     AnimationContext::runAnimationGroup(
         [&](AnimationContext &context) {
             context.setDuration(AnimationDuration);

@@ -25,7 +25,10 @@ public:
     ~QxPageController() override;
 
     QxPageControllerDelegate *delegate() const { return m_delegate.get(); }
-    template<typename D> void setDelegate(D *delegate) { m_delegate.set(delegate); }
+    void setDelegate(const WeakDelegate<QxPageControllerDelegate> &delegate)
+    {
+        m_delegate = delegate;
+    }
 
     QxPageControllerList &controllers() { return *m_controllers; }
     const QxPageControllerList &controllers() const { return *m_controllers; }
@@ -46,7 +49,8 @@ public:
     bool swiping() const { return m_swiping; }
     bool swipingUseLeftPage() const { return m_swipingUseLeftPage; }
     bool swipingRight() const { return m_swipingRight; }
-    const std::shared_ptr<ViewController> &swipingController() const { return m_swipingController; }
+    // The page moving with the swipe (one of the pages, held by their list).
+    std::shared_ptr<ViewController> swipingController() const { return m_swipingController.lock(); }
 
     virtual void scrollWheel(const QxSwipeEvent &event);
 
@@ -66,5 +70,5 @@ private:
     bool m_swiping = false;
     bool m_swipingUseLeftPage = false;
     bool m_swipingRight = false;
-    std::shared_ptr<ViewController> m_swipingController;
+    std::weak_ptr<ViewController> m_swipingController;
 };

@@ -86,7 +86,7 @@ void QxRefreshScrollView::boundsChanged(const QRectF &bounds)
 void QxRefreshScrollView::requestLoad(QxScrollEdge edge)
 {
     setLoading(true);
-    if (!m_delegate.lock())
+    if (!m_delegate)
         return;
     // Asked on a later turn; skipped when the view or the delegate has gone by then.
     Async::main([view = QPointer<QxRefreshScrollView>(this), edge] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <TmwCore/Platform/WeakDelegate.h>
 #include <TmwCore/QxViews/QxFloatingScrollView.h>
 #include <TmwCore/QxViews/QxScrollEdge.h>
 
@@ -31,13 +32,14 @@ public:
     explicit QxRefreshScrollView(QWidget *parent = nullptr);
     ~QxRefreshScrollView() override;
 
-    std::shared_ptr<QxRefreshScrollViewDelegate> delegate() const { return m_delegate.lock(); }
-    void setDelegate(const std::weak_ptr<QxRefreshScrollViewDelegate> &delegate)
+    QxRefreshScrollViewDelegate *delegate() const { return m_delegate.get(); }
+    void setDelegate(const WeakDelegate<QxRefreshScrollViewDelegate> &delegate)
     {
         m_delegate = delegate;
     }
 
-    // The spinner; the view owns it. Writing nullptr leaves loading without a spinner.
+    // The spinner; the view owns it and deletes a replaced one. Writing nullptr leaves
+    // loading without a spinner.
     Spinner *progressIndicator() const { return m_spinner; }
     void setProgressIndicator(Spinner *spinner);
 
@@ -68,7 +70,7 @@ private:
     void boundsChanged(const QRectF &bounds);
     void requestLoad(QxScrollEdge edge);
 
-    std::weak_ptr<QxRefreshScrollViewDelegate> m_delegate;
+    WeakDelegate<QxRefreshScrollViewDelegate> m_delegate;
     Spinner *m_spinner = nullptr;
     bool m_loading = false;
     qint64 m_edge = 0;

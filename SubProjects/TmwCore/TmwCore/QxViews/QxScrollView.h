@@ -1,5 +1,6 @@
 #pragma once
 
+#include <TmwCore/Platform/WeakDelegate.h>
 #include <TmwCore/QxViews/QxScrollEdge.h>
 
 #include <QScrollArea>
@@ -28,8 +29,8 @@ public:
     explicit QxScrollView(QWidget *parent = nullptr);
     ~QxScrollView() override;
 
-    std::shared_ptr<QxScrollViewDelegate> delegate() const { return m_delegate.lock(); }
-    void setDelegate(const std::weak_ptr<QxScrollViewDelegate> &delegate) { m_delegate = delegate; }
+    QxScrollViewDelegate *delegate() const { return m_delegate.get(); }
+    void setDelegate(const WeakDelegate<QxScrollViewDelegate> &delegate) { m_delegate = delegate; }
 
     qint64 edge() const { return m_edge; }
     void setEdge(qint64 edge) { m_edge = edge; }
@@ -62,7 +63,7 @@ protected:
 private:
     bool reachedEdge(QxScrollEdge edge);
 
-    std::weak_ptr<QxScrollViewDelegate> m_delegate;
+    WeakDelegate<QxScrollViewDelegate> m_delegate;
     qint64 m_edge = 0;
     bool m_scrollControl = true;
     bool m_verticalScrollControl = true;

@@ -3,6 +3,7 @@
 #include <TmwCore/Platform/Geometry.h>
 #include <TmwCore/QxViews/QxWaterfallCellController.h>
 #include <TmwCore/QxViews/QxWaterfallView.h>
+#include <TmwCore/Utils/WeakList.h>
 
 QxWaterfallColumn::QxWaterfallColumn() = default;
 
@@ -18,13 +19,18 @@ void QxWaterfallColumn::setWaterfallView(QxWaterfallView *view)
     m_waterfallView = view;
 }
 
+std::vector<std::shared_ptr<QxWaterfallCellController>> QxWaterfallColumn::columnControllers() const
+{
+    return lockAll(m_columnControllers);
+}
+
 qreal QxWaterfallColumn::columnHeight() const
 {
     if (!m_waterfallView)
         return 0;
     const QMarginsF padding = m_waterfallView->padding();
     qreal height = 0;
-    for (const auto &cell : m_columnControllers)
+    for (const auto &cell : columnControllers())
         height += padding.top() + cell->viewHeight() + padding.bottom();
     return height;
 }
@@ -42,7 +48,7 @@ void QxWaterfallColumn::layoutControllers(qreal x, qreal columnWidth)
     const qreal cellX = x + padding.left();
     const qreal cellWidth = columnWidth - padding.left() - padding.right();
     qreal y = 0;
-    for (const auto &cell : m_columnControllers) {
+    for (const auto &cell : columnControllers()) {
         y += padding.top();
         Geometry::setFrame(cell->view(), QRectF(cellX, y, cellWidth, cell->viewHeight()));
         y += cell->viewHeight() + padding.bottom();

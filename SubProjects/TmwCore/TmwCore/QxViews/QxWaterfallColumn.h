@@ -8,7 +8,8 @@
 class QxWaterfallCellController;
 class QxWaterfallView;
 
-// The cells of one QxWaterfallView column during one layout pass.
+// The cells of one QxWaterfallView column during one layout pass, held weakly: the
+// waterfall view owns them.
 class QxWaterfallColumn
 {
 public:
@@ -18,13 +19,10 @@ public:
     QxWaterfallView *waterfallView() const;
     void setWaterfallView(QxWaterfallView *view);
 
-    const std::vector<std::shared_ptr<QxWaterfallCellController>> &columnControllers() const
+    std::vector<std::shared_ptr<QxWaterfallCellController>> columnControllers() const;
+    void setColumnControllers(const std::vector<std::shared_ptr<QxWaterfallCellController>> &cells)
     {
-        return m_columnControllers;
-    }
-    void setColumnControllers(std::vector<std::shared_ptr<QxWaterfallCellController>> cells)
-    {
-        m_columnControllers = std::move(cells);
+        m_columnControllers.assign(cells.begin(), cells.end());
     }
 
     // Σ (padding top + viewHeight + padding bottom) over the cells; 0 without a view.
@@ -38,5 +36,5 @@ public:
 
 private:
     QPointer<QxWaterfallView> m_waterfallView;
-    std::vector<std::shared_ptr<QxWaterfallCellController>> m_columnControllers;
+    std::vector<std::weak_ptr<QxWaterfallCellController>> m_columnControllers;
 };

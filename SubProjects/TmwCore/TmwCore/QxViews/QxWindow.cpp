@@ -1,6 +1,7 @@
 #include <TmwCore/QxViews/QxWindow.h>
 
 #include <TmwCore/Platform/Geometry.h>
+#include <TmwCore/QxViews/QxSubview.h>
 #include <TmwCore/Utils/Logger.h>
 
 #include <QMouseEvent>
@@ -17,6 +18,8 @@ QxWindow::~QxWindow() = default;
 
 void QxWindow::setTitleView(QxWindowTitleView *titleView)
 {
+    if (m_titleView != titleView)
+        qxTakeOutSubview(this, m_titleView);
     m_titleView = titleView;
     if (titleView && titleView->parentWidget() != this)
         titleView->setParent(this);

@@ -25,6 +25,7 @@ public:
     QWidget *contentView() const { return m_contentView; }
 
     QxWindowTitleView *titleView() const { return m_titleView; }
+    // Takes the title view; a previous one is taken out, as qxTakeOutSubview() says.
     void setTitleView(QxWindowTitleView *titleView);
 
     // Puts the title view along the top edge, full width, its bar height high, on top.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <TmwCore/Platform/WeakDelegate.h>
+
 #include <functional>
 #include <memory>
 
@@ -21,7 +23,6 @@ public:
     // Closes it when it is open; it then reports that it closed.
     virtual void close() = 0;
     virtual void setChapterManager(const std::shared_ptr<PagorinChapterManager> &manager) = 0;
-    // A QObject implementing the delegate, held weakly, or null.
-    virtual void setDelegate(PagorinTitleViewControllerDelegate *delegate) = 0;
+    virtual void setDelegate(const WeakDelegate<PagorinTitleViewControllerDelegate> &delegate) = 0;
     virtual void setDidClose(std::function<void()> handler) = 0;
 };

@@ -38,7 +38,8 @@ void PagorinChapterListPopover::setChapterManager(
     m_popoverController->chapterManager(manager);
 }
 
-void PagorinChapterListPopover::setDelegate(PagorinTitleViewControllerDelegate *delegate)
+void PagorinChapterListPopover::setDelegate(
+    const WeakDelegate<PagorinTitleViewControllerDelegate> &delegate)
 {
     m_popoverController->setDelegate(delegate);
 }

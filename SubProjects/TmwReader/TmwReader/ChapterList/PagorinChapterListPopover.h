@@ -26,7 +26,7 @@ public:
     void showChapterList(QWidget *anchor) override;
     void close() override;
     void setChapterManager(const std::shared_ptr<PagorinChapterManager> &manager) override;
-    void setDelegate(PagorinTitleViewControllerDelegate *delegate) override;
+    void setDelegate(const WeakDelegate<PagorinTitleViewControllerDelegate> &delegate) override;
     void setDidClose(std::function<void()> handler) override;
 
 private:

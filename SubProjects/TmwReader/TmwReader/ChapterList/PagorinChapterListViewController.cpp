@@ -40,7 +40,7 @@ void PagorinChapterListViewController::loadView()
     auto frame = std::make_unique<PagorinTitleSourceChapterView>();
     Autoresizing::setMask(frame.get(), Autoresizing::WidthSizable | Autoresizing::HeightSizable);
 
-    m_titleView = QxInitView::create<PagorinChapterListTitleView>(nullptr);
+    m_titleView = QxInitView::create<PagorinChapterListTitleView>(frame.get());
     m_titleView->addSourcesButton()->addRefreshButton();
     Qx::action(static_cast<QAbstractButton *>(m_titleView->sourceButton()), this,
                &PagorinChapterListViewController::chapterSourceClicked);
@@ -49,7 +49,7 @@ void PagorinChapterListViewController::loadView()
     frame->setTitleView(m_titleView);
 
     // Thousands of rows: uniform sizes, no widget per row, rows drawn from the model.
-    m_tableView = new QListView;
+    m_tableView = new QListView(frame.get());
     m_model = new PagorinChapterListModel(m_tableView);
     m_tableView->setModel(m_model);
     m_tableView->setUniformItemSizes(true);

@@ -32,8 +32,10 @@ public:
     PagorinChapterListViewController();
     ~PagorinChapterListViewController() override;
 
-    // A QObject implementing the delegate, held weakly, or null.
-    template<typename D> void setDelegate(D *delegate) { m_delegate.set(delegate); }
+    void setDelegate(const WeakDelegate<PagorinChapterListViewControllerDelegate> &delegate)
+    {
+        m_delegate = delegate;
+    }
 
     QListView *tableView() const { return m_tableView; }
     PagorinChapterListModel *model() const { return m_model; }

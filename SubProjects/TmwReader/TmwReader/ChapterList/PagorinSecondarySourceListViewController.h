@@ -18,8 +18,10 @@ public:
     PagorinSecondarySourceListViewController();
     ~PagorinSecondarySourceListViewController() override;
 
-    // A QObject implementing the delegate, held weakly, or null.
-    template<typename D> void setDelegate(D *delegate) { m_delegate.set(delegate); }
+    void setDelegate(const WeakDelegate<PagorinSecondarySourceListViewControllerDelegate> &delegate)
+    {
+        m_delegate = delegate;
+    }
 
     BookSecondarySourceReaderPtr secondaryBookSourceReader() const
     {

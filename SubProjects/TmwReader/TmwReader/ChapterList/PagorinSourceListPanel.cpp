@@ -38,7 +38,7 @@ void PagorinSourceListPanel::loadView()
     auto frame = std::make_unique<PagorinTitleSourceChapterView>();
     Autoresizing::setMask(frame.get(), Autoresizing::WidthSizable | Autoresizing::HeightSizable);
 
-    m_titleView = QxInitView::create<PagorinChapterListTitleView>(nullptr);
+    m_titleView = QxInitView::create<PagorinChapterListTitleView>(frame.get());
     if (m_look.changeSourceButton) {
         m_titleView->addSourcesButton();
         Qx::action(static_cast<QAbstractButton *>(m_titleView->sourceButton()), this,
@@ -48,7 +48,7 @@ void PagorinSourceListPanel::loadView()
     m_titleView->refreshButton()->action(this, &PagorinSourceListPanel::refreshList);
     frame->setTitleView(m_titleView);
 
-    m_tableView = new PagorinSourceTableView(m_look.showsIcons, m_look.gridStyle);
+    m_tableView = new PagorinSourceTableView(m_look.showsIcons, m_look.gridStyle, frame.get());
     connect(m_tableView, &QAbstractItemView::doubleClicked, this,
             &PagorinSourceListPanel::listDoubleClicked);
     frame->setContentView(m_tableView);

@@ -20,8 +20,10 @@ public:
     PagorinSourceListViewController();
     ~PagorinSourceListViewController() override;
 
-    // A QObject implementing the delegate, held weakly, or null.
-    template<typename D> void setDelegate(D *delegate) { m_delegate.set(delegate); }
+    void setDelegate(const WeakDelegate<PagorinSourceListViewControllerDelegate> &delegate)
+    {
+        m_delegate = delegate;
+    }
 
     std::shared_ptr<PagorinChapterManager> chapterManager() const { return m_chapterManager; }
     // Titles the panel with the book's title and lists the manager's readers anew.

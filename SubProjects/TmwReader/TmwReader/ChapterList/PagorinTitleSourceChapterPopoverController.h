@@ -33,8 +33,10 @@ public:
     ~PagorinTitleSourceChapterPopoverController() override;
 
     PagorinTitleViewControllerDelegate *delegate() const { return m_delegate.get(); }
-    // A QObject implementing the delegate, held weakly, or null.
-    template<typename D> void setDelegate(D *delegate) { m_delegate.set(delegate); }
+    void setDelegate(const WeakDelegate<PagorinTitleViewControllerDelegate> &delegate)
+    {
+        m_delegate = delegate;
+    }
 
     // The panels; null until the view is loaded.
     const std::shared_ptr<PagorinSourceListViewController> &sourceListController() const

@@ -15,6 +15,8 @@
 #include <TmwReader/Source/CustomReaderBookSource.h>
 #include <TmwReader/Source/PagorinSourceType.h>
 
+#include <utility>
+
 namespace {
 
 constinit DeinitCounter deinits("PagorinChapterManager", DeinitCounter::Separator::Colon);
@@ -33,6 +35,31 @@ BookSecondarySourceReader *containerOf(const BookSourceReaderPtr &reader)
 }
 
 } // namespace
+
+// One read of a book's stored position on a background queue. The answer is written
+// there and read on the GUI thread once the block has finished (its lock orders the two).
+struct PagorinChapterManager::ReadRecordLookup
+{
+    struct Answer
+    {
+        std::optional<BookReadRecord> record;
+        // The table read and its save count before the read; null when storage was
+        // off (a later look may find the file open again).
+        const BookReadRecordTable *table = nullptr;
+        quint64 saveCount = 0;
+    };
+
+    // Whether the answer still holds for the book: read on open storage, and no
+    // position saved since (an early lookup is read again otherwise).
+    bool answers(const QString &id) const
+    {
+        return id == bookId && answer->table && answer->table->saveCount() == answer->saveCount;
+    }
+
+    QString bookId;
+    std::shared_ptr<Answer> answer = std::make_shared<Answer>();
+    DispatchBlockPtr block;
+};
 
 PagorinChapterManager::PagorinChapterManager(ConstructionKey, BookPtr book)
     : m_book(std::move(book))
@@ -67,6 +94,10 @@ void PagorinChapterManager::loadBookSources(bool force)
                   + (force ? QStringLiteral("true") : QStringLiteral("false"))
                   + QStringLiteral("]"));
     noticeBookSourcesWillLoading();
+    // The restore that follows the first answer needs the stored position: read it
+    // while the request is on its way.
+    if (!m_isLoadReadRecord && !m_earlyLookup)
+        m_earlyLookup = lookUpReadRecord(m_book->id());
     const std::shared_ptr<PagorinChapterManager> self = shared_from_this();
     API::instance().chapterService().requestBookSources(
         m_book,
@@ -142,6 +173,7 @@ void PagorinChapterManager::requireRequestBookChapterList()
     if (m_isLoadReadRecord)
         return;
     m_isLoadReadRecord = true;
+    const std::shared_ptr<ReadRecordLookup> early = std::exchange(m_earlyLookup, nullptr);
 
     if (m_bookSourceReaders.isEmpty()) {
         TMW_LOG_ERROR(QStringLiteral("book sources is empty."));
@@ -150,14 +182,41 @@ void PagorinChapterManager::requireRequestBookChapterList()
         return;
     }
 
-    // The lookup reads the database only: the book id travels by value and the record
-    // comes back to the GUI thread, which alone touches the manager and its readers.
-    const QString bookId = m_book->id();
-    auto found = std::make_shared<std::optional<BookReadRecord>>();
+    restoreFrom(early ? early : lookUpReadRecord(m_book->id()), bool(early));
+}
+
+void PagorinChapterManager::restoreFrom(const std::shared_ptr<ReadRecordLookup> &lookup, bool early)
+{
+    // The record comes back to the GUI thread, which alone touches the manager and its
+    // readers, on a later turn of its loop: the caller may be a request's callback
+    // answered from inside a closing service.
     const std::shared_ptr<PagorinChapterManager> self = shared_from_this();
-    Async::background([bookId, found] {
-        *found = DBService::instance().bookRecordTable().query(bookId);
-    }).thenMain([self, found] { self->readRecordLoaded(*found); });
+    Async(lookup->block).thenMain([self, lookup, early] {
+        if (early && !lookup->answers(self->m_book->id())) {
+            self->restoreFrom(lookUpReadRecord(self->m_book->id()), false);
+            return;
+        }
+        self->readRecordLoaded(lookup->answer->record);
+    });
+}
+
+std::shared_ptr<PagorinChapterManager::ReadRecordLookup>
+PagorinChapterManager::lookUpReadRecord(const QString &bookId)
+{
+    // The lookup reads the database only: the book id travels by value.
+    auto lookup = std::make_shared<ReadRecordLookup>();
+    lookup->bookId = bookId;
+    lookup->block = Async::background([bookId, answer = lookup->answer] {
+                        DBService &storage = DBService::instance();
+                        BookReadRecordTable &table = storage.bookRecordTable();
+                        const quint64 saves = table.saveCount();
+                        answer->record = table.query(bookId);
+                        if (storage.db()->isOpen()) {
+                            answer->table = &table;
+                            answer->saveCount = saves;
+                        }
+                    }).block();
+    return lookup;
 }
 
 void PagorinChapterManager::readRecordLoaded(const std::optional<BookReadRecord> &record)

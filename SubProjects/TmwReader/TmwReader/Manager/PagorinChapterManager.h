@@ -20,7 +20,9 @@
 //
 // Shared (create()); every sources request and the position restore hold the manager
 // until they have answered. GUI thread only; the position lookup alone runs on a
-// background queue and reads nothing but the database.
+// background queue and reads nothing but the database. The first sources request
+// starts the lookup, so that it is done by the time the sources arrive; the restore
+// takes its answer unless a position was saved meanwhile (then it looks again).
 class PagorinChapterManager final : public std::enable_shared_from_this<PagorinChapterManager>
 {
     // Managers are made only through create() (requests hold them shared).
@@ -94,6 +96,12 @@ private:
     void bookSourcesCallback(const QList<BookSourcePtr> &sources);
     BookSourceReaderPtr findSourceReader(const BookSource &source) const;
     void addSogouSourceReader();
+    struct ReadRecordLookup;
+    // Starts reading the book's stored position on a background queue.
+    static std::shared_ptr<ReadRecordLookup> lookUpReadRecord(const QString &bookId);
+    // Chooses the reader from the lookup's answer once it is there; an early answer that
+    // no longer holds is looked up again.
+    void restoreFrom(const std::shared_ptr<ReadRecordLookup> &lookup, bool early);
     void readRecordLoaded(const std::optional<BookReadRecord> &record);
     // The setter's work, without it counting as the user's choice (the restore's steps).
     void makeCurrent(const BookSourceReaderPtr &reader);
@@ -104,6 +112,8 @@ private:
     QList<BookSourceReaderPtr> m_bookSourceReaders;
     bool m_sogouCustomReaderSupported = true;
     bool m_isLoadReadRecord = false;
+    // The lookup started with the first sources request, until the restore takes it.
+    std::shared_ptr<ReadRecordLookup> m_earlyLookup;
     // The reader the restore fell back to while a stored position named a source no
     // reader took; set until that reader moves on or a source is picked.
     BookSourceReaderPtr m_fallbackReader;

@@ -40,7 +40,7 @@ qint64 AttributedTextPagination::deinitIndex()
 }
 
 void AttributedTextPagination::setDelegate(
-    const std::weak_ptr<AttributedTextPaginationDelegate> &delegate)
+    const WeakDelegate<AttributedTextPaginationDelegate> &delegate)
 {
     m_delegate = delegate;
 }

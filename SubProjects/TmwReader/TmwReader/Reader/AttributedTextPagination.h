@@ -5,6 +5,7 @@
 #include <TmwCore/Platform/AttributedString.h>
 #include <TmwCore/Platform/TextLayoutManager.h>
 #include <TmwCore/Platform/TextStorage.h>
+#include <TmwCore/Platform/WeakDelegate.h>
 
 #include <QSizeF>
 
@@ -32,8 +33,8 @@ public:
     AttributedTextPagination(const AttributedTextPagination &) = delete;
     AttributedTextPagination &operator=(const AttributedTextPagination &) = delete;
 
-    std::shared_ptr<AttributedTextPaginationDelegate> delegate() const { return m_delegate.lock(); }
-    void setDelegate(const std::weak_ptr<AttributedTextPaginationDelegate> &delegate);
+    AttributedTextPaginationDelegate *delegate() const { return m_delegate.get(); }
+    void setDelegate(const WeakDelegate<AttributedTextPaginationDelegate> &delegate);
     std::shared_ptr<TextStorage> textStorage() const { return m_textStorage; }
     std::shared_ptr<TextLayoutManager> textLayoutManager() const { return m_textLayoutManager; }
     // Containers that hold text, as of the last layout that reached the end of the text.
@@ -61,7 +62,7 @@ public:
 private:
     void init();
 
-    std::weak_ptr<AttributedTextPaginationDelegate> m_delegate;
+    WeakDelegate<AttributedTextPaginationDelegate> m_delegate;
     std::shared_ptr<TextStorage> m_textStorage;
     std::shared_ptr<TextLayoutManager> m_textLayoutManager;
     qint64 m_containerCount = 0;

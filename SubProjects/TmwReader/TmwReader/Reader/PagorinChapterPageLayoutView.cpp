@@ -7,7 +7,7 @@ PagorinChapterPageLayoutView::PagorinChapterPageLayoutView(QWidget *parent)
 PagorinChapterPageLayoutView::~PagorinChapterPageLayoutView() = default;
 
 void PagorinChapterPageLayoutView::setDelegate(
-    const std::weak_ptr<PagorinChapterPageLayoutViewDelegate> &delegate)
+    const WeakDelegate<PagorinChapterPageLayoutViewDelegate> &delegate)
 {
     m_delegate = delegate;
 }

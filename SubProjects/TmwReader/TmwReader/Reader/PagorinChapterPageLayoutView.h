@@ -2,6 +2,7 @@
 
 #include <TmwReader/Reader/PagorinChapterPageLayoutViewDelegate.h>
 
+#include <TmwCore/Platform/WeakDelegate.h>
 #include <TmwCore/QxViews/QxDelayLayoutView.h>
 
 #include <memory>
@@ -16,15 +17,12 @@ public:
     explicit PagorinChapterPageLayoutView(QWidget *parent = nullptr);
     ~PagorinChapterPageLayoutView() override;
 
-    std::shared_ptr<PagorinChapterPageLayoutViewDelegate> delegate() const
-    {
-        return m_delegate.lock();
-    }
-    void setDelegate(const std::weak_ptr<PagorinChapterPageLayoutViewDelegate> &delegate);
+    PagorinChapterPageLayoutViewDelegate *delegate() const { return m_delegate.get(); }
+    void setDelegate(const WeakDelegate<PagorinChapterPageLayoutViewDelegate> &delegate);
 
 protected:
     void layoutDelaySubviews(const QSizeF &size) override;
 
 private:
-    std::weak_ptr<PagorinChapterPageLayoutViewDelegate> m_delegate;
+    WeakDelegate<PagorinChapterPageLayoutViewDelegate> m_delegate;
 };

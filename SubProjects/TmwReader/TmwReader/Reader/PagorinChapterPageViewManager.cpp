@@ -69,7 +69,7 @@ qint64 PagorinChapterPageViewManager::deinitIndex()
 }
 
 void PagorinChapterPageViewManager::setDelegate(
-    const std::weak_ptr<PagorinChapterViewManagerDelegate> &delegate)
+    const WeakDelegate<PagorinChapterViewManagerDelegate> &delegate)
 {
     m_delegate = delegate;
 }

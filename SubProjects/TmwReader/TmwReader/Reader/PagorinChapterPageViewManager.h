@@ -9,6 +9,7 @@
 
 #include <TmwCore/Notifications/NotificationObserver.h>
 #include <TmwCore/Platform/PageStrip.h>
+#include <TmwCore/Platform/WeakDelegate.h>
 
 #include <QMap>
 
@@ -41,11 +42,8 @@ public:
     PagorinChapterPageViewManager(const PagorinChapterPageViewManager &) = delete;
     PagorinChapterPageViewManager &operator=(const PagorinChapterPageViewManager &) = delete;
 
-    std::shared_ptr<PagorinChapterViewManagerDelegate> delegate() const override
-    {
-        return m_delegate.lock();
-    }
-    void setDelegate(const std::weak_ptr<PagorinChapterViewManagerDelegate> &delegate) override;
+    PagorinChapterViewManagerDelegate *delegate() const override { return m_delegate.get(); }
+    void setDelegate(const WeakDelegate<PagorinChapterViewManagerDelegate> &delegate) override;
     std::shared_ptr<PageStrip> pageController() const { return m_pageController; }
     AttributedTextPaginationPtr textPagination() const { return m_textPagination; }
     bool isSinglePage() const { return m_isSinglePage; }
@@ -97,7 +95,7 @@ private:
     void init();
     void _pageControllerView();
 
-    std::weak_ptr<PagorinChapterViewManagerDelegate> m_delegate;
+    WeakDelegate<PagorinChapterViewManagerDelegate> m_delegate;
     std::shared_ptr<PageStrip> m_pageController;
     AttributedTextPaginationPtr m_textPagination;
     bool m_isSinglePage = false;

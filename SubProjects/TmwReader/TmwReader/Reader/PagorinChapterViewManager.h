@@ -1,5 +1,6 @@
 #pragma once
 
+#include <TmwCore/Platform/WeakDelegate.h>
 #include <TmwReader/Reader/PagorinChapterViewManagerDelegate.h>
 
 #include <memory>
@@ -13,8 +14,8 @@ class PagorinChapterViewManager
 public:
     virtual ~PagorinChapterViewManager() = default;
 
-    virtual std::shared_ptr<PagorinChapterViewManagerDelegate> delegate() const = 0;
-    virtual void setDelegate(const std::weak_ptr<PagorinChapterViewManagerDelegate> &delegate) = 0;
+    virtual PagorinChapterViewManagerDelegate *delegate() const = 0;
+    virtual void setDelegate(const WeakDelegate<PagorinChapterViewManagerDelegate> &delegate) = 0;
     // The controller whose view shows the chapter.
     virtual std::shared_ptr<ViewController> viewController() const = 0;
     // Asks the source reader for the chapter's text.

@@ -2,6 +2,7 @@
 
 #include <TmwCore/Platform/AnimationContext.h>
 #include <TmwCore/Platform/Geometry.h>
+#include <TmwCore/QxViews/QxSubview.h>
 #include <TmwCore/QxViews/QxTrafficButtonsView.h>
 #include <TmwReader/Reader/PagorinTitleControlView.h>
 
@@ -12,34 +13,21 @@ PagorinTitleView::PagorinTitleView(QWidget *parent)
     : QxLayoutView(parent)
 { }
 
-PagorinTitleView::~PagorinTitleView()
-{
-    if (m_chapterField && !m_chapterField->parentWidget())
-        delete m_chapterField.data();
-}
+PagorinTitleView::~PagorinTitleView() = default;
 
-void PagorinTitleView::setControlView(PagorinTitleControlView *view)
+void PagorinTitleView::setControlView(std::unique_ptr<PagorinTitleControlView> view)
 {
-    m_controlView = view;
-    view->setParent(this);
-    view->show();
-    view->lower();
+    qxReplaceSubview(this, m_controlView, view.get());
+    m_controlView = view.release();
+    if (m_controlView)
+        m_controlView->lower();
     viewDidMoveToWindow();
 }
 
-void PagorinTitleView::setTitleField(QLabel *field)
+void PagorinTitleView::setTitleField(std::unique_ptr<QLabel> field)
 {
-    m_titleField = field;
-    field->setParent(this);
-    field->show();
-    field->raise();
-}
-
-void PagorinTitleView::setChapterField(QLabel *field)
-{
-    if (m_chapterField && m_chapterField != field && !m_chapterField->parentWidget())
-        delete m_chapterField.data();
-    m_chapterField = field;
+    qxReplaceSubview(this, m_titleField, field.get());
+    m_titleField = field.release();
 }
 
 void PagorinTitleView::layoutTitleTextField(const QSizeF &size)

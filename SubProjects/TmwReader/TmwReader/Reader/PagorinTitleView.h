@@ -10,6 +10,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 // The reader's title bar: one centred line of text over the strip (PagorinTitleControlView)
 // that fills the bar. Leaving the bar fades the strip out and the text to 0.4 over one
 // second, entering fades both back (the controller decides when). Dragging the bar moves
@@ -27,17 +29,23 @@ public:
     ~PagorinTitleView() override;
 
     PagorinTitleViewDelegate *delegate() const { return m_delegate.get(); }
-    template<typename D> void setDelegate(D *delegate) { m_delegate.set(delegate); }
+    void setDelegate(const WeakDelegate<PagorinTitleViewDelegate> &delegate)
+    {
+        m_delegate = delegate;
+    }
 
     PagorinTitleControlView *controlView() const { return m_controlView; }
-    // Takes the strip, behind the title field.
-    void setControlView(PagorinTitleControlView *view);
+    // Takes the strip, behind the title field; a previous one is taken out with
+    // qxReplaceSubview().
+    void setControlView(std::unique_ptr<PagorinTitleControlView> view);
     QLabel *titleField() const { return m_titleField; }
-    // Takes the title field, on top of the strip.
-    void setTitleField(QLabel *field);
-    // A second field like the title field, never shown (owned here).
-    QLabel *chapterField() const { return m_chapterField; }
-    void setChapterField(QLabel *field);
+    // Takes the title field, on top of the strip; a previous one is taken out with
+    // qxReplaceSubview().
+    void setTitleField(std::unique_ptr<QLabel> field);
+    // A second field like the title field, never shown: held here without a parent
+    // widget; a previous one is deleted.
+    QLabel *chapterField() const { return m_chapterField.get(); }
+    void setChapterField(std::unique_ptr<QLabel> field) { m_chapterField = std::move(field); }
 
     qreal minDraggedDistance() const { return m_drag.minDraggedDistance(); }
     void setMinDraggedDistance(qreal distance) { m_drag.setMinDraggedDistance(distance); }
@@ -64,7 +72,7 @@ private:
     WeakDelegate<PagorinTitleViewDelegate> m_delegate;
     QPointer<PagorinTitleControlView> m_controlView;
     QPointer<QLabel> m_titleField;
-    QPointer<QLabel> m_chapterField;
+    std::unique_ptr<QLabel> m_chapterField;
     QPointer<QWidget> m_window; // the window the strip's traffic buttons were made for
     QxWindowDrag m_drag;
 };

@@ -32,9 +32,9 @@ PagorinTitleView *PagorinTitleViewController::titleView()
     return qobject_cast<PagorinTitleView *>(view());
 }
 
-PagorinTitleTextField *PagorinTitleViewController::createTitleField()
+std::unique_ptr<PagorinTitleTextField> PagorinTitleViewController::createTitleField()
 {
-    auto *field = new PagorinTitleTextField(); // the title view takes it
+    auto field = std::make_unique<PagorinTitleTextField>();
     field->setTitleDelegate(this);
     field->setAttribute(Qt::WA_TranslucentBackground);
     QFont font(QStringLiteral("Arial"));
@@ -45,9 +45,9 @@ PagorinTitleTextField *PagorinTitleViewController::createTitleField()
     return field;
 }
 
-PagorinTitleControlView *PagorinTitleViewController::createControlView()
+std::unique_ptr<PagorinTitleControlView> PagorinTitleViewController::createControlView()
 {
-    auto *control = QxInitView::create<PagorinTitleControlView>(nullptr);
+    auto control = QxInitView::createTopLevel<PagorinTitleControlView>();
     Qx::action(control->chapterListButton(), this, &PagorinTitleViewController::showChapterPopover);
     control->refreshChapterButton()->action(this, &PagorinTitleViewController::refreshChapter);
     return control;
@@ -62,7 +62,7 @@ PagorinChapterChooser *PagorinTitleViewController::chapterPopover()
                 if (guard)
                     guard->popoverDidClose();
             });
-            m_chooser->setDelegate(m_delegate.get());
+            m_chooser->setDelegate(m_delegate);
         }
     }
     return m_chooser.get();

@@ -34,7 +34,10 @@ public:
     ~PagorinTitleViewController() override;
 
     PagorinTitleViewControllerDelegate *delegate() const { return m_delegate.get(); }
-    template<typename D> void setDelegate(D *delegate) { m_delegate.set(delegate); }
+    void setDelegate(const WeakDelegate<PagorinTitleViewControllerDelegate> &delegate)
+    {
+        m_delegate = delegate;
+    }
 
     // How the chooser is made on first use (the chapter-list popover unless replaced);
     // without a factory there is no chooser.
@@ -66,8 +69,8 @@ public:
 
 protected:
     void loadView() override;
-    PagorinTitleTextField *createTitleField();
-    PagorinTitleControlView *createControlView();
+    std::unique_ptr<PagorinTitleTextField> createTitleField();
+    std::unique_ptr<PagorinTitleControlView> createControlView();
 
 private:
     bool isChooserOpened();

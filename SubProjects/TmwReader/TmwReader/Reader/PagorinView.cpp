@@ -2,6 +2,7 @@
 
 #include <TmwCore/Platform/Geometry.h>
 #include <TmwCore/Platform/Spinner.h>
+#include <TmwCore/QxViews/QxSubview.h>
 
 #include <algorithm>
 
@@ -34,14 +35,9 @@ void PagorinView::initView()
 
 void PagorinView::replaceArea(QPointer<QWidget> &area, QWidget *view)
 {
-    if (area && area != view)
-        area->setParent(nullptr);
+    QWidget *old = area;
     area = view;
-    if (!view)
-        return;
-    view->setParent(this);
-    view->show();
-    view->raise();
+    qxReplaceSubview(this, old, view);
     if (m_progressIndicator && m_progressIndicator->isAnimating())
         m_progressIndicator->raise();
 }

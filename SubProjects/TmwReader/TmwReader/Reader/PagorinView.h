@@ -22,8 +22,8 @@ public:
     // top, left, bottom, right
     QMarginsF edgeInsets() const { return m_edgeInsets; }
 
-    // Setting an area takes the old one out of this view and adds the new one on top;
-    // it is laid out at the next size change.
+    // Setting an area takes the old one out, as qxReplaceSubview() says, and adds the new
+    // one on top; it is laid out at the next size change.
     QWidget *titleView() const { return m_titleView; }
     void setTitleView(QWidget *view);
     QWidget *contentView() const { return m_contentView; }

@@ -180,7 +180,7 @@ void PagorinViewController::transitionCompleted(
         displayChapter(pending, PagorinChapterViewTransitionDirection::NONE);
 }
 
-std::weak_ptr<PagorinChapterViewManagerDelegate> PagorinViewController::asManagerDelegate()
+WeakDelegate<PagorinChapterViewManagerDelegate> PagorinViewController::asManagerDelegate()
 {
     // Controllers live in shared pointers (the window controller holds this one).
     const std::shared_ptr<ViewController> self = weak_from_this().lock();

@@ -4,6 +4,7 @@
 #include <TmwCore/Notifications/Notification.h>
 #include <TmwCore/Notifications/NotificationObserver.h>
 #include <TmwCore/Platform/ViewController.h>
+#include <TmwCore/Platform/WeakDelegate.h>
 #include <TmwReader/ChapterList/PagorinTitleViewControllerDelegate.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
 #include <TmwReader/Manager/ReaderChapter.h>
@@ -137,7 +138,7 @@ private:
     // came back empty; false when a list is there or still loading.
     bool reloadFailedChapterList();
     // This controller as the page-view managers' (weakly held) delegate.
-    std::weak_ptr<PagorinChapterViewManagerDelegate> asManagerDelegate();
+    WeakDelegate<PagorinChapterViewManagerDelegate> asManagerDelegate();
     void transitionCompleted(const std::shared_ptr<PagorinChapterPageViewManager> &manager,
                              quint64 generation);
     // Takes a page-view manager's pages off the screen and stops it reporting here.

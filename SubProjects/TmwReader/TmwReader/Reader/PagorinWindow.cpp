@@ -37,10 +37,11 @@ QSize PagorinWindow::minimumWindowSize()
 
 void PagorinWindow::setContentViewController(const std::shared_ptr<ViewController> &controller)
 {
-    if (m_contentController == controller)
+    const std::shared_ptr<ViewController> old = m_contentController.lock();
+    if (old == controller)
         return;
-    if (m_contentController && m_contentController->isViewLoaded())
-        m_contentController->view()->setParent(nullptr);
+    if (old && old->isViewLoaded())
+        old->view()->setParent(nullptr);
     m_contentController = controller;
     if (!controller)
         return;
@@ -52,9 +53,10 @@ void PagorinWindow::setContentViewController(const std::shared_ptr<ViewControlle
 
 bool PagorinWindow::makeContentFirstResponder()
 {
-    if (!m_contentController)
+    const auto content = m_contentController.lock();
+    if (!content)
         return false;
-    m_contentController->view()->setFocus(Qt::OtherFocusReason);
+    content->view()->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
@@ -68,9 +70,10 @@ void PagorinWindow::observeFirstResponder()
 
 void PagorinWindow::observeValueForKeyPath(QWidget *old, QWidget *now)
 {
-    if (m_restoringFocus || !m_contentController || !m_contentController->isViewLoaded())
+    const auto controller = m_contentController.lock();
+    if (m_restoringFocus || !controller || !controller->isViewLoaded())
         return;
-    QWidget *content = m_contentController->view();
+    QWidget *content = controller->view();
     if (now == content || keepsFocus(now))
         return;
     // Only focus changes inside this window: another window's focus is its own business,
@@ -121,6 +124,6 @@ bool PagorinWindow::eventFilter(QObject *watched, QEvent *event)
 
 void PagorinWindow::layoutContent()
 {
-    if (m_contentController && m_contentController->isViewLoaded())
-        Geometry::setFrame(m_contentController->view(), QRectF(QPointF(), size()));
+    if (const auto content = m_contentController.lock(); content && content->isViewLoaded())
+        Geometry::setFrame(content->view(), QRectF(QPointF(), size()));
 }

@@ -25,8 +25,12 @@ public:
     // The smallest size: the reader screen keeps a content area of at least 300 × 190.
     static QSize minimumWindowSize();
 
-    std::shared_ptr<ViewController> contentViewController() const { return m_contentController; }
-    // Puts the controller's view into the window, filling it.
+    std::shared_ptr<ViewController> contentViewController() const
+    {
+        return m_contentController.lock();
+    }
+    // Puts the controller's view into the window, filling it; the previous content view
+    // leaves the window. The controller is held weakly: its owner keeps it while it shows.
     void setContentViewController(const std::shared_ptr<ViewController> &controller);
 
     // Gives the keyboard focus to the content controller's view; false without one.
@@ -46,7 +50,7 @@ protected:
 private:
     void layoutContent();
 
-    std::shared_ptr<ViewController> m_contentController;
+    std::weak_ptr<ViewController> m_contentController;
     QMetaObject::Connection m_focusConnection;
     bool m_restoringFocus = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <TmwCore/Models/Book.h>
+#include <TmwCore/Platform/WeakDelegate.h>
 #include <TmwCore/Platform/WindowController.h>
 #include <TmwReader/Reader/PagorinWindow.h>
 #include <TmwReader/Reader/PagorinWindowDelegate.h>
@@ -21,11 +22,8 @@ public:
     PagorinWindowController();
     ~PagorinWindowController() override;
 
-    std::weak_ptr<PagorinWindowDelegate> delegate() const { return m_delegate; }
-    void setDelegate(const std::weak_ptr<PagorinWindowDelegate> &delegate)
-    {
-        m_delegate = delegate;
-    }
+    PagorinWindowDelegate *delegate() const { return m_delegate.get(); }
+    void setDelegate(const WeakDelegate<PagorinWindowDelegate> &delegate) { m_delegate = delegate; }
 
     // The reader screen; null until loadWindow().
     std::shared_ptr<PagorinViewController> pagorinViewController() const
@@ -45,7 +43,7 @@ public:
     void windowWillClose();
 
 private:
-    std::weak_ptr<PagorinWindowDelegate> m_delegate;
+    WeakDelegate<PagorinWindowDelegate> m_delegate;
     std::shared_ptr<PagorinViewController> m_pagorinViewController;
     QPointer<PagorinWindow> m_pagorinWindow;
 };
