@@ -38,6 +38,14 @@ struct Reply
         r.body = body;
         return r;
     }
+
+    static Reply redirect(const QByteArray &location, int status = 302)
+    {
+        Reply r;
+        r.status = status;
+        r.headers = {{"Location", location}};
+        return r;
+    }
 };
 
 struct LoggedRequest

@@ -149,19 +149,13 @@ TEST_F(HttpServiceTest, RepliesBecomeOneJSONValueWithLoggedFaults)
     const QString refusedUrl = QStringLiteral("http://127.0.0.1:%1/gone").arg(closed.serverPort());
     closed.close();
 
-    Reply redirectHome;
-    redirectHome.status = 302;
-    redirectHome.headers = {{"Location", "/home"}};
-    Reply redirectFtp;
-    redirectFtp.status = 302;
-    redirectFtp.headers = {{"Location", "ftp://127.0.0.1/file"}};
     server.setReply(QStringLiteral("/ok"), Reply::json(R"({"ok":true,"n":1})"));
     server.setReply(QStringLiteral("/empty"), Reply::json(""));
     server.setReply(QStringLiteral("/html"), Reply::json("<html>down</html>"));
     server.setReply(QStringLiteral("/error"), Reply::json(R"({"ok":false,"msg":"busy"})", 500));
-    server.setReply(QStringLiteral("/moved"), redirectHome);
+    server.setReply(QStringLiteral("/moved"), Reply::redirect("/home"));
     server.setReply(QStringLiteral("/home"), Reply::json(R"({"home":true})"));
-    server.setReply(QStringLiteral("/ftp"), redirectFtp);
+    server.setReply(QStringLiteral("/ftp"), Reply::redirect("ftp://127.0.0.1/file"));
 
     const QString base = server.baseUrl();
     struct Case

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <utility>
+
 using ChapterReplyPaths::Kind;
 
 namespace {
@@ -183,16 +185,19 @@ TEST(ChapterReplyReader, SiteShapesEndAsThroughJSON)
 // The valid replies give the models their fields (not merely equal emptiness).
 TEST(ChapterReplyReader, ValidRepliesFillTheModels)
 {
-    EXPECT_EQ(ChapterReplyPaths::fromReader(Kind::ZarazoList, reply(Kind::ZarazoList)).model,
-              QStringLiteral("Chapter 1 \"Lantern\"|http://book.example/1.html|-||0\n"
-                             "第2章 Harbour|http://book.example/2.html|-||1"));
-    EXPECT_EQ(ChapterReplyPaths::fromReader(Kind::LeidianList, reply(Kind::LeidianList)).model,
-              QStringLiteral("Lantern|http://l.example/3|-||3|site-a\n"
-                             "Road|http://l.example/4|-||9007199254740993|"));
-    EXPECT_EQ(ChapterReplyPaths::fromReader(Kind::SogouList, reply(Kind::SogouList)).model,
-              QStringLiteral("md-77\nLantern|http://s.example/1|-||c1\n"
-                             "Road|http://s.example/2|-||c2"));
-    EXPECT_EQ(ChapterReplyPaths::fromReader(Kind::ZarazoText, reply(Kind::ZarazoText)).model,
-              QStringLiteral("Entry title|http://book.example/entry.html|loaded|Line one\nLine "
-                             "\"two\" é😀|0"));
+    const std::pair<Kind, QString> cases[] = {
+        {Kind::ZarazoList,
+         QStringLiteral("Chapter 1 \"Lantern\"|http://book.example/1.html|-||0\n"
+                        "第2章 Harbour|http://book.example/2.html|-||1")},
+        {Kind::LeidianList,
+         QStringLiteral("Lantern|http://l.example/3|-||3|site-a\n"
+                        "Road|http://l.example/4|-||9007199254740993|")},
+        {Kind::SogouList,
+         QStringLiteral("md-77\nLantern|http://s.example/1|-||c1\nRoad|http://s.example/2|-||c2")},
+        {Kind::ZarazoText,
+         QStringLiteral("Entry title|http://book.example/entry.html|loaded|Line one\nLine "
+                        "\"two\" é😀|0")},
+    };
+    for (const auto &[kind, model] : cases)
+        EXPECT_EQ(ChapterReplyPaths::fromReader(kind, reply(kind)).model, model) << int(kind);
 }

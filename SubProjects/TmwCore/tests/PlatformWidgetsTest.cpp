@@ -225,6 +225,27 @@ TEST(ViewController, AParentWidgetDeletingTheViewIsNoCrash)
     EXPECT_FALSE(controller.isViewLoaded());
 }
 
+namespace {
+// A parent controller with two children whose first child's view fills the parent's
+// 200 x 100 view: the stage of a transition from `from` to `to`.
+struct SlideStage
+{
+    SlideStage()
+    {
+        parent->addChildViewController(from);
+        parent->addChildViewController(to);
+        container->resize(200, 100);
+        from->view()->setParent(container);
+        Geometry::setFrame(from->view(), {0, 0, 200, 100});
+    }
+
+    std::shared_ptr<ViewController> parent = std::make_shared<ViewController>();
+    std::shared_ptr<ViewController> from = std::make_shared<ViewController>();
+    std::shared_ptr<ViewController> to = std::make_shared<ViewController>();
+    QWidget *container = parent->view();
+};
+} // namespace
+
 TEST(ViewController, DeletesItsViewWhereverItSitsAlsoInTheMiddleOfATransition)
 {
     QWidget host;
@@ -235,25 +256,18 @@ TEST(ViewController, DeletesItsViewWhereverItSitsAlsoInTheMiddleOfATransition)
     EXPECT_TRUE(placedView.isNull()) << "a view inside a widget outlived its controller";
     EXPECT_TRUE(host.findChildren<QWidget *>().isEmpty());
 
-    auto parent = std::make_shared<ViewController>();
-    auto from = std::make_shared<ViewController>();
-    auto to = std::make_shared<ViewController>();
-    parent->addChildViewController(from);
-    parent->addChildViewController(to);
-    QWidget *container = parent->view();
-    container->resize(200, 100);
-    from->view()->setParent(container);
-    Geometry::setFrame(from->view(), {0, 0, 200, 100});
+    SlideStage stage;
     int completions = 0;
-    parent->transition(
-        from.get(), to.get(), ViewController::Transition::SlideLeft, [&] { ++completions; }, 0.2);
-    const QPointer<QWidget> leaving = from->view();
-    from->removeFromParentViewController();
-    from.reset();
+    stage.parent->transition(
+        stage.from.get(), stage.to.get(), ViewController::Transition::SlideLeft,
+        [&] { ++completions; }, 0.2);
+    const QPointer<QWidget> leaving = stage.from->view();
+    stage.from->removeFromParentViewController();
+    stage.from.reset();
     EXPECT_TRUE(leaving.isNull());
     ASSERT_TRUE(TmwTest::waitUntil([&] { return completions == 1; }));
-    EXPECT_EQ(to->view()->parentWidget(), container);
-    EXPECT_EQ(Geometry::frame(to->view()), QRectF(0, 0, 200, 100));
+    EXPECT_EQ(stage.to->view()->parentWidget(), stage.container);
+    EXPECT_EQ(Geometry::frame(stage.to->view()), QRectF(0, 0, 200, 100));
 }
 
 TEST(ViewController, ChildrenAreAddedMovedAndRemoved)
@@ -287,15 +301,8 @@ TEST(ViewController, TransitionSlidesTheNewViewInAndTakesTheOldOneOut)
                          Case {ViewController::Transition::SlideRight, -200},
                          Case {ViewController::Transition::None, 0}}) {
         SCOPED_TRACE(int(c.transition));
-        auto parent = std::make_shared<ViewController>();
-        auto from = std::make_shared<ViewController>();
-        auto to = std::make_shared<ViewController>();
-        parent->addChildViewController(from);
-        parent->addChildViewController(to);
-        QWidget *container = parent->view();
-        container->resize(200, 100);
-        from->view()->setParent(container);
-        Geometry::setFrame(from->view(), {0, 0, 200, 100});
+        SlideStage stage;
+        const auto &[parent, from, to, container] = stage;
         int completions = 0;
         parent->transition(
             from.get(), to.get(), c.transition, [&] { ++completions; }, 0.05);
@@ -314,15 +321,8 @@ TEST(ViewController, TransitionSlidesTheNewViewInAndTakesTheOldOneOut)
 
 TEST(ViewController, GoingBackBeforeASlideEndsLeavesTheFirstViewInItsSlot)
 {
-    auto parent = std::make_shared<ViewController>();
-    auto first = std::make_shared<ViewController>();
-    auto second = std::make_shared<ViewController>();
-    parent->addChildViewController(first);
-    parent->addChildViewController(second);
-    QWidget *container = parent->view();
-    container->resize(200, 100);
-    first->view()->setParent(container);
-    Geometry::setFrame(first->view(), {0, 0, 200, 100});
+    SlideStage stage;
+    const auto &[parent, first, second, container] = stage;
     int completions = 0;
     parent->transition(
         first.get(), second.get(), ViewController::Transition::SlideLeft, [&] { ++completions; },

@@ -271,15 +271,9 @@ TEST_F(QxImageViewTest, FailedLoadsShowTheFailureImageAndTellTheCacherOnce)
 // and with Qt's redirect rule instead of the book service's.
 TEST_F(QxImageViewTest, ImagesAreFetchedLikeEveryOtherRequest)
 {
-    Reply moved;
-    moved.status = 302;
-    moved.headers = {{"Location", "/a.png"}};
-    Reply toFtp;
-    toFtp.status = 302;
-    toFtp.headers = {{"Location", "ftp://127.0.0.1/a.png"}};
     m_server.setReply("/a.png", imageReply(m_red));
-    m_server.setReply("/moved", moved);
-    m_server.setReply("/ftp", toFtp);
+    m_server.setReply("/moved", Reply::redirect("/a.png"));
+    m_server.setReply("/ftp", Reply::redirect("ftp://127.0.0.1/a.png"));
     struct Case
     {
         const char *path;
