@@ -35,6 +35,20 @@ if(TMW_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# tmw_use_test_launcher(target): in a sanitizer build the test program `target` runs through
+# cmake/sanitizer-test-launcher, which runs a failed test once more only when LeakSanitizer's
+# own tracer crashed at its exit and nothing else went wrong, and names each such rerun in
+# <build>/sanitizer-reruns.log. add_test and gtest_discover_tests (listing and running)
+# put the target's CROSSCOMPILING_EMULATOR in front of the program: set it before them.
+# Other builds run every test once, as it is.
+set(TMW_SANITIZER_TEST_LAUNCHER ${CMAKE_CURRENT_LIST_DIR}/sanitizer-test-launcher)
+function(tmw_use_test_launcher target)
+  if(TMW_SANITIZE)
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
+                          "${TMW_SANITIZER_TEST_LAUNCHER};${CMAKE_BINARY_DIR}/sanitizer-reruns.log")
+  endif()
+endfunction()
+
 # tmw_add_library(Name LINKS deps... [PRIVATE_LINKS deps...] [VIEWS regex... [HEADLESS regex...]])
 # LINKS reach every consumer (the library's headers use them); PRIVATE_LINKS are
 # used by its sources only. Sources: every .cpp/.h below SubProjects/Name/Name;
@@ -114,7 +128,10 @@ function(tmw_add_test name)
     qt_add_translations(${name} TS_FILES ${ts_files} RESOURCE_PREFIX /${name}/i18n
                         LRELEASE_OPTIONS -idbased -silent)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  tmw_use_test_launcher(${name})
+  # Parameterized cases are named by their name generators; without NO_PRETTY_VALUES the
+  # test name would carry the parameter's printed value (raw bytes for a struct).
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(EXISTS ${ARG_DIR}/CMakeLists.txt)
     add_subdirectory(${ARG_DIR} ${CMAKE_CURRENT_BINARY_DIR}/${name}-settings)
@@ -173,6 +190,6 @@ endfunction()
 function(tmw_add_xcb_tests name)
   cmake_parse_arguments(ARG "" "FILTER" "" ${ARGN})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "xcb/" TEST_FILTER "${ARG_FILTER}"
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" LABELS xcb
+                       NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" LABELS xcb
                        SKIP_RETURN_CODE 77)
 endfunction()
