@@ -124,6 +124,12 @@ struct FlowCase
     QSizeF pageSize;
 };
 
+// Test listings show the case name, not the bytes of the case.
+void PrintTo(const FlowCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class TextFlowTest : public ::testing::TestWithParam<FlowCase>
 {
 };

@@ -49,6 +49,12 @@ struct DamageCase
     bool writable = true; // saves of the damaged run are kept
 };
 
+// Test listings show the case name, not the bytes of the case.
+void PrintTo(const DamageCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 Damage sql(const QString &path, const std::string &statements)
 {
     DbTest::RawDb(path).exec(statements);

@@ -80,6 +80,12 @@ struct ChapterCase
     QSizeF page;
 };
 
+// Test listings show the case name, not the bytes of the case.
+void PrintTo(const ChapterCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class PaginationChapterTest : public ::testing::TestWithParam<ChapterCase>
 {
 };

@@ -47,6 +47,12 @@ struct LayoutCase
     int second; // by the second, -1: single-page form
 };
 
+// Test listings show the case name, not the bytes of the case.
+void PrintTo(const LayoutCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class ChapterSpreadLayoutTest : public ::testing::TestWithParam<LayoutCase>
 {
 };
