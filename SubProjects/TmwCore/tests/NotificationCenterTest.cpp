@@ -182,8 +182,10 @@ TEST_F(NotificationCenterTest, RemovalFromAnotherThreadWaitsForARunningHandler)
         removed = true;
         EXPECT_TRUE(handlerDone) << "removal returned while the handler still ran";
     });
-    // Give the remover time to block (the check above holds whatever the timing).
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The remover takes the registration out and waits under one lock: once it is gone,
+    // the remover is waiting (the check above holds whatever the timing).
+    while (center.observerCount(&ownerA) != 0)
+        std::this_thread::yield();
     EXPECT_FALSE(removed);
     release = true;
     remover.join();
