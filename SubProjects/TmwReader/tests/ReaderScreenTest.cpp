@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // The reader screen's delegate: counts refreshes.
@@ -188,6 +190,72 @@ TEST(PagorinFooter, ShowsPageNumbersInOneOrTwoPageMode)
     controller.showFooterPage(false, 2); // back to two pages: placed at once
     EXPECT_EQ(Geometry::frame(footer->firstPageField()), QRectF(0, 0, 425, 30));
     EXPECT_EQ(footer->firstPageField()->textFormat(), Qt::PlainText);
+}
+
+TEST(PagorinFooter, LabelsEndAtTheLastModesFramesAlsoWhenChangedDuringTheAnimation)
+{
+    // Regression: two pages right after one left the first label across the middle of
+    // the footer: the one-page animation still running went on to the full width.
+    enum class Step { OnePage, TwoPages, Narrow, Wide };
+    struct Case
+    {
+        const char *name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"one page, then two", {Step::OnePage, Step::TwoPages}},
+        {"one page, two, narrower", {Step::OnePage, Step::TwoPages, Step::Narrow}},
+        {"one page, narrower, two", {Step::OnePage, Step::Narrow, Step::TwoPages}},
+        {"one page, narrower", {Step::OnePage, Step::Narrow}},
+        {"one page, two, one", {Step::OnePage, Step::TwoPages, Step::OnePage}},
+        {"narrower, one page, wider, two",
+         {Step::Narrow, Step::OnePage, Step::Wide, Step::TwoPages}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PagorinFooterViewController controller;
+        PagorinFooterView *footer = controller.footerView();
+        footer->setFrameSize({900, 30});
+        controller.showFooterPage(false, 0);
+        bool single = false;
+        bool ended = false;
+        // Every animation the steps start belongs to this group: its end is theirs.
+        AnimationContext::runAnimationGroup(
+            [&](AnimationContext &) {
+                for (const Step step : c.steps) {
+                    switch (step) {
+                    case Step::OnePage:
+                        controller.showFooterPage(true, 0);
+                        single = true;
+                        break;
+                    case Step::TwoPages:
+                        controller.showFooterPage(false, 0);
+                        single = false;
+                        break;
+                    case Step::Narrow:
+                        footer->setFrameSize({400, 30});
+                        break;
+                    case Step::Wide:
+                        footer->setFrameSize({900, 30});
+                        break;
+                    }
+                }
+            },
+            [&] { ended = true; });
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return ended; }));
+        const QSizeF size = footer->frameSize();
+        EXPECT_EQ(footer->singlePage(), single);
+        if (single) {
+            EXPECT_EQ(Geometry::frame(footer->firstPageField()),
+                      PagorinFooterView::singleFrame(size));
+        } else {
+            const auto [first, second]
+                = PagorinFooterView::pairFrames(size, footer->viewSplitSpace());
+            EXPECT_EQ(Geometry::frame(footer->firstPageField()), first);
+            EXPECT_EQ(Geometry::frame(footer->secondPageField()), second);
+            EXPECT_FALSE(footer->secondPageField()->isHidden());
+        }
+    }
 }
 
 TEST(PagorinTitleViewController, FitsNewTitlesAndLeavesTheFrameForEmptyOrSameText)
