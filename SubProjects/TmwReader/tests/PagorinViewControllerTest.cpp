@@ -584,6 +584,8 @@ TEST_F(PagorinViewControllerTest, SmartModeChaptersComeFromTheSelectedSiteReader
 TEST_F(PagorinViewControllerTest, SpinnerFollowsChapterNoticesAndTheCurrentReadersListNotices)
 {
     requestBook();
+    const BookSourceReaderPtr previous = reader(); // a reader of the book opened before
+    requestBook();
     const auto other = ReaderChapter::create(0, chapterModel("X", "x/0"));
     const BookSourceReaderPtr current = reader();
     BookSourceReaderPtr stranger;
@@ -608,12 +610,19 @@ TEST_F(PagorinViewControllerTest, SpinnerFollowsChapterNoticesAndTheCurrentReade
         {.name = ChapterListDidLoadedNotification,
          .sender = senderOf(stranger),
          .shownAfter = true},
+        {.name = ChapterDidLoadedNotification, .sender = senderOf(previous), .shownAfter = true},
+        // An empty list: the notice ends the opening.
         {.name = ChapterListDidLoadedNotification,
          .sender = senderOf(current),
          .shownAfter = false},
         {.name = ChapterWillLoadingNotification, .sender = senderOf(stranger), .shownAfter = true},
         {.name = ChapterDidLoadedNotification, .sender = nullptr, .shownAfter = false},
         {.name = ChapterDidLoadedNotification, .sender = nullptr, .shownAfter = false},
+        // The previous book's readers neither start nor stop it.
+        {.name = ChapterWillLoadingNotification, .sender = senderOf(previous), .shownAfter = false},
+        {.name = ChapterWillLoadingNotification, .sender = senderOf(stranger), .shownAfter = true},
+        {.name = ChapterDidLoadedNotification, .sender = senderOf(previous), .shownAfter = true},
+        {.name = ChapterDidLoadedNotification, .sender = senderOf(stranger), .shownAfter = false},
     };
     controller->readerView()->stopLoading();
     for (const Step &step : steps) {
@@ -623,6 +632,114 @@ TEST_F(PagorinViewControllerTest, SpinnerFollowsChapterNoticesAndTheCurrentReade
         NotificationCenter::defaultCenter().post(step.name, step.sender, info);
         EXPECT_EQ(spinnerShown(), step.shownAfter);
     }
+}
+
+TEST_F(PagorinViewControllerTest, SpinnerTurnsFromTheOpeningUntilTheFirstTextOrAFailure)
+{
+    // Regression: nothing turned while the sources loaded, and the list's arrival or a late
+    // chapter of the book read before stopped it with the page still white.
+    enum class Ending { Text, TextFails, EmptyList, TextThereAlready };
+    struct Case
+    {
+        const char *name;
+        bool chapterOfThePreviousBookPending;
+        Ending ending;
+    };
+    const Case cases[] = {
+        {"the first chapter's text", false, Ending::Text},
+        {"the text, a chapter of the book before arriving meanwhile", true, Ending::Text},
+        {"the text fails", true, Ending::TextFails},
+        {"an empty list", true, Ending::EmptyList},
+        {"a text that is there already", false, Ending::TextThereAlready},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int previousText = -1;
+        if (c.chapterOfThePreviousBookPending) {
+            requestBook();
+            service->answerChapterList(service->pending(Kind::ZarazoBookChapterList).last(),
+                                       chapterModels(3));
+            previousText = service->pending(Kind::ZarazoBookChapter).value(0, -1);
+            ASSERT_GE(previousText, 0);
+        }
+        const BookPtr opened = book(uniqueBookId(), QStringLiteral("The Lantern Ferry"));
+        BookReadRecord record;
+        record.setId(opened->id());
+        record.setSource(QStringLiteral("zarazo"));
+        storeRecord(record);
+        windowController->readBook(opened);
+        EXPECT_TRUE(spinnerShown()) << "from the opening, the sources still on their way";
+        service->answerSources(service->last(Kind::BookSources), {});
+        ASSERT_TRUE(TmwTest::waitUntil(
+            [&] { return controller->chapterManager()->bookSourceReader() != nullptr; }, kWaitMs));
+        EXPECT_TRUE(spinnerShown());
+        if (previousText >= 0) {
+            service->answerChapter(previousText, chapterText(0, 1));
+            EXPECT_TRUE(spinnerShown()) << "the book read before";
+        }
+        const int list = service->pending(Kind::ZarazoBookChapterList).last();
+        switch (c.ending) {
+        case Ending::EmptyList:
+            service->answerChapterList(list, QList<BookChapterPtr>());
+            EXPECT_EQ(controller->loadFailure(), PagorinViewController::LoadFailure::ChapterList);
+            break;
+        case Ending::TextThereAlready:
+            service->answerChapterList(list, loadedChapters({3, 3}));
+            EXPECT_EQ(shownIndex(), 0);
+            break;
+        case Ending::Text:
+        case Ending::TextFails: {
+            service->answerChapterList(list, chapterModels(3));
+            EXPECT_EQ(shownIndex(), 0);
+            EXPECT_TRUE(spinnerShown()) << "the pages are up, their text is not";
+            int text = -1; // the newest request of the shown chapter's text
+            for (const int pending : service->pending(Kind::ZarazoBookChapter)) {
+                if (service->request(pending).chapter->url()
+                    == shown()->readerChapter()->chapter()->url())
+                    text = pending;
+            }
+            ASSERT_GE(text, 0);
+            if (c.ending == Ending::Text) {
+                service->answerChapter(text, chapterText(0, 3));
+                EXPECT_EQ(controller->loadFailure(), PagorinViewController::LoadFailure::None);
+            } else {
+                service->answerChapter(text, std::nullopt);
+                EXPECT_EQ(controller->loadFailure(),
+                          PagorinViewController::LoadFailure::ChapterText);
+            }
+            break;
+        }
+        }
+        EXPECT_FALSE(spinnerShown());
+        waitForSlide();
+    }
+}
+
+TEST_F(PagorinViewControllerTest, ListNoticesAfterAParentDeletedTheViewLeaveItAlone)
+{
+    // Regression: the two chapter-list handlers used the view without asking whether it was
+    // still there (a null pointer once a parent widget had deleted it).
+    const auto alone = std::make_shared<PagorinViewController>();
+    auto host = std::make_unique<QWidget>();
+    alone->view()->setParent(host.get());
+    const BookPtr opened = book(uniqueBookId(), QStringLiteral("The Lantern Ferry"));
+    BookReadRecord record;
+    record.setId(opened->id());
+    record.setSource(QStringLiteral("zarazo"));
+    storeRecord(record);
+    alone->readBook(opened);
+    service->answerSources(service->last(Kind::BookSources), {});
+    ASSERT_TRUE(TmwTest::waitUntil(
+        [&] { return alone->chapterManager()->bookSourceReader() != nullptr; }, kWaitMs));
+    const BookSourceReaderPtr current = alone->chapterManager()->bookSourceReader();
+
+    host.reset();
+    ASSERT_EQ(alone->readerView(), nullptr);
+    for (const QString &name :
+         {ChapterListWillLoadingNotification, ChapterListDidLoadedNotification})
+        NotificationCenter::defaultCenter().post(name, senderOf(current), {});
+    // The empty list still counts as failed (its notice has no view to go to).
+    EXPECT_EQ(alone->loadFailure(), PagorinViewController::LoadFailure::ChapterList);
 }
 
 TEST_F(PagorinViewControllerTest, FooterShowsPageOneOfTheNewChapterAfterASlide)

@@ -8,8 +8,10 @@
 
 #include <TmwApi/Services/API.h>
 #include <TmwApi/Services/Impl/APIHttpService.h>
+#include <TmwCore/Notifications/NotificationObserver.h>
 #include <TmwCore/Platform/Spinner.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
+#include <TmwReader/Manager/ReaderNotifications.h>
 #include <TmwReader/Reader/PagorinChapterPageViewManager.h>
 #include <TmwReader/Reader/PagorinContentView.h>
 #include <TmwReader/Reader/PagorinContentViewController.h>
@@ -223,4 +225,38 @@ TEST_F(ReaderNoticeEndToEndTest, AFailedChapterTextSaysSoUntilAReloadSucceeds)
     EXPECT_EQ(screen().loadFailure(), LoadFailure::None);
     EXPECT_TRUE(content()->notice().isEmpty());
     EXPECT_FALSE(footerTexts().at(0).isEmpty());
+}
+
+TEST_F(ReaderNoticeEndToEndTest, WhileTheSourcesStallTheSpinnerTurnsFromTheOpening)
+{
+    // Regression: with the main service stalled the page stayed white, with no spinner,
+    // for the whole of the sources request; it started only with the chapter list.
+    const auto http = std::make_shared<APIHttpService>();
+    http->setTransferTimeout(3000); // the stalled request gives up soon
+    API::setInstanceForTesting(http);
+    const QString sources = QStringLiteral("/aggregation-source/by-book");
+    service->setPathPrefix(sources, QStringLiteral("/_stall"));
+    bool turningWhenTheSourcesGaveUp = false;
+    int sourceAnswers = 0;
+    NotificationObserver observer;
+    observer.observe(BookSourcesDidLoadedNotification, [&](const Notification &) {
+        ++sourceAnswers;
+        turningWhenTheSourcesGaveUp = spinning();
+    });
+
+    TmwTest::LogCapture log;
+    window->readBook(emptyHarbour("zarazo"));
+    EXPECT_TRUE(spinning()) << "from the opening";
+    EXPECT_TRUE(screen().readerView()->progressIndicator()->isVisible());
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return sourceAnswers > 0; }, kTimeoutMs));
+    EXPECT_TRUE(turningWhenTheSourcesGaveUp);
+    EXPECT_TRUE(log.contains(LogLevel::Debug, QStringLiteral("bookSources loaded. result=0")))
+        << "the request failed";
+
+    // The program's own readers go on; the spinner stops once the first text shows.
+    const ReaderChapterPtr shown = waitForPages();
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(spinning());
+    EXPECT_EQ(screen().loadFailure(), LoadFailure::None);
+    service->setPathPrefix(sources, QString());
 }

@@ -23,8 +23,13 @@
 
 #include <QCursor>
 #include <QFontMetricsF>
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -188,6 +193,72 @@ TEST(PagorinFooter, ShowsPageNumbersInOneOrTwoPageMode)
     controller.showFooterPage(false, 2); // back to two pages: placed at once
     EXPECT_EQ(Geometry::frame(footer->firstPageField()), QRectF(0, 0, 425, 30));
     EXPECT_EQ(footer->firstPageField()->textFormat(), Qt::PlainText);
+}
+
+TEST(PagorinFooter, LabelsEndAtTheLastModesFramesAlsoWhenChangedDuringTheAnimation)
+{
+    // Regression: two pages right after one left the first label across the middle of
+    // the footer: the one-page animation still running went on to the full width.
+    enum class Step { OnePage, TwoPages, Narrow, Wide };
+    struct Case
+    {
+        const char *name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"one page, then two", {Step::OnePage, Step::TwoPages}},
+        {"one page, two, narrower", {Step::OnePage, Step::TwoPages, Step::Narrow}},
+        {"one page, narrower, two", {Step::OnePage, Step::Narrow, Step::TwoPages}},
+        {"one page, narrower", {Step::OnePage, Step::Narrow}},
+        {"one page, two, one", {Step::OnePage, Step::TwoPages, Step::OnePage}},
+        {"narrower, one page, wider, two",
+         {Step::Narrow, Step::OnePage, Step::Wide, Step::TwoPages}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PagorinFooterViewController controller;
+        PagorinFooterView *footer = controller.footerView();
+        footer->setFrameSize({900, 30});
+        controller.showFooterPage(false, 0);
+        bool single = false;
+        bool ended = false;
+        // Every animation the steps start belongs to this group: its end is theirs.
+        AnimationContext::runAnimationGroup(
+            [&](AnimationContext &) {
+                for (const Step step : c.steps) {
+                    switch (step) {
+                    case Step::OnePage:
+                        controller.showFooterPage(true, 0);
+                        single = true;
+                        break;
+                    case Step::TwoPages:
+                        controller.showFooterPage(false, 0);
+                        single = false;
+                        break;
+                    case Step::Narrow:
+                        footer->setFrameSize({400, 30});
+                        break;
+                    case Step::Wide:
+                        footer->setFrameSize({900, 30});
+                        break;
+                    }
+                }
+            },
+            [&] { ended = true; });
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return ended; }));
+        const QSizeF size = footer->frameSize();
+        EXPECT_EQ(footer->singlePage(), single);
+        if (single) {
+            EXPECT_EQ(Geometry::frame(footer->firstPageField()),
+                      PagorinFooterView::singleFrame(size));
+        } else {
+            const auto [first, second]
+                = PagorinFooterView::pairFrames(size, footer->viewSplitSpace());
+            EXPECT_EQ(Geometry::frame(footer->firstPageField()), first);
+            EXPECT_EQ(Geometry::frame(footer->secondPageField()), second);
+            EXPECT_FALSE(footer->secondPageField()->isHidden());
+        }
+    }
 }
 
 TEST(PagorinTitleViewController, FitsNewTitlesAndLeavesTheFrameForEmptyOrSameText)
@@ -367,6 +438,82 @@ TEST(PagorinTitleView, DragsTheWindowBeyondOnePointOnlyAndNotInFullScreen)
     TmwTest::sendMouse(bar, QEvent::MouseButtonPress, grab, Qt::LeftButton, 2000);
     TmwTest::sendMouse(bar, QEvent::MouseMove, grab + QPointF(30, 30), Qt::LeftButton, 2010);
     EXPECT_EQ(window->pos(), before);
+}
+
+TEST(PagorinTitleView, ButtonsUnderALongTitleTakeTheirClicksAndTheRestOfTheTitleItsHover)
+{
+    // Regression: where the title text lay over the strip's buttons, clicks went to the text
+    // (at 420 px the list button opened nothing); hovering showed the longer book title,
+    // which covered every button.
+    const QString bookTitle
+        = QStringLiteral("The Lantern Ferry and the Long Night on the Northern River");
+    const QString bookText = QStringLiteral("<<") + bookTitle + QStringLiteral(">>");
+    struct Case
+    {
+        const char *name;
+        std::function<QWidget *(PagorinTitleControlView *)> button;
+        std::function<bool(Screen &)> acted;
+    };
+    const auto trafficButton = [](QxTrafficButton::Kind kind) {
+        return [kind](PagorinTitleControlView *strip) -> QWidget * {
+            QxTrafficButtonsView *lights = strip->trafficButtonsView();
+            switch (kind) {
+            case QxTrafficButton::Kind::Close:
+                return lights->closeButton();
+            case QxTrafficButton::Kind::Minimize:
+                return lights->miniaturizeButton();
+            case QxTrafficButton::Kind::Zoom:
+                return lights->zoomButton();
+            }
+            return nullptr;
+        };
+    };
+    const Case cases[] = {
+        {"chapter list", [](PagorinTitleControlView *strip) { return strip->chapterListButton(); },
+         [](Screen &screen) {
+             return TmwTest::waitUntil(
+                 [&] { return screen.chooser && screen.chooser->shows == 1; });
+         }},
+        {"refresh", [](PagorinTitleControlView *strip) { return strip->refreshChapterButton(); },
+         [](Screen &screen) { return screen.delegate.refreshes == 1; }},
+        {"close", trafficButton(QxTrafficButton::Kind::Close),
+         [](Screen &screen) { return !screen.root->isVisible(); }},
+        {"minimise", trafficButton(QxTrafficButton::Kind::Minimize),
+         [](Screen &screen) { return screen.root->isMinimized(); }},
+        {"zoom", trafficButton(QxTrafficButton::Kind::Zoom),
+         [](Screen &screen) { return screen.root->isMaximized(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen screen;
+        screen.title->setChapterManager(
+            PagorinChapterManager::create(TmwTest::StubBook::create("b1", bookTitle)));
+        ASSERT_TRUE(TmwTest::showOffscreen(screen.root.get(), {420, 560}));
+        screen.title->setBookTitle(QStringLiteral("Chapter 12: The Ferry Leaves Before Dawn"));
+        PagorinTitleView *bar = screen.titleView();
+        QLabel *title = bar->titleField();
+        QWidget *button = c.button(bar->controlView());
+        ASSERT_NE(button, nullptr);
+        QWindow *window = screen.root->windowHandle();
+        const QPoint onButton = button->mapTo(screen.root.get(), button->rect().center());
+        const QPoint onText(screen.root->width() / 2 + 60, bar->height() / 2);
+
+        // Real pointer events through the window: hit testing picks the receivers. The
+        // pointer comes from the page.
+        QTest::mouseMove(window, QPoint(screen.root->width() / 2, 300));
+        QTest::mouseMove(window, onText);
+        ASSERT_EQ(title->text(), bookText) << "the title's own part still shows the book";
+        ASSERT_TRUE(title->geometry().contains(onButton)) << "the text lies over the button";
+        QTest::mouseMove(window, onButton);
+        EXPECT_NE(title->text(), bookText) << "the button is not the title";
+        EXPECT_TRUE(title->geometry().contains(onButton)) << "the text still lies over it";
+        QTest::mouseClick(window, Qt::LeftButton, {}, onButton);
+        EXPECT_TRUE(c.acted(screen));
+        if (screen.root->isVisible() && !screen.root->isMinimized()) {
+            QTest::mouseMove(window, onText);
+            EXPECT_EQ(title->text(), bookText);
+        }
+    }
 }
 
 TEST(PagorinTitleTextField, ReportsEnterAndExitOnlyToALiveDelegate)

@@ -19,7 +19,8 @@ class QWidget;
 // Groups nest: an animation started in an inner group also holds its enclosing groups
 // open. The completion runs once, on a later turn of the event loop, after every
 // animation of the group has ended or been replaced (at once, on that later turn, when
-// none started). Outside a group the animated setters set their value at once.
+// none started). Outside a group, or in a group of zero duration, the animated setters set
+// their value at once and end a running animation of that kind.
 // GUI thread only.
 class AnimationContext final
 {

@@ -1,7 +1,6 @@
 #include <TmwReader/Reader/PagorinFooterView.h>
 
 #include <TmwCore/Platform/AnimationContext.h>
-#include <TmwCore/Platform/Geometry.h>
 #include <TmwCore/QxViews/QxChain.h>
 
 PagorinFooterView::PagorinFooterView(QWidget *parent)
@@ -67,9 +66,12 @@ void PagorinFooterView::layoutSubviews(const QSizeF &size)
         });
         return;
     }
+    // Placed at once, which also ends a one-page animation still running: it would go on
+    // to the full width over the pair.
     const auto [first, second] = pairFrames(size, m_viewSplitSpace);
-    if (Geometry::frame(m_firstPageField) != first)
-        Geometry::setFrame(m_firstPageField, first);
-    if (Geometry::frame(m_secondPageField) != second)
-        Geometry::setFrame(m_secondPageField, second);
+    AnimationContext::runAnimationGroup([&](AnimationContext &context) {
+        context.setDuration(0);
+        AnimationContext::animatedSetFrame(m_firstPageField, first);
+        AnimationContext::animatedSetFrame(m_secondPageField, second);
+    });
 }

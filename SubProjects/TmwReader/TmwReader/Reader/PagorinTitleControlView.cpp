@@ -39,6 +39,23 @@ void PagorinTitleControlView::setTrafficButtonsView(QxTrafficButtonsView *view)
     view->raise();
 }
 
+QList<QWidget *> PagorinTitleControlView::visibleButtons() const
+{
+    QList<QWidget *> candidates;
+    if (m_trafficButtonsView) {
+        candidates << m_trafficButtonsView->closeButton()
+                   << m_trafficButtonsView->miniaturizeButton()
+                   << m_trafficButtonsView->zoomButton();
+    }
+    candidates << m_chapterListButton << m_refreshChapterButton;
+    QList<QWidget *> shown;
+    for (QWidget *button : std::as_const(candidates)) {
+        if (button && isAncestorOf(button) && button->isVisibleTo(this))
+            shown.append(button);
+    }
+    return shown;
+}
+
 void PagorinTitleControlView::layoutSubviews(const QSizeF &size)
 {
     qreal x = 0;

@@ -22,6 +22,9 @@ public:
     QToolButton *chapterListButton() const { return m_chapterListButton; }
     PagorinRefreshButton *refreshChapterButton() const { return m_refreshChapterButton; }
     QxTrafficButtonsView *trafficButtonsView() const { return m_trafficButtonsView; }
+    // The strip's buttons that are shown: the window's buttons, the chapter-list button and
+    // the refresh button (button or spinner).
+    QList<QWidget *> visibleButtons() const;
     // Takes the new view (on top of the buttons); an earlier one is deleted.
     void setTrafficButtonsView(QxTrafficButtonsView *view);
 

@@ -6,8 +6,11 @@
 #include <TmwCore/QxViews/QxTrafficButtonsView.h>
 #include <TmwReader/Reader/PagorinTitleControlView.h>
 
+#include <QCoreApplication>
+#include <QEnterEvent>
 #include <QEvent>
 #include <QLabel>
+#include <QRegion>
 
 PagorinTitleView::PagorinTitleView(QWidget *parent)
     : QxLayoutView(parent)
@@ -22,12 +25,42 @@ void PagorinTitleView::setControlView(std::unique_ptr<PagorinTitleControlView> v
     if (m_controlView)
         m_controlView->lower();
     viewDidMoveToWindow();
+    updateTitleHitArea();
 }
 
 void PagorinTitleView::setTitleField(std::unique_ptr<QLabel> field)
 {
+    if (m_titleField)
+        m_titleField->removeEventFilter(this);
     qxReplaceSubview(this, m_titleField, field.get());
     m_titleField = field.release();
+    if (m_titleField) {
+        // The pointer reaches the field through the hit area only.
+        m_titleField->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_titleField->installEventFilter(this);
+        if (!m_titleHitArea) {
+            m_titleHitArea = new QWidget(this);
+            m_titleHitArea->setObjectName(QStringLiteral("titleHitArea"));
+            m_titleHitArea->installEventFilter(this);
+        }
+        m_titleHitArea->raise();
+    }
+    updateTitleHitArea();
+}
+
+void PagorinTitleView::updateTitleHitArea()
+{
+    if (!m_titleHitArea)
+        return;
+    const QRect title = m_titleField ? m_titleField->geometry() : QRect();
+    QRegion hit(QRect(QPoint(0, 0), title.size()));
+    if (m_controlView) {
+        for (const QWidget *button : m_controlView->visibleButtons())
+            hit -= QRect(button->mapTo(this, QPoint(0, 0)) - title.topLeft(), button->size());
+    }
+    m_titleHitArea->setGeometry(title);
+    m_titleHitArea->setMask(hit);
+    m_titleHitArea->setVisible(m_titleField && !m_titleField->isHidden() && !hit.isEmpty());
 }
 
 void PagorinTitleView::layoutTitleTextField(const QSizeF &size)
@@ -36,6 +69,7 @@ void PagorinTitleView::layoutTitleTextField(const QSizeF &size)
         return;
     const QSizeF own = Geometry::frame(m_titleField).size();
     Geometry::setFrame(m_titleField, Geometry::centered(own, QRectF(QPointF(0, 0), size)));
+    updateTitleHitArea();
 }
 
 void PagorinTitleView::layoutSubviews(const QSizeF &size)
@@ -43,6 +77,7 @@ void PagorinTitleView::layoutSubviews(const QSizeF &size)
     layoutTitleTextField(size);
     if (m_controlView)
         m_controlView->setFrame(QRectF(QPointF(0, 0), size));
+    updateTitleHitArea(); // the strip's buttons may have moved
 }
 
 void PagorinTitleView::fade(qreal controlOpacity, qreal titleOpacity)
@@ -76,6 +111,7 @@ void PagorinTitleView::viewDidMoveToWindow()
     m_controlView->setTrafficButtonsView(buttons);
     buttons->initTrafficButtons();
     m_controlView->relayoutSubviews();
+    updateTitleHitArea();
 }
 
 bool PagorinTitleView::event(QEvent *event)
@@ -90,6 +126,33 @@ bool PagorinTitleView::event(QEvent *event)
             delegate->mouseExitedView();
     }
     return handled;
+}
+
+bool PagorinTitleView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_titleHitArea && m_titleField) {
+        if (event->type() == QEvent::Enter) {
+            const QPointF global = static_cast<QEnterEvent *>(event)->globalPosition();
+            QEnterEvent enter(m_titleField->mapFromGlobal(global),
+                              m_titleField->window()->mapFromGlobal(global), global);
+            QCoreApplication::sendEvent(m_titleField, &enter);
+        } else if (event->type() == QEvent::Leave) {
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(m_titleField, &leave);
+        }
+    } else if (watched == m_titleField) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            updateTitleHitArea();
+            break;
+        default:
+            break;
+        }
+    }
+    return QxLayoutView::eventFilter(watched, event);
 }
 
 void PagorinTitleView::enterEvent(QEnterEvent *)

@@ -13,7 +13,10 @@
 #include <memory>
 
 // The reader's title bar: one centred line of text over the strip (PagorinTitleControlView)
-// that fills the bar. Leaving the bar fades the strip out and the text to 0.4 over one
+// that fills the bar. The text takes the pointer only where no shown button of the strip
+// lies under it (a hit area over the text leaves the buttons out): a click there reaches
+// the button, and entering and leaving the rest reach the title field as its own enter
+// and leave. Leaving the bar fades the strip out and the text to 0.4 over one
 // second, entering fades both back (the controller decides when). Dragging the bar moves
 // the window (QxWindowDrag). On entering a window the strip gets a new traffic-buttons
 // view. The controller sets controlView, titleField and chapterField before use.
@@ -59,6 +62,7 @@ public:
 protected:
     void layoutSubviews(const QSizeF &size) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -68,10 +72,13 @@ protected:
 private:
     void viewDidMoveToWindow();
     void fade(qreal controlOpacity, qreal titleOpacity);
+    // Puts the hit area over the title field, leaving out the strip's shown buttons.
+    void updateTitleHitArea();
 
     WeakDelegate<PagorinTitleViewDelegate> m_delegate;
     QPointer<PagorinTitleControlView> m_controlView;
     QPointer<QLabel> m_titleField;
+    QPointer<QWidget> m_titleHitArea; // on top; draws nothing
     std::unique_ptr<QLabel> m_chapterField;
     QPointer<QWidget> m_window; // the window the strip's traffic buttons were made for
     QxWindowDrag m_drag;

@@ -126,6 +126,11 @@ void PagorinViewController::readBook(const BookPtr &book)
     clearLoadFailure();
     ++m_bookGeneration;
     m_chapterListFailed = false;
+    // Turns from here until the first chapter's text is on the page or a notice says why
+    // not: the sources alone may take as long as their request's timeout.
+    m_opening = true;
+    if (PagorinView *view = readerView())
+        view->startLoading();
     setChapterManager(PagorinChapterManager::create(book));
     m_chapterManager->loadBookSources(false);
 }
@@ -173,6 +178,7 @@ void PagorinViewController::transitionCompleted(
             m_footerController->clearFooterPage();
         m_viewManager = manager;
         manager->setDelegate(asManagerDelegate());
+        endOpeningOnceTheTextShows();
     }
     // The chapter asked for during the slide (unless it is the one that slid in).
     const ReaderChapterPtr pending = std::exchange(m_pendingChapter, nullptr);
@@ -341,16 +347,19 @@ bool PagorinViewController::eventFilter(QObject *watched, QEvent *event)
     return ViewController::eventFilter(watched, event);
 }
 
-void PagorinViewController::chapterWillLoading(const Notification &)
+void PagorinViewController::chapterWillLoading(const Notification &notification)
 {
+    // The previous book's readers load nothing this screen shows.
+    if (isFromAnotherBook(notification))
+        return;
     if (PagorinView *view = readerView())
         view->startLoading();
 }
 
 void PagorinViewController::chapterDidLoaded(const Notification &notification)
 {
-    if (PagorinView *view = readerView())
-        view->stopLoading();
+    if (!isFromAnotherBook(notification))
+        stopLoadingAfterOpening();
     if (!isCurrentReader(notification))
         return;
     const auto chapter = notification.value<ReaderChapterPtr>(PagorinManagerChapterKey);
@@ -358,6 +367,7 @@ void PagorinViewController::chapterDidLoaded(const Notification &notification)
         return;
     if (chapter->isLoaded()) {
         clearLoadFailure(chapter);
+        endOpeningOnceTheTextShows();
         return;
     }
     // Only the chapter the reader stands on is reported: one left behind by a quick
@@ -383,8 +393,10 @@ void PagorinViewController::chapterListWillLoading(const Notification &notificat
 {
     const BookSourceReaderPtr reader
         = m_chapterManager ? m_chapterManager->bookSourceReader() : nullptr;
-    if (ReaderNotices::isFromEqual(notification, reader.get()))
-        m_readerView->startLoading();
+    if (ReaderNotices::isFromEqual(notification, reader.get())) {
+        if (PagorinView *view = readerView())
+            view->startLoading();
+    }
     if (isCurrentReader(notification))
         m_chapterListFailed = false;
 }
@@ -394,7 +406,7 @@ void PagorinViewController::chapterListDidLoaded(const Notification &notificatio
     const BookSourceReaderPtr reader
         = m_chapterManager ? m_chapterManager->bookSourceReader() : nullptr;
     if (ReaderNotices::isFromEqual(notification, reader.get()))
-        m_readerView->stopLoading();
+        stopLoadingAfterOpening();
     if (!isCurrentReader(notification))
         return;
     m_chapterListFailed = reader->chapters().isEmpty();
@@ -422,9 +434,28 @@ QString PagorinViewController::loadFailureText(LoadFailure failure)
     return {};
 }
 
+void PagorinViewController::stopLoadingAfterOpening()
+{
+    if (m_opening)
+        return;
+    if (PagorinView *view = readerView())
+        view->stopLoading();
+}
+
+void PagorinViewController::endOpeningOnceTheTextShows()
+{
+    const auto pages = std::dynamic_pointer_cast<PagorinChapterPageViewManager>(m_viewManager);
+    if (!m_opening || !pages || !pages->readerChapter() || !pages->readerChapter()->isLoaded())
+        return;
+    m_opening = false;
+    if (PagorinView *view = readerView())
+        view->stopLoading();
+}
+
 void PagorinViewController::showLoadFailure(LoadFailure failure)
 {
     m_loadFailure = failure;
+    m_opening = false;
     if (!isViewLoaded())
         return;
     readerView()->stopLoading();
@@ -470,6 +501,14 @@ bool PagorinViewController::reloadFailedChapterList()
     TMW_LOG_DEBUG(QStringLiteral("chapter list failed or came back empty; loading it again"));
     reader->loadReaderChapterList(true);
     return true;
+}
+
+bool PagorinViewController::isFromAnotherBook(const Notification &notification) const
+{
+    const BookSourceReader *poster = ReaderNotices::reader(notification);
+    const BookPtr open = m_chapterManager ? m_chapterManager->book() : nullptr;
+    const BookPtr read = poster ? poster->book() : nullptr;
+    return open && read && read->id() != open->id();
 }
 
 bool PagorinViewController::isCurrentReader(const Notification &notification) const

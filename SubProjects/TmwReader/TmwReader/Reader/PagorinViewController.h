@@ -30,7 +30,9 @@ class QKeyEvent;
 // PagorinView. It opens a book (one chapter manager per book), shows every chapter a
 // reader asks to show (one page-view manager per chapter, slid in by the chapter
 // transition), maps the keyboard to page and chapter moves, runs the loading spinner
-// from the reader notices and keeps the footer's page numbers with the shown pages.
+// (from opening a book until its first chapter's text shows or a notice says it failed,
+// then from the open book's reader notices) and keeps the footer's page numbers with the
+// shown pages.
 // When the current reader's chapter list fails or is empty, or the shown chapter's
 // text fails, the content area says so (and how to go on) until a later load succeeds,
 // and the footer shows no numbers.
@@ -134,6 +136,13 @@ private:
     BookSourceReaderPtr readerToMove() const;
     // Whether the chapter notice's sender is the reader this screen reads with.
     bool isCurrentReader(const Notification &notification) const;
+    // Whether the notice's sender is a reader of another book than the open one (a book
+    // opened before, whose requests still answer).
+    bool isFromAnotherBook(const Notification &notification) const;
+    // Stops the spinner, unless the open book's first chapter is still on its way.
+    void stopLoadingAfterOpening();
+    // Ends the opening (and stops the spinner) once the placed chapter has its text.
+    void endOpeningOnceTheTextShows();
     // Loads the current reader's list again (forced) while its last load failed or
     // came back empty; false when a list is there or still loading.
     bool reloadFailedChapterList();
@@ -161,6 +170,8 @@ private:
     // Counts opened books, so a slide that ends after another book opened is dropped.
     quint64 m_bookGeneration = 0;
     bool m_chapterListFailed = false; // the current reader's last list load brought nothing
+    // A book opened whose first chapter's text is not on the page yet, nor a notice up.
+    bool m_opening = false;
     LoadFailure m_loadFailure = LoadFailure::None;
     NotificationObserver m_observer; // last: its registrations go first
 };
