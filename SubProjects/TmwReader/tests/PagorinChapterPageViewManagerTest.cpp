@@ -7,6 +7,7 @@
 #include <TmwReader/Reader/PagorinChapterViewController.h>
 
 #include <TmwCore/Notifications/NotificationCenter.h>
+#include <TmwCore/Platform/TextView.h>
 #include <TmwCore/QxViews/QxLayoutView.h>
 #include <TmwCore/Services/PagorinPreferences.h>
 
@@ -67,6 +68,41 @@ QStringList identifiers(const PagorinChapterPageViewManager &manager)
     for (const QVariant &object : manager.pageController()->arrangedObjects())
         ids << object.toString();
     return ids;
+}
+
+// Lays the manager's text out to the end.
+void layOutFully(const PagorinChapterPageViewManager &manager)
+{
+    const auto layout = manager.textPagination()->textLayoutManager();
+    while (layout->hasPendingLayout())
+        layout->ensureLayout();
+}
+
+// Every spread controller the manager has made for a spread it shows holds that spread's
+// pages in the current mode: spread i is page i alone, or pages 2i and 2i + 1 side by side
+// (the last spread may hold one); what went wrong, or nothing.
+std::string spreadsHoldTheirPages(const PagorinChapterPageViewManager &manager)
+{
+    const QList<TextContainerPtr> containers = manager.textPagination()->textContainers();
+    const bool single = manager.isSinglePage();
+    std::string wrong;
+    for (auto it = manager.pageViewControllers().begin(); it != manager.pageViewControllers().end();
+         ++it) {
+        const qint64 spread = it.key().toLongLong();
+        if (spread >= manager.pageCount())
+            continue;
+        PagorinChapterPageView *view = it.value()->chapterPageView();
+        const qint64 first = single ? spread : 2 * spread;
+        const TextContainerPtr second
+            = !single && first + 1 < containers.size() ? containers.at(first + 1) : nullptr;
+        if (view->firstPageView()->textContainer() != containers.at(first))
+            wrong += " spread " + std::to_string(spread) + ": not page " + std::to_string(first)
+                + " first;";
+        if (view->singlePage() != !second
+            || (second && view->secondPageView()->textContainer() != second))
+            wrong += " spread " + std::to_string(spread) + ": second page wrong;";
+    }
+    return wrong;
 }
 
 } // namespace
@@ -283,6 +319,56 @@ TEST_F(ChapterPageViewManagerTest, ThePageModeIsToldOnlyOnChangeAndBeforeItIsSto
     EXPECT_EQ(manager->textPagination()->textContainers().size(), 2)
         << "a mode switch resizes the pages, it does not rebuild them";
     EXPECT_EQ(manager->textPagination()->containerSize(), QSizeF(600, 700));
+}
+
+TEST_F(ChapterPageViewManagerTest, SwitchingBetweenOneAndTwoPagesLaysEverySpreadOutAgain)
+{
+    // Regression: when the chapter had as many pages in one mode as spreads in the other,
+    // the spread count stayed and every spread made before kept the other mode's pages.
+    struct Case
+    {
+        int characters;
+        QSizeF twoPages;
+        QSizeF onePage;
+        bool sameCount; // as many single pages as spreads of two
+    };
+    const Case cases[] = {
+        {.characters = 300, .twoPages = {1000, 700}, .onePage = {799, 900}, .sameCount = true},
+        {.characters = 1000, .twoPages = {1000, 700}, .onePage = {799, 900}, .sameCount = true},
+        {.characters = 2000, .twoPages = {1000, 700}, .onePage = {799, 900}, .sameCount = true},
+        {.characters = 1000, .twoPages = {1000, 700}, .onePage = {799, 700}, .sameCount = false},
+        {.characters = 3000, .twoPages = {1000, 700}, .onePage = {799, 900}, .sameCount = false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.characters << " characters, one page at "
+                                          << c.onePage.width() << "x" << c.onePage.height());
+        const auto pages = PagorinChapterPageViewManager::create(
+            chapter(1, QStringLiteral("Tide"), QStringLiteral("u/1"),
+                    TmwTest::cjkChapter(c.characters)),
+            reader);
+        auto *area = qobject_cast<QxLayoutView *>(pages->viewController()->view());
+        area->setFrameSize(c.twoPages);
+        pages->_chapterPaging();
+        layOutFully(*pages);
+        const qint64 spreads = pages->pageCount();
+        area->setFrameSize(c.onePage);
+        layOutFully(*pages);
+        const qint64 singles = pages->pageCount();
+        ASSERT_TRUE(pages->isSinglePage());
+        ASSERT_EQ(spreads == singles, c.sameCount) << spreads << " spreads, " << singles;
+
+        // Back and forth, with every spread of the mode made (and cached) before each switch.
+        for (const QSizeF &size : {c.twoPages, c.onePage, c.twoPages}) {
+            for (qint64 spread = 0; spread < pages->pageCount(); ++spread)
+                pages->navigatePage(spread, false);
+            pages->navigatePage(0, false);
+            area->setFrameSize(size);
+            layOutFully(*pages);
+            EXPECT_EQ(pages->isSinglePage(), size == c.onePage);
+            EXPECT_EQ(pages->pageCount(), size == c.onePage ? singles : spreads);
+            EXPECT_EQ(spreadsHoldTheirPages(*pages), "");
+        }
+    }
 }
 
 TEST_F(ChapterPageViewManagerTest, OnlyItsOwnChapterIsLaidOut)

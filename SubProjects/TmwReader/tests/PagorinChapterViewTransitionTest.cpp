@@ -1,12 +1,21 @@
+#include "FrameClock.h"
+
 #include <TmwReader/Reader/PagorinChapterViewAnimationTransition.h>
 #include <TmwReader/Reader/PagorinChapterViewControllerAnimationTransition.h>
 
+#include <TmwCore/Platform/Autoresizing.h>
 #include <TmwCore/Platform/Geometry.h>
 #include <TmwCore/Platform/ViewController.h>
 
 #include "support/TestSupport.h"
+#include "support/WidgetTesting.h"
+
+#include <QCoreApplication>
+#include <QEvent>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -25,6 +34,29 @@ struct Screen
     std::shared_ptr<ViewController> oldChapter = std::make_shared<ViewController>();
     std::shared_ptr<ViewController> newChapter = std::make_shared<ViewController>();
 };
+
+// Counts the paints a widget gets.
+class PaintCount final : public QObject
+{
+public:
+    explicit PaintCount(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// How far the new view has come, 0 at its start frame and 1 at home, for a base view of
+// that width and a horizontal slide.
+qreal slideProgress(const QWidget *newView, qreal width)
+{
+    return 1.0 - std::abs(qreal(newView->x())) / width;
+}
 
 } // namespace
 
@@ -84,6 +116,85 @@ TEST(ChapterViewAnimationTransitionTest, TheFirstChapterIsPlacedAtOnce)
     EXPECT_FALSE(transition.isTransitioning());
     EXPECT_EQ(screen.newChapter->view()->parentWidget(), screen.base->view());
     EXPECT_EQ(Geometry::frame(screen.newChapter->view()), QRectF(0, 0, 800, 600));
+}
+
+TEST(ChapterViewAnimationTransitionTest, TheFirstStepIsShownAndPaintedOnTheNextTurn)
+{
+    // Regression: the new view stayed outside the base view until the slide's first timer
+    // tick, a frame after the key.
+    FrameClock clock;
+    clock.hold(); // no tick moves the slide: only the transition itself
+    Screen screen;
+    ASSERT_TRUE(TmwTest::showOffscreen(screen.base->view(), {800, 600}));
+    PagorinChapterViewAnimationTransition transition(*screen.base);
+    QWidget *newView = screen.newChapter->view();
+    PaintCount painted(newView);
+    bool done = false;
+    transition.transition(screen.oldChapter, screen.newChapter, Direction::RIGHT,
+                          [&] { done = true; });
+    EXPECT_EQ(newView->geometry(), QRect(800, 0, 800, 600)) << "outside until the next turn";
+
+    QCoreApplication::processEvents();
+    // Linear over the whole slide: the share of its first frame.
+    const qreal firstStepX = 800.0
+        * (1.0
+           - qreal(PagorinChapterViewAnimationTransition::kFirstStepMs)
+               / PagorinChapterViewAnimationTransition::kDurationMs);
+    EXPECT_NEAR(newView->x(), firstStepX, 1.0);
+    EXPECT_EQ(newView->size(), QSize(800, 600));
+    EXPECT_GT(painted.paints, 0) << "painted at once, nobody asked";
+    EXPECT_TRUE(transition.isTransitioning());
+
+    clock.release();
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return done; }));
+    EXPECT_EQ(newView->geometry(), QRect(0, 0, 800, 600));
+}
+
+TEST(ChapterViewAnimationTransitionTest, AResizeDuringTheSlideLeavesTheNewViewFillingTheBase)
+{
+    // Regression: the slide's frames were fixed at its start, so the new chapter kept the
+    // old size after a resize during the slide, and autoresizing carried the error on.
+    struct Case
+    {
+        Direction direction;
+        qreal at; // share of the slide done when the resize comes
+    };
+    const Case cases[] = {
+        {.direction = Direction::RIGHT, .at = 0.0},
+        {.direction = Direction::RIGHT, .at = 0.3},
+        {.direction = Direction::LEFT, .at = 0.6},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << int(c.direction) << " at " << c.at);
+        FrameClock clock;
+        Screen screen;
+        ASSERT_TRUE(TmwTest::showOffscreen(screen.base->view(), {800, 600}));
+        Autoresizing::follow(screen.base->view());
+        QWidget *newView = screen.newChapter->view();
+        const auto sizable
+            = Autoresizing::Mask(Autoresizing::WidthSizable) | Autoresizing::HeightSizable;
+        Autoresizing::setMask(newView, sizable);
+        PagorinChapterViewAnimationTransition transition(*screen.base);
+        bool done = false;
+        transition.transition(screen.oldChapter, screen.newChapter, c.direction,
+                              [&] { done = true; });
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return slideProgress(newView, 800) >= c.at; }));
+        clock.hold();
+        ASSERT_TRUE(transition.isTransitioning());
+        const qreal progress = slideProgress(newView, 800);
+
+        Geometry::setFrame(screen.base->view(), QRectF(0, 0, 500, 400));
+        EXPECT_EQ(newView->size(), QSize(500, 400)) << "the slide goes on at the new size";
+        EXPECT_EQ(screen.oldChapter->view()->size(), QSize(500, 400));
+        EXPECT_NEAR(slideProgress(newView, 500), progress, 0.01) << "and at its progress";
+
+        clock.release();
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return done; }));
+        EXPECT_EQ(newView->geometry(), QRect(0, 0, 500, 400));
+        EXPECT_EQ(Autoresizing::mask(newView), sizable) << "its own autoresizing again";
+        Geometry::setFrame(screen.base->view(), QRectF(0, 0, 900, 700));
+        EXPECT_EQ(newView->geometry(), QRect(0, 0, 900, 700));
+    }
 }
 
 TEST(ChapterViewAnimationTransitionTest, ACompletionMayStartTheNextTransition)

@@ -3,6 +3,7 @@
 // chapter, the saved position follows, and a new window opens there; the window resized
 // through one and two pages at any moment; the chooser. Offscreen and, again, in a real
 // X server (where a window-system resize paints at once).
+#include "FrameClock.h"
 #include "ReaderDatabase.h"
 #include "ReaderTestSupport.h"
 
@@ -13,6 +14,7 @@
 #include <TmwCore/Platform/Popover.h>
 #include <TmwCore/Platform/TextLayoutManager.h>
 #include <TmwCore/Platform/TextView.h>
+#include <TmwCore/QxViews/QxLayoutView.h>
 #include <TmwCore/Services/PagorinPreferences.h>
 #include <TmwReader/ChapterList/PagorinChapterListPopover.h>
 #include <TmwReader/ChapterList/PagorinChapterListViewController.h>
@@ -20,7 +22,11 @@
 #include <TmwReader/ChapterList/PagorinTitleSourceChapterPopoverController.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
 #include <TmwReader/Manager/ReaderNotifications.h>
+#include <TmwReader/Reader/PagorinChapterPageLayoutView.h>
+#include <TmwReader/Reader/PagorinChapterPageView.h>
 #include <TmwReader/Reader/PagorinChapterPageViewManager.h>
+#include <TmwReader/Reader/PagorinChapterViewController.h>
+#include <TmwReader/Reader/PagorinContentViewController.h>
 #include <TmwReader/Reader/PagorinTitleControlView.h>
 #include <TmwReader/Reader/PagorinTitleView.h>
 #include <TmwReader/Reader/PagorinTitleViewController.h>
@@ -41,6 +47,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -109,18 +117,86 @@ std::pair<qint64, qint64> readingPlace(const PagorinViewController &screen)
                  : std::pair {qint64(-1), qint64(-1)};
 }
 
-// One step of the resize table: a size, or maximised (the screen's available area).
+// Lays a text out to its end.
+void layOutFully(const std::shared_ptr<TextLayoutManager> &layout)
+{
+    while (layout->hasPendingLayout())
+        layout->ensureLayout();
+}
+
+// The shown chapter fills the content area, is cut into pages as a fresh layout of it
+// for the area's size is, and the spread on screen shows its own pages.
+void expectLaidOutForTheContentArea(const PagorinViewController &screen)
+{
+    const auto pages = shownPages(screen);
+    ASSERT_TRUE(pages);
+    const QWidget *area = screen.contentController()->view();
+    EXPECT_EQ(pages->viewController()->view()->geometry(), area->rect());
+    const QWidget *spread = pages->pageController()->selectedView();
+    ASSERT_TRUE(spread);
+    EXPECT_EQ(spread->size(), area->size());
+
+    const auto fresh
+        = PagorinChapterPageViewManager::create(pages->readerChapter(), pages->sourceReader());
+    qobject_cast<QxLayoutView *>(fresh->viewController()->view())->setFrameSize(area->size());
+    fresh->_chapterPaging();
+    layOutFully(fresh->textPagination()->textLayoutManager());
+    EXPECT_EQ(pages->isSinglePage(), fresh->isSinglePage());
+    EXPECT_EQ(pages->isSinglePage(),
+              area->width() < PagorinPreferences::instance().singlePageMaxWidth());
+    EXPECT_EQ(pages->pageCount(), fresh->pageCount());
+    const qint64 count = fresh->textPagination()->containerCount();
+    ASSERT_EQ(pages->textPagination()->containerCount(), count);
+    const QList<TextContainerPtr> shown = pages->textPagination()->textContainers();
+    const QList<TextContainerPtr> made = fresh->textPagination()->textContainers();
+    const auto shownLayout = pages->textPagination()->textLayoutManager();
+    const auto freshLayout = fresh->textPagination()->textLayoutManager();
+    for (qint64 page = 0; page < count; ++page) {
+        EXPECT_EQ(shown.at(page)->size(), made.at(page)->size()) << "page " << page;
+        const TextRange shownRange = shownLayout->characterRange(*shown.at(page));
+        const TextRange freshRange = freshLayout->characterRange(*made.at(page));
+        EXPECT_TRUE(shownRange.start == freshRange.start && shownRange.length == freshRange.length)
+            << "page " << page << " breaks elsewhere";
+    }
+
+    const auto controller = pages->pageViewControllers().value(
+        pages->pageController()->arrangedObjects().value(pages->pageIndex()).toString());
+    ASSERT_TRUE(controller);
+    PagorinChapterPageView *view = controller->chapterPageView();
+    EXPECT_EQ(view, spread);
+    const qint64 first = pages->isSinglePage() ? pages->pageIndex() : 2 * pages->pageIndex();
+    ASSERT_LT(first, shown.size());
+    EXPECT_EQ(view->firstPageView()->textContainer(), shown.at(first));
+    EXPECT_EQ(view->singlePage(), pages->isSinglePage() || first + 1 >= shown.size());
+}
+
+// How far the chapter sliding in has come: 0 at its start, 1 at home; -1 when none slides.
+qreal slideProgress(const PagorinViewController &screen)
+{
+    const auto pages = shownPages(screen);
+    const QWidget *area = screen.contentController()->view();
+    const QWidget *shown = pages ? pages->viewController()->view() : nullptr;
+    for (const QWidget *child : area->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child != shown && qobject_cast<const PagorinChapterPageLayoutView *>(child))
+            return 1.0 - std::abs(qreal(child->x())) / area->width();
+    }
+    return -1;
+}
+
+// One step of the resize table: a size, or maximised (the screen's available area), and
+// how much of a chapter slide has run when the resize comes during one.
 struct WindowSize
 {
     const char *name;
     QSize size;
     bool maximised = false;
+    qreal slideDone = 0;
 };
 
 const WindowSize kResizeTable[] = {
-    {"1000x780", {1000, 780}}, {"850x700 (two pages to one)", {850, 700}},
-    {"700x780", {700, 780}},   {"500x400", {500, 400}},
-    {"maximised", {}, true},   {"1000x780 again", {1000, 780}},
+    {"1000x780", {1000, 780}, false, 0.0}, {"850x700 (two pages to one)", {850, 700}, false, 0.1},
+    {"700x780", {700, 780}, false, 0.3},   {"500x400", {500, 400}, false, 0.45},
+    {"maximised", {}, true, 0.2},          {"1000x780 again", {1000, 780}, false, 0.6},
 };
 
 class ReaderWindowEndToEndTest : public ::testing::Test
@@ -320,9 +396,12 @@ TEST_F(ReaderWindowEndToEndTest, PickAChapterInTheChooser)
 
 TEST_F(ReaderWindowEndToEndTest, ResizedAtAnyMomentTheWindowStaysReadable)
 {
-    // Regression: a resize from two pages to one painted before the queued layout pass; the
+    // Regressions: a resize from two pages to one painted before the queued layout pass; the
     // paint ran the pass, which took the second page view out of the spread being painted
-    // (a crash in a real X server).
+    // (a crash in a real X server). A resize during a chapter slide left the new chapter
+    // laid out for the old size for as long as it was shown.
+    // Slides move by frames, not by the wall clock: one looked at mid-way is still running.
+    FrameClock clock;
     auto window = openWindow(book(kBookId, "The Salt Cartographer", "Dov Hallström"));
     PagorinViewController &screen = *window->pagorinViewController();
     QWidget *readerWindow = window->window();
@@ -343,15 +422,28 @@ TEST_F(ReaderWindowEndToEndTest, ResizedAtAnyMomentTheWindowStaysReadable)
         bool down = true;
         for (const WindowSize &step : kResizeTable) {
             SCOPED_TRACE(::testing::Message() << "moment " << int(moment) << ", " << step.name);
+            // The spread the reader stands on once the resize is done (clamped to the count).
+            qint64 spread = 0;
             switch (moment) {
             case Moment::Still:
+                spread = shownPages(screen)->pageIndex();
                 resizeAndPaint(readerWindow, step);
                 break;
             case Moment::DuringASlide:
                 TmwTest::pressKey(screen.view(), down ? Qt::Key_Down : Qt::Key_Up);
                 down = !down;
+                ASSERT_TRUE(TmwTest::waitUntil(
+                    [&] {
+                        return !screen.viewTransition()->isTransitioning()
+                            || slideProgress(screen) >= step.slideDone;
+                    },
+                    kTimeoutMs));
+                // The slide stands still while the window is resized and painted.
+                clock.hold();
                 ASSERT_TRUE(screen.viewTransition()->isTransitioning());
                 resizeAndPaint(readerWindow, step);
+                EXPECT_TRUE(screen.viewTransition()->isTransitioning());
+                clock.release();
                 break;
             case Moment::RightAfterTheText: {
                 bool resized = false;
@@ -366,11 +458,15 @@ TEST_F(ReaderWindowEndToEndTest, ResizedAtAnyMomentTheWindowStaysReadable)
             }
             ASSERT_TRUE(settled(screen, readerWindow, step.maximised ? QSize() : step.size));
             const auto pages = shownPages(screen);
-            EXPECT_EQ(pages->isSinglePage(),
-                      pages->viewController()->view()->width()
-                          < PagorinPreferences::instance().singlePageMaxWidth());
+            EXPECT_EQ(pages->pageIndex(), std::min(spread, pages->pageCount() - 1));
+            expectLaidOutForTheContentArea(screen);
             EXPECT_FALSE(firstVisiblePageText(readerWindow).isEmpty());
             ASSERT_TRUE(pageKeysWork(screen, readerWindow));
+            // Turning pages keeps the layout.
+            ASSERT_TRUE(TmwTest::waitUntil(
+                [&] { return !shownPages(screen)->pageController()->isTransitioning(); },
+                kTimeoutMs));
+            expectLaidOutForTheContentArea(screen);
         }
     }
 }

@@ -165,8 +165,13 @@ void PagorinChapterPageViewManager::paginationFinished(qint64 count,
     TMW_LOG_DEBUG(message);
     const qint64 current = m_pageController->arrangedObjects().size();
     const qint64 spreads = m_isSinglePage ? count : qint64(std::ceil(float(count) * 0.5f));
-    if (spreads == current)
+    if (spreads == current) {
+        // The count alone misses a switch between one and two pages that keeps it, and
+        // containers added to the chain: a spread laid out before shows the wrong pages.
+        if (!spreadsLaidOutWith(containers))
+            relayoutPagorinView(containers);
         return;
+    }
     if (current < spreads) {
         for (qint64 i = current; i < spreads; ++i) {
             QVariantList objects = m_pageController->arrangedObjects();
@@ -188,6 +193,16 @@ void PagorinChapterPageViewManager::relayoutPagorinView(const QList<TextContaine
         return;
     for (const auto &controller : std::as_const(m_pageViewControllers))
         controller->layoutPageView(m_isSinglePage, containers);
+}
+
+bool PagorinChapterPageViewManager::spreadsLaidOutWith(
+    const QList<TextContainerPtr> &containers) const
+{
+    for (const auto &controller : std::as_const(m_pageViewControllers)) {
+        if (!controller->isLaidOutWith(m_isSinglePage, containers))
+            return false;
+    }
+    return true;
 }
 
 qint64 PagorinChapterPageViewManager::pageCount() const
@@ -252,8 +267,13 @@ QString PagorinChapterPageViewManager::identifierForObject(PageStrip &, const QV
 std::shared_ptr<ViewController>
 PagorinChapterPageViewManager::viewControllerForIdentifier(PageStrip &, const QString &identifier)
 {
-    if (const auto cached = m_pageViewControllers.value(identifier))
+    if (const auto cached = m_pageViewControllers.value(identifier)) {
+        // Laid out for another page mode or chain of containers: this one first.
+        const QList<TextContainerPtr> containers = m_textPagination->textContainers();
+        if (!cached->isLaidOutWith(m_isSinglePage, containers))
+            cached->layoutPageView(m_isSinglePage, containers);
         return cached;
+    }
     const QString message = QStringLiteral("create text-page-controller for ") + identifier;
     TMW_LOG_DEBUG(message);
     auto controller = std::make_shared<PagorinChapterViewController>();

@@ -72,6 +72,9 @@ public:
     void paginationFinished(const QList<TextContainerPtr> &containers);
     void paginationFinished(qint64 count, const QList<TextContainerPtr> &containers) override;
     void relayoutPagorinView(const QList<TextContainerPtr> &containers);
+    // Every cached spread controller was last laid out in the current page mode with
+    // these containers.
+    bool spreadsLaidOutWith(const QList<TextContainerPtr> &containers) const;
 
     qint64 pageCount() const override;
     qint64 pageIndex() const override;

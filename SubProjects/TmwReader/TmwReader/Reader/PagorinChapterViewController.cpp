@@ -24,6 +24,9 @@ void PagorinChapterViewController::loadView()
 void PagorinChapterViewController::layoutPageView(bool single,
                                                   const QList<TextContainerPtr> &containers)
 {
+    m_laidOut = true;
+    m_laidOutSingle = single;
+    m_laidOutContainers = containers;
     const qint64 first = single ? m_index : 2 * m_index;
     if (first < 0 || first >= containers.size())
         return;
@@ -33,8 +36,16 @@ void PagorinChapterViewController::layoutPageView(bool single,
         pageView->replaceLayoutTextViewContainers(containers.at(first), second);
 }
 
+bool PagorinChapterViewController::isLaidOutWith(bool single,
+                                                 const QList<TextContainerPtr> &containers) const
+{
+    return m_laidOut && m_laidOutSingle == single && m_laidOutContainers == containers;
+}
+
 void PagorinChapterViewController::releaseChapter()
 {
+    m_laidOut = false;
+    m_laidOutContainers.clear();
     PagorinChapterPageView *pageView = isViewLoaded() ? chapterPageView() : nullptr;
     if (!pageView)
         return;

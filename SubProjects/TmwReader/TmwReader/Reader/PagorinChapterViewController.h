@@ -26,6 +26,8 @@ public:
 
     // Shows this spread's page or pages; a spread past the containers changes nothing.
     void layoutPageView(bool single, const QList<TextContainerPtr> &containers);
+    // Whether the last layoutPageView() had this page mode and this list of containers.
+    bool isLaidOutWith(bool single, const QList<TextContainerPtr> &containers) const;
     // The pages stop showing the chapter; the controller stays usable.
     void releaseChapter();
 
@@ -34,4 +36,7 @@ protected:
 
 private:
     qint64 m_index = 0;
+    bool m_laidOut = false;
+    bool m_laidOutSingle = false;
+    QList<TextContainerPtr> m_laidOutContainers;
 };
