@@ -3,20 +3,120 @@
 #include <TmwCore/Utils/Logger.h>
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QSysInfo>
 #include <QThread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 namespace {
 
-constexpr int kAttempts = 50;
+// The whole claim, a holder's answer included: a holder that is itself starting answers
+// well within it, and a stuck one does not keep the user waiting.
+constexpr int kClaimWaitMs = 5000;
 constexpr int kAttemptPauseMs = 100;
-constexpr int kAnswerWaitMs = 3000;
+// QLockFile's own stale age, for a lock made on another machine; a holder refreshes its
+// lock well within it.
+constexpr qint64 kForeignLockAgeMs = 30000;
+constexpr int kFreshnessIntervalMs = 10000;
+// QLocalServer binds in a temporary folder next to the socket before moving it there.
+constexpr qsizetype kSocketPathReserve = 16;
 const QByteArray kRequest = QByteArrayLiteral("show\n");
 const QByteArray kAnswer = QByteArrayLiteral("ok\n");
+
+// What a lock file this start could not take says about its holder. QLockFile writes one
+// item a line: process id, program name, host name, machine id, boot id.
+struct LockHolder
+{
+    enum class Kind { Unreadable, ThisHost, OtherHost };
+    Kind kind = Kind::Unreadable;
+    qint64 pid = 0;
+    QString host;
+    qint64 ageMs = 0;
+    QByteArray contents;
+};
+
+// Nothing when there is no lock file.
+std::optional<LockHolder> readHolder(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        return std::nullopt;
+    LockHolder holder;
+    holder.ageMs = std::abs(info.lastModified().msecsTo(QDateTime::currentDateTime()));
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return holder;
+    holder.contents = file.read(4096);
+    const QList<QByteArray> lines = holder.contents.split('\n');
+    bool isNumber = false;
+    holder.pid = lines.value(0).toLongLong(&isNumber);
+    if (!isNumber || holder.pid <= 0 || lines.size() < 2) {
+        holder.pid = 0;
+        return holder;
+    }
+    holder.host = QString::fromUtf8(lines.value(2));
+    // The machine id, where both sides know one, outranks the host name (as in QLockFile).
+    bool sameHost = holder.host.isEmpty() || holder.host == QSysInfo::machineHostName();
+    const QByteArray machine = lines.value(3);
+    const QByteArray ourMachine = QSysInfo::machineUniqueId();
+    if (!machine.isEmpty() && !ourMachine.isEmpty())
+        sameHost = machine == ourMachine;
+    holder.kind = sameHost ? LockHolder::Kind::ThisHost : LockHolder::Kind::OtherHost;
+    return holder;
+}
+
+// A lock nobody can vouch for. A holder on this host is judged by QLockFile itself (gone:
+// taken over; alive: kept); a live holder on another machine keeps its lock young.
+bool mayTakeOver(const LockHolder &holder)
+{
+    switch (holder.kind) {
+    case LockHolder::Kind::Unreadable:
+        return true;
+    case LockHolder::Kind::OtherHost:
+        return holder.ageMs > kForeignLockAgeMs;
+    case LockHolder::Kind::ThisHost:
+        return false;
+    }
+    return false;
+}
+
+// The user's runtime folder when there is one, then the temporary folder: a start that
+// sees another runtime folder, or none, than the holder still finds a holder that listens
+// in the temporary folder.
+QStringList socketPaths(const QString &name)
+{
+    QStringList folders;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
+        folders.append(QDir(runtime).absolutePath());
+    folders.append(QDir::tempPath());
+    QStringList paths;
+    for (const QString &folder : std::as_const(folders)) {
+        const QString path = QDir(folder).filePath(name);
+        const qsizetype length = QFile::encodeName(path).size() + kSocketPathReserve;
+        if (length < qsizetype(sizeof(sockaddr_un::sun_path)) && !paths.contains(path))
+            paths.append(path);
+    }
+    return paths;
+}
+
+int remainingMs(const QDeadlineTimer &deadline)
+{
+    return int(std::max<qint64>(deadline.remainingTime(), 0));
+}
 
 } // namespace
 
@@ -24,15 +124,8 @@ SingleInstance::SingleInstance(const QString &dataFolder)
     : m_dataFolder(QDir(dataFolder).absolutePath())
     , m_lock(m_dataFolder + QStringLiteral("/Tomewick.lock"))
 {
-    // One name per user and folder; sockets live in the temporary folder, whose paths
-    // stay short enough for a socket address.
-    const QByteArray folderHash
-        = QCryptographicHash::hash(m_dataFolder.toUtf8(), QCryptographicHash::Sha1)
-              .toHex()
-              .left(16);
-    m_serverName
-        = QStringLiteral("tomewick-%1-%2").arg(::getuid()).arg(QString::fromLatin1(folderHash));
-    // A holder that died leaves its lock file; QLockFile sees that its process is gone.
+    // No lock is stale by its age alone: QLockFile takes over one whose process is gone from
+    // this host, claim() judges the rest, and a live holder keeps its lock however old.
     m_lock.setStaleLockTime(0);
 }
 
@@ -40,12 +133,30 @@ SingleInstance::~SingleInstance() = default;
 
 SingleInstance::Claim SingleInstance::claim()
 {
+    // The folder first: only an existing folder has a canonical path, and every path that
+    // leads to the folder (through a symbolic link, say) must give the one socket name.
     QDir().mkpath(m_dataFolder);
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const QString canonical = QDir(m_dataFolder).canonicalPath();
+    const QByteArray folderHash
+        = QCryptographicHash::hash((canonical.isEmpty() ? m_dataFolder : canonical).toUtf8(),
+                                   QCryptographicHash::Sha1)
+              .toHex()
+              .left(16);
+    m_socketPaths = socketPaths(
+        QStringLiteral("tomewick-%1-%2").arg(::getuid()).arg(QString::fromLatin1(folderHash)));
+
+    const QDeadlineTimer deadline(kClaimWaitMs);
+    for (;;) {
+        // Read first: QLockFile takes over the lock of a holder gone from this host silently.
+        const std::optional<LockHolder> before = readHolder(m_lock.fileName());
         if (m_lock.tryLock(0)) {
-            // Without a listener the lock still keeps later starts off the folder.
-            listen();
-            return Claim::First;
+            if (before && before->kind == LockHolder::Kind::ThisHost) {
+                TMW_LOG_WARNING(QStringLiteral("took over the lock file %1 of process %2, which "
+                                               "no longer runs")
+                                    .arg(m_lock.fileName())
+                                    .arg(before->pid));
+            }
+            return holdLock();
         }
         if (m_lock.error() != QLockFile::LockFailedError) {
             // A folder where no lock can be made (read-only, say) still gets its program,
@@ -54,30 +165,77 @@ SingleInstance::Claim SingleInstance::claim()
                                 .arg(m_lock.fileName()));
             return Claim::First;
         }
-        if (handOver()) {
+        const Answer answer = handOver(deadline);
+        if (answer == Answer::Taken) {
             TMW_LOG_INFO(QStringLiteral("Tomewick already runs on the data folder %1; handed "
                                         "this start over to it")
                              .arg(m_dataFolder));
             return Claim::HandedOver;
         }
+        if (answer == Answer::Nobody) {
+            const std::optional<LockHolder> holder = readHolder(m_lock.fileName());
+            if (holder && mayTakeOver(*holder) && takeOver(holder->contents))
+                return holdLock();
+        }
+        if (deadline.hasExpired())
+            return Claim::Failed;
         // The holder may still be starting: its listener comes up after its lock.
-        QThread::msleep(kAttemptPauseMs);
+        QThread::msleep(std::min(kAttemptPauseMs, remainingMs(deadline)));
     }
-    TMW_LOG_ERROR(QStringLiteral("the data folder %1 is held by another Tomewick that does not "
-                                 "answer; not starting a second one on it")
-                      .arg(m_dataFolder));
-    return Claim::Failed;
+}
+
+SingleInstance::Claim SingleInstance::holdLock()
+{
+    // Without a listener the lock still keeps later starts off the folder.
+    listen();
+    connect(&m_freshness, &QTimer::timeout, this, &SingleInstance::keepLockFresh);
+    m_freshness.start(kFreshnessIntervalMs);
+    return Claim::First;
+}
+
+bool SingleInstance::takeOver(const QByteArray &judged)
+{
+    // One start at a time removes a lock (QLockFile's own take-over uses the same second
+    // lock), and only the lock that was judged: a start that has just made its own keeps it.
+    QLockFile removal(m_lock.fileName() + QStringLiteral(".rmlock"));
+    if (!removal.tryLock(0))
+        return false;
+    const std::optional<LockHolder> holder = readHolder(m_lock.fileName());
+    if (!holder || holder->contents != judged || !mayTakeOver(*holder))
+        return false;
+    // Fails for a lock file that a live process holds open.
+    if (!m_lock.removeStaleLockFile() || !m_lock.tryLock(0))
+        return false;
+    if (holder->kind == LockHolder::Kind::Unreadable) {
+        TMW_LOG_WARNING(QStringLiteral("took over the lock file %1, which cannot be read, with "
+                                       "no Tomewick answering for the data folder")
+                            .arg(m_lock.fileName()));
+    } else {
+        TMW_LOG_WARNING(QStringLiteral("took over the lock file %1 of process %2 on %3, left "
+                                       "%4 s ago, with no Tomewick answering for the data folder")
+                            .arg(m_lock.fileName())
+                            .arg(holder->pid)
+                            .arg(holder->host)
+                            .arg(holder->ageMs / 1000));
+    }
+    return true;
 }
 
 bool SingleInstance::listen()
 {
+    if (m_socketPaths.isEmpty()) {
+        TMW_LOG_ERROR(QStringLiteral("no folder with a path short enough for a socket to "
+                                     "listen for later starts"));
+        return false;
+    }
+    const QString &path = m_socketPaths.constFirst();
     m_server = std::make_unique<QLocalServer>();
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     // A killed holder leaves its socket file; the lock says it is ours now.
-    QLocalServer::removeServer(m_serverName);
-    if (!m_server->listen(m_serverName)) {
+    QLocalServer::removeServer(path);
+    if (!m_server->listen(path)) {
         TMW_LOG_ERROR(QStringLiteral("cannot listen for later starts on %1: %2")
-                          .arg(m_serverName, m_server->errorString()));
+                          .arg(path, m_server->errorString()));
         return false;
     }
     connect(m_server.get(), &QLocalServer::newConnection, this, &SingleInstance::answerRequests);
@@ -102,18 +260,32 @@ void SingleInstance::answerRequests()
     }
 }
 
-bool SingleInstance::handOver()
+SingleInstance::Answer SingleInstance::handOver(const QDeadlineTimer &deadline)
 {
-    QLocalSocket socket;
-    socket.connectToServer(m_serverName);
-    if (!socket.waitForConnected(kAnswerWaitMs))
-        return false;
-    socket.write(kRequest);
-    if (!socket.waitForBytesWritten(kAnswerWaitMs))
-        return false;
-    while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(kAnswerWaitMs))
-            return false;
+    for (const QString &path : std::as_const(m_socketPaths)) {
+        QLocalSocket socket;
+        socket.connectToServer(path);
+        if (!socket.waitForConnected(remainingMs(deadline))) {
+            const QLocalSocket::LocalSocketError error = socket.error();
+            if (error == QLocalSocket::ServerNotFoundError
+                || error == QLocalSocket::ConnectionRefusedError)
+                continue;
+            // A listener whose queue is full is a program that takes no connections.
+            return Answer::Silent;
+        }
+        socket.write(kRequest);
+        if (!socket.waitForBytesWritten(remainingMs(deadline)))
+            return Answer::Silent;
+        while (!socket.canReadLine()) {
+            if (!socket.waitForReadyRead(remainingMs(deadline)))
+                return Answer::Silent;
+        }
+        return socket.readLine() == kAnswer ? Answer::Taken : Answer::Silent;
     }
-    return socket.readLine() == kAnswer;
+    return Answer::Nobody;
+}
+
+void SingleInstance::keepLockFresh()
+{
+    ::utimensat(AT_FDCWD, QFile::encodeName(m_lock.fileName()).constData(), nullptr, 0);
 }

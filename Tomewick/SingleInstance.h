@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -10,9 +13,10 @@
 class QLocalServer;
 
 // Keeps one program per data folder: the first start holds a lock file in the folder
-// (one left by a killed program is taken over) and listens for later starts; a later
-// start hands its request to the running program, which brings its window forward,
-// and then exits. Everything that opens the folder's storage runs after claim().
+// (one left by a killed program, or one nobody can vouch for, is taken over) and listens
+// for later starts; a later start hands its request to the running program, which brings
+// its window forward, and then exits. Everything that opens the folder's storage runs
+// after claim().
 class SingleInstance final : public QObject
 {
     Q_OBJECT
@@ -30,18 +34,29 @@ public:
     // Called in the holding program for every later start's request.
     void setRequestHandler(std::function<void()> handler) { m_handler = std::move(handler); }
 
-    // Takes the folder or hands the request over, waiting a few seconds for a program
-    // that is itself starting.
+    // Takes the folder or hands the request over, waiting a few seconds in all for a
+    // program that is itself starting.
     Claim claim();
 
 private:
+    enum class Answer {
+        Taken, // a program took the request
+        Nobody, // no program listens for this folder
+        Silent, // a program listens but did not answer in time
+    };
+
+    Claim holdLock();
+    bool takeOver(const QByteArray &judged);
     bool listen();
-    bool handOver();
+    Answer handOver(const QDeadlineTimer &deadline);
     void answerRequests();
+    void keepLockFresh();
 
     QString m_dataFolder;
     QLockFile m_lock;
-    QString m_serverName;
+    // Where this program listens first, then where a holder without that folder listens.
+    QStringList m_socketPaths;
     std::unique_ptr<QLocalServer> m_server;
+    QTimer m_freshness;
     std::function<void()> m_handler;
 };

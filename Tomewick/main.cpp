@@ -6,9 +6,12 @@
 
 #include <TmwCore/Services/BookFileService.h>
 
+#include <TmwCore/Utils/Logger.h>
 #include <TmwCore/Utils/Translations.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 
@@ -26,6 +29,18 @@ void quitWhenNoWindowIsLeft()
         QCoreApplication::quit();
     });
 }
+
+// A start from the desktop has no terminal: the user learns from the box why no window
+// comes, and the log keeps the same text.
+int refuseSecondProgram(const QString &dataFolder)
+{
+    const QString text
+        = qtTrId("AlreadyRunningNotAnswering")
+              .arg(QCoreApplication::applicationName(), QDir::toNativeSeparators(dataFolder));
+    TMW_LOG_ERROR(text);
+    QMessageBox::critical(nullptr, QCoreApplication::applicationName(), text);
+    return 1;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -37,10 +52,16 @@ int main(int argc, char **argv)
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &quitWhenNoWindowIsLeft);
 
     // Claimed before anything opens the data folder's storage (check, salvage, version).
-    SingleInstance instance(BookFileService::instance().bookRootDocumentDirectory());
-    const SingleInstance::Claim claim = instance.claim();
-    if (claim != SingleInstance::Claim::First)
-        return claim == SingleInstance::Claim::HandedOver ? 0 : 1;
+    const QString dataFolder = BookFileService::instance().bookRootDocumentDirectory();
+    SingleInstance instance(dataFolder);
+    switch (instance.claim()) {
+    case SingleInstance::Claim::First:
+        break;
+    case SingleInstance::Claim::HandedOver:
+        return 0;
+    case SingleInstance::Claim::Failed:
+        return refuseSecondProgram(dataFolder);
+    }
 
     AppDelegate delegate;
     instance.setRequestHandler([&delegate] {

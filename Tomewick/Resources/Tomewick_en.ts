@@ -12,6 +12,11 @@
         <source>Quit %1</source>
         <translation>Quit %1</translation>
     </message>
+    <!-- A later start whose data folder a stuck program holds; %1 is the application name, %2 the folder. -->
+    <message id="AlreadyRunningNotAnswering">
+        <source>%1 is already running on the data folder %2 and does not answer.</source>
+        <translation>%1 is already running on the data folder %2 and does not answer.</translation>
+    </message>
     <!-- The About window: a text followed by the version or the address keeps its trailing blank. -->
     <message id="AboutVersion">
         <source>Version </source>

@@ -1,86 +1,218 @@
-// Real program processes on one data folder: only one runs, later starts hand over.
+// One program per data folder, with real program processes: later starts hand over, a
+// stuck program is reported, and locks nobody can vouch for are taken over.
+#include <Tomewick/SingleInstance.h>
+
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <iostream>
 #include <memory>
+#include <optional>
 
 namespace {
 
 constexpr int kStartMs = 20000;
+// Far above the few seconds a later start waits in all: only a start that hangs misses it.
+constexpr int kGiveUpMs = 30000;
+const QString kHandedOver = QStringLiteral("handed this start over to it");
+const QString kNotAnswering = QStringLiteral("is already running on the data folder");
+const QString kTookOver = QStringLiteral("took over the lock file");
 
-class SingleInstanceTest : public ::testing::Test
+// Everything one data folder's programs see, inside one temporary folder: the data and
+// settings homes, the runtime folder and the temporary folder. A killed program leaves its
+// socket file, which goes with the folder.
+class Homes
 {
-protected:
-    // Starts the program on this test's data folder, offscreen, without a reachable service.
-    std::unique_ptr<QProcess> start()
+public:
+    Homes()
     {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("TOMEWICK_API_HOST"), QStringLiteral("http://127.0.0.1:9"));
-        process->setProcessEnvironment(env);
-        process->setProcessChannelMode(QProcess::MergedChannels);
-        process->start(QStringLiteral(TMW_PROGRAM_PATH), {});
-        EXPECT_TRUE(process->waitForStarted(kStartMs));
-        return process;
+        for (const char *name : {"data", "config", "run", "tmp"})
+            QDir(m_root.path()).mkdir(QString::fromLatin1(name));
+        QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
-    // Whether the process has written the text so far (it keeps running).
-    static bool said(QProcess &process, const QString &text, QByteArray &output)
+    QString path(const QString &name) const { return m_root.filePath(name); }
+    QString dataHome() const { return path(QStringLiteral("data")); }
+    // The program's data folder under a data home.
+    static QString dataFolder(const QString &dataHome)
     {
-        output += process.readAll();
-        return QString::fromUtf8(output).contains(text);
+        return dataHome + QStringLiteral("/Tomewick");
+    }
+    QString dataFolder() const { return dataFolder(dataHome()); }
+    QString lockFile() const { return dataFolder() + QStringLiteral("/Tomewick.lock"); }
+    QString runtime() const { return path(QStringLiteral("run")); }
+    QString temp() const { return path(QStringLiteral("tmp")); }
+
+    static QStringList sockets(const QString &folder)
+    {
+        return QDir(folder).entryList({QStringLiteral("tomewick-*")},
+                                      QDir::System | QDir::AllEntries | QDir::NoDotAndDotDot);
     }
 
-    // Waits until the process holds the data folder's lock (its first line is the holder).
-    bool holdsLock(const QProcess &process) const
+    QByteArray lockContents() const
     {
-        return TmwTest::waitUntil(
-            [&] {
-                QFile lock(m_home.filePath(QStringLiteral("data/Tomewick/Tomewick.lock")));
-                return lock.open(QIODevice::ReadOnly)
-                    && lock.readLine().trimmed().toLongLong() == process.processId();
-            },
-            kStartMs);
+        QFile lock(lockFile());
+        return lock.open(QIODevice::ReadOnly) ? lock.readAll() : QByteArray();
     }
 
-    // A later start hands over to the running program and exits at once.
-    void expectHandOver()
-    {
-        const auto later = start();
-        ASSERT_TRUE(later->waitForFinished(kStartMs));
-        const QString output = QString::fromUtf8(later->readAll());
-        EXPECT_EQ(later->exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(later->exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains(QStringLiteral("handed this start over to it")))
-            << output.toStdString();
-    }
+    // The holder's process id, the first line of the lock file.
+    qint64 lockHolder() const { return lockContents().split('\n').value(0).toLongLong(); }
 
-    static void stop(QProcess &process)
-    {
-        process.kill();
-        process.waitForFinished(kStartMs);
-    }
-
-    QTemporaryDir m_home;
+private:
+    QTemporaryDir m_root;
 };
+
+// Points this process's runtime and temporary folders at those of the homes while it lives,
+// for the single-instance objects the tests make here.
+class ProcessFolders
+{
+public:
+    ProcessFolders(const Homes &homes, bool withRuntime)
+        : m_runtime(saved("XDG_RUNTIME_DIR"))
+        , m_temp(saved("TMPDIR"))
+    {
+        if (withRuntime)
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(homes.runtime()));
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(homes.temp()));
+    }
+    ~ProcessFolders()
+    {
+        restore("XDG_RUNTIME_DIR", m_runtime);
+        restore("TMPDIR", m_temp);
+    }
+    ProcessFolders(const ProcessFolders &) = delete;
+    ProcessFolders &operator=(const ProcessFolders &) = delete;
+
+private:
+    static std::optional<QByteArray> saved(const char *name)
+    {
+        return qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+    }
+    static void restore(const char *name, const std::optional<QByteArray> &value)
+    {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+
+    std::optional<QByteArray> m_runtime;
+    std::optional<QByteArray> m_temp;
+};
+
+struct StartOptions
+{
+    QString dataHome; // the homes' when empty
+    bool withRuntime = true;
+};
+
+// Starts the program on the homes' data folder, offscreen, without a reachable service.
+std::unique_ptr<QProcess> start(const Homes &homes, const StartOptions &options = {})
+{
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"),
+               options.dataHome.isEmpty() ? homes.dataHome() : options.dataHome);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), homes.path(QStringLiteral("config")));
+    if (options.withRuntime)
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), homes.runtime());
+    else
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.insert(QStringLiteral("TMPDIR"), homes.temp());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TOMEWICK_API_HOST"), QStringLiteral("http://127.0.0.1:9"));
+    process->setProcessEnvironment(env);
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->start(QStringLiteral(TMW_PROGRAM_PATH), {});
+    EXPECT_TRUE(process->waitForStarted(kStartMs));
+    return process;
+}
+
+// Whether the process has written the text so far (it may keep running).
+bool said(QProcess &process, const QString &text, QByteArray &output)
+{
+    output += process.readAll();
+    return QString::fromUtf8(output).contains(text);
+}
+
+// Waits until the process holds the data folder's lock (its first line is the holder).
+bool holdsLock(const Homes &homes, qint64 pid)
+{
+    return TmwTest::waitUntil([&] { return homes.lockHolder() == pid; }, kStartMs);
+}
+
+// A later start hands over to the running program and exits at once. The event loop turns
+// meanwhile, so a holder in this process answers too.
+void expectHandOver(const Homes &homes, const StartOptions &options = {})
+{
+    const auto later = start(homes, options);
+    ASSERT_TRUE(
+        TmwTest::waitUntil([&] { return later->state() == QProcess::NotRunning; }, kStartMs));
+    const QString output = QString::fromUtf8(later->readAll());
+    EXPECT_EQ(later->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(later->exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(kHandedOver)) << output.toStdString();
+}
+
+void stop(QProcess &process)
+{
+    process.kill();
+    process.waitForFinished(kStartMs);
+}
+
+// The lines QLockFile writes: process id, program name, host name, machine id, boot id.
+QByteArray lockLines(qint64 pid, const QByteArray &host, const QByteArray &machine)
+{
+    return QByteArray::number(pid) + "\ntomewick\n" + host + '\n' + machine + '\n'
+        + QSysInfo::bootUniqueId() + '\n';
+}
+
+void writeLock(const Homes &homes, const QByteArray &contents, const QDateTime &modified)
+{
+    QDir().mkpath(homes.dataFolder());
+    QFile lock(homes.lockFile());
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(contents);
+    lock.flush();
+    ASSERT_TRUE(lock.setFileTime(modified, QFileDevice::FileModificationTime));
+}
+
+// The id of a process that has ended.
+qint64 endedProcessId()
+{
+    QProcess process;
+    process.start(QStringLiteral("true"), {});
+    EXPECT_TRUE(process.waitForStarted(kStartMs));
+    const qint64 pid = process.processId();
+    EXPECT_TRUE(process.waitForFinished(kStartMs));
+    return pid;
+}
 
 } // namespace
 
-TEST_F(SingleInstanceTest, ALaterStartHandsOverAndALockLeftByAKilledProgramIsTakenOver)
+TEST(SingleInstanceTest, ALaterStartHandsOverAndALockLeftByAKilledProgramIsTakenOver)
 {
     // Two programs on one data folder salvaged and dropped each other's storage.
-    const auto first = start();
-    ASSERT_TRUE(holdsLock(*first));
-    expectHandOver();
+    const Homes homes;
+    const auto first = start(homes);
+    ASSERT_TRUE(holdsLock(homes, first->processId()));
+    expectHandOver(homes);
     QByteArray firstOutput;
     ASSERT_TRUE(TmwTest::waitUntil(
         [&] {
@@ -92,9 +224,209 @@ TEST_F(SingleInstanceTest, ALaterStartHandsOverAndALockLeftByAKilledProgramIsTak
 
     stop(*first);
     // The killed program's lock is taken over: the next start runs, and hands over in turn.
-    const auto next = start();
-    ASSERT_TRUE(holdsLock(*next)) << next->readAll().toStdString();
-    expectHandOver();
+    const auto next = start(homes);
+    ASSERT_TRUE(holdsLock(homes, next->processId())) << next->readAll().toStdString();
+    expectHandOver(homes);
     EXPECT_EQ(next->state(), QProcess::Running);
     stop(*next);
+    EXPECT_TRUE(QString::fromUtf8(next->readAll()).contains(kTookOver));
+}
+
+// A program that takes the hand-over connection but never answers (stopped, or stuck): a
+// later start gives up after a few seconds, says so in a box and in the log, and runs no
+// second program.
+TEST(SingleInstanceTest, ALaterStartGivesUpOnAProgramThatDoesNotAnswerAndSaysSoInABox)
+{
+    const Homes homes;
+    const auto first = start(homes);
+    ASSERT_TRUE(holdsLock(homes, first->processId()));
+    // Stopped once it answers: it listens, and takes a connection, but answers no more.
+    expectHandOver(homes);
+    const auto firstPid = static_cast<pid_t>(first->processId());
+    ASSERT_EQ(::kill(firstPid, SIGSTOP), 0);
+
+    QElapsedTimer clock;
+    clock.start();
+    const auto later = start(homes);
+    QByteArray output;
+    const bool gaveUp = TmwTest::waitUntil(
+        [&] { return said(*later, kNotAnswering, output) || later->state() != QProcess::Running; },
+        kGiveUpMs);
+    const qint64 givenUpMs = clock.elapsed();
+    ::kill(firstPid, SIGCONT);
+    ASSERT_TRUE(gaveUp && said(*later, kNotAnswering, output)) << output.toStdString();
+    std::cout << "[ measured ] a later start gave up on a stopped program after " << givenUpMs
+              << " ms (from its start to the log line)" << std::endl;
+    RecordProperty("giveUpMs", static_cast<int>(givenUpMs));
+    EXPECT_TRUE(output.contains((QStringLiteral("data folder ") + homes.dataFolder()
+                                 + QStringLiteral(" and does not answer."))
+                                    .toUtf8()))
+        << output.toStdString();
+
+    // The box waits for the user; the start is ended instead.
+    TmwTest::spinFor(300);
+    EXPECT_EQ(later->state(), QProcess::Running) << output.toStdString();
+    ::kill(static_cast<pid_t>(later->processId()), SIGTERM);
+    ASSERT_TRUE(later->waitForFinished(kStartMs));
+    said(*later, kNotAnswering, output);
+    const QString text = QString::fromUtf8(output);
+    EXPECT_EQ(text.count(kNotAnswering), 1) << output.toStdString();
+    EXPECT_FALSE(text.contains(kHandedOver)) << output.toStdString();
+    EXPECT_FALSE(text.contains(kTookOver)) << output.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("starting without it"))) << output.toStdString();
+    // The folder is still the stopped program's alone.
+    EXPECT_EQ(homes.lockHolder(), first->processId());
+    EXPECT_EQ(first->state(), QProcess::Running);
+    stop(*first);
+}
+
+// A lock file whose holder cannot be known or is gone, with no program answering for the
+// folder, is taken over at once with one warning; a lock made on another machine only once
+// it is old; a live holder's never.
+TEST(SingleInstanceTest, ALockNobodyCanVouchForIsTakenOverAndALiveHoldersIsNot)
+{
+    enum class Holder { None, LiveProgram };
+    struct Case
+    {
+        const char *name;
+        Holder holder;
+        std::function<QByteArray()> contents; // none with a live program
+        int ageDays;
+        SingleInstance::Claim claim;
+    };
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
+    const QByteArray machine = QSysInfo::machineUniqueId();
+    const Case cases[] = {
+        {"empty", Holder::None, [] { return QByteArray(); }, 0, SingleInstance::Claim::First},
+        {"garbage", Holder::None, [] { return QByteArrayLiteral("\x01zq\nnot a lock\n"); }, 0,
+         SingleInstance::Claim::First},
+        {"another machine, two days old", Holder::None,
+         [] { return lockLines(4242, "elsewhere", "0123456789abcdef0123456789abcdef"); }, 2,
+         SingleInstance::Claim::First},
+        {"another machine, just made", Holder::None,
+         [] { return lockLines(4242, "elsewhere", "0123456789abcdef0123456789abcdef"); }, 0,
+         SingleInstance::Claim::Failed},
+        {"an ended process of this machine", Holder::None,
+         [&] { return lockLines(endedProcessId(), host, machine); }, 0,
+         SingleInstance::Claim::First},
+        {"a live program that answers",
+         Holder::LiveProgram,
+         {},
+         0,
+         SingleInstance::Claim::HandedOver},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Homes homes;
+        const ProcessFolders folders(homes, true);
+        std::unique_ptr<QProcess> program;
+        if (c.holder == Holder::LiveProgram) {
+            program = start(homes);
+            ASSERT_TRUE(holdsLock(homes, program->processId()));
+            // Past its start-up: the hand-over below is the usual one.
+            expectHandOver(homes);
+        } else {
+            writeLock(homes, c.contents(), QDateTime::currentDateTime().addDays(-c.ageDays));
+        }
+        const QByteArray before = homes.lockContents();
+
+        TmwTest::LogCapture log;
+        auto instance = std::make_unique<SingleInstance>(homes.dataFolder());
+        QElapsedTimer clock;
+        clock.start();
+        const SingleInstance::Claim claim = instance->claim();
+        const qint64 claimMs = clock.elapsed();
+        EXPECT_EQ(claim, c.claim);
+        const bool takenOver = claim == SingleInstance::Claim::First;
+        EXPECT_EQ(log.count(LogLevel::Warning, kTookOver), takenOver ? 1 : 0);
+        if (takenOver) {
+            EXPECT_EQ(homes.lockHolder(), QCoreApplication::applicationPid());
+            // The new holder answers later starts.
+            expectHandOver(homes);
+        } else {
+            EXPECT_EQ(homes.lockContents(), before);
+        }
+        if (claim == SingleInstance::Claim::HandedOver) {
+            std::cout << "[ measured ] a hand-over to a running program took " << claimMs << " ms"
+                      << std::endl;
+        }
+        instance.reset();
+        if (program)
+            stop(*program);
+        else
+            EXPECT_EQ(Homes::sockets(homes.runtime()), QStringList());
+    }
+}
+
+// Two starts at once on a lock that cannot be read: one takes it over, the other hands over.
+TEST(SingleInstanceTest, TwoStartsAtOnceOnALockNobodyCanVouchForEndWithOneProgram)
+{
+    const Homes homes;
+    writeLock(homes, QByteArrayLiteral("garbage"), QDateTime::currentDateTime());
+    const std::unique_ptr<QProcess> starts[] = {start(homes), start(homes)};
+    ASSERT_TRUE(TmwTest::waitUntil(
+        [&] {
+            return starts[0]->state() == QProcess::NotRunning
+                || starts[1]->state() == QProcess::NotRunning;
+        },
+        kStartMs));
+    const int ended = starts[0]->state() == QProcess::NotRunning ? 0 : 1;
+    QProcess &loser = *starts[ended];
+    QProcess &winner = *starts[1 - ended];
+    const QString loserOutput = QString::fromUtf8(loser.readAll());
+    EXPECT_EQ(loser.exitCode(), 0) << loserOutput.toStdString();
+    EXPECT_TRUE(loserOutput.contains(kHandedOver)) << loserOutput.toStdString();
+    EXPECT_EQ(winner.state(), QProcess::Running);
+    EXPECT_EQ(homes.lockHolder(), winner.processId());
+    stop(winner);
+    const QString winnerOutput = QString::fromUtf8(winner.readAll());
+    EXPECT_EQ(winnerOutput.count(kTookOver), 1) << winnerOutput.toStdString();
+}
+
+// The socket lives in the runtime folder when there is one; a start that finds none there
+// also looks in the temporary folder, where a holder without a runtime folder listens.
+TEST(SingleInstanceTest, TheSocketLivesInTheRuntimeFolderAndALaterStartAlsoLooksInTheTemporaryOne)
+{
+    struct Case
+    {
+        bool holderRuntime;
+        bool laterRuntime;
+        bool inRuntime;
+    };
+    const Case cases[] = {
+        {.holderRuntime = true, .laterRuntime = true, .inRuntime = true},
+        {.holderRuntime = false, .laterRuntime = true, .inRuntime = false},
+        {.holderRuntime = false, .laterRuntime = false, .inRuntime = false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "holder with a runtime folder: " << c.holderRuntime
+                                        << ", later start: " << c.laterRuntime);
+        const Homes homes;
+        const ProcessFolders folders(homes, c.holderRuntime);
+        auto holder = std::make_unique<SingleInstance>(homes.dataFolder());
+        ASSERT_EQ(holder->claim(), SingleInstance::Claim::First);
+        EXPECT_EQ(Homes::sockets(homes.runtime()).size(), c.inRuntime ? 1 : 0);
+        EXPECT_EQ(Homes::sockets(homes.temp()).size(), c.inRuntime ? 0 : 1);
+        expectHandOver(homes, {.dataHome = {}, .withRuntime = c.laterRuntime});
+        holder.reset();
+        EXPECT_EQ(Homes::sockets(homes.runtime()), QStringList());
+        EXPECT_EQ(Homes::sockets(homes.temp()), QStringList());
+    }
+}
+
+// The data folder reached through a symbolic link is the same folder, made by whichever
+// start comes first.
+TEST(SingleInstanceTest, TheDataFolderThroughASymbolicLinkIsHandedOver)
+{
+    for (const bool holderThroughLink : {true, false}) {
+        SCOPED_TRACE(holderThroughLink ? "holder through the link" : "later start through it");
+        const Homes homes;
+        const QString link = homes.path(QStringLiteral("link"));
+        ASSERT_TRUE(QFile::link(homes.dataHome(), link));
+        ASSERT_FALSE(QFileInfo::exists(homes.dataFolder()));
+        const ProcessFolders folders(homes, true);
+        SingleInstance holder(Homes::dataFolder(holderThroughLink ? link : homes.dataHome()));
+        ASSERT_EQ(holder.claim(), SingleInstance::Claim::First);
+        expectHandOver(homes, {.dataHome = holderThroughLink ? homes.dataHome() : link});
+    }
 }
