@@ -13,6 +13,21 @@
 
 namespace TmwTest {
 
+// A view taken out of `host`: alive, not a subview of the host at any depth and not a
+// window of its own, so showing it again shows nothing.
+inline ::testing::AssertionResult isTakenOut(const QWidget *host, const QWidget *view)
+{
+    if (!view)
+        return ::testing::AssertionFailure() << "the view is gone";
+    for (const QWidget *above = view->parentWidget(); above; above = above->parentWidget()) {
+        if (above == host)
+            return ::testing::AssertionFailure() << "still inside the host";
+    }
+    if (view->isWindow())
+        return ::testing::AssertionFailure() << "a window of its own";
+    return ::testing::AssertionSuccess();
+}
+
 // Sets A, B, then A again through a fresh host's setter and checks, after a turn of the event
 // loop, that A is shown in the host and B taken out but alive; then that destroying the host
 // takes both with it.
@@ -32,7 +47,7 @@ void expectSwappingBackKeepsViews(void (Host::*set)(View *), View *(Host::*get)(
     EXPECT_EQ(((*host).*get)(), a.data());
     EXPECT_EQ(a->parentWidget(), host.get());
     EXPECT_FALSE(a->isHidden());
-    EXPECT_EQ(b->parentWidget(), nullptr) << "taken out of the host";
+    EXPECT_TRUE(isTakenOut(host.get(), b));
     EXPECT_TRUE(b->isHidden());
     host.reset();
     EXPECT_TRUE(a.isNull());

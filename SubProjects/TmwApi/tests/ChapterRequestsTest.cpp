@@ -245,6 +245,7 @@ protected:
                 ++calls;
                 outcome = o;
             });
+            EXPECT_EQ(calls, 0) << "the callback runs on a later turn";
             const bool settled = settlesAt(calls, 1);
             ErrorNoticfication::instance().removeObserver(&token);
             ASSERT_TRUE(settled);
@@ -338,6 +339,54 @@ TEST_F(ChapterRequests, MainServiceChapterTexts)
          "/chapter/http://book.example/1.html", "unloaded:|One|http://book.example/1.html", nullptr,
          nullptr, "Chapter reply without content"},
     });
+}
+
+TEST_F(ChapterRequests, MainServiceChapterLinksStayInTheChapterPath)
+{
+    // A "." or ".." segment of a link was resolved against "/chapter/": "../book/hb-001"
+    // reached the chapter host as "/book/hb-001". Such a link is refused; an escaped dot
+    // has its "%" escaped too and stays a name, as do dots inside names.
+    struct Link
+    {
+        const char *link;
+        const char *target; // nullptr: refused, nothing requested
+    };
+    const std::vector<Link> links = {
+        {"../book/hb-001", nullptr},
+        {"../mix-toc/hb-001", nullptr},
+        {"..", nullptr},
+        {".", nullptr},
+        {"./1.html", nullptr},
+        {"http://book.example/a/../../../book/hb-001", nullptr},
+        {"http://book.example/a/.", nullptr},
+        {"http://book.example/./1.html", nullptr},
+        {"a/..", nullptr},
+        {"/../x", nullptr},
+        {"a.b", "/chapter/a.b"},
+        {"http://book.example/1.2.html", "/chapter/http://book.example/1.2.html"},
+        {"http://book.example/.../..a/b../.x", "/chapter/http://book.example/.../..a/b../.x"},
+        {"%2e%2e/book/hb-001", "/chapter/%252e%252e/book/hb-001"},
+        {"a/%2E%2E/%2e/b", "/chapter/a/%252E%252E/%252e/b"},
+        {".%2e/x", "/chapter/.%252e/x"},
+        {"a/..%2fb", "/chapter/a/..%252fb"},
+        {"..?x=1#y", "/chapter/..%3Fx%3D1%23y"},
+        {"", "/chapter/"},
+    };
+    std::vector<QByteArray> texts; // outcomes and warnings the cases point into
+    texts.reserve(2 * links.size());
+    std::vector<Case> cases;
+    for (const Link &l : links) {
+        const QByteArray link(l.link);
+        texts.push_back((l.target ? "loaded:T|One|" : "unloaded:|One|") + link);
+        const char *outcome = texts.back().constData();
+        texts.push_back(l.target ? QByteArray()
+                                 : "Chapter link \"" + link
+                                + "\" has a \".\" or \"..\" segment; nothing requested");
+        cases.push_back({l.link, chapterText([link = l.link] { return zarazoChapter(link); }),
+                         R"({"chapter":{"body":"T"},"ok":true})", l.target, outcome, nullptr,
+                         nullptr, texts.back().constData()});
+    }
+    run(cases);
 }
 
 TEST_F(ChapterRequests, SiteListsAndTexts)

@@ -6,6 +6,7 @@
 #include <TmwCore/QxViews/QxColorView.h>
 
 #include "support/LogCapture.h"
+#include "support/SubviewTesting.h"
 #include "support/TestSupport.h"
 #include "support/WidgetTesting.h"
 
@@ -281,16 +282,18 @@ TEST(QxCollectionView, RemovingAllLeavesCellViewsWithoutParentOrChildren)
     grid.view->selectViewControll(1);
     std::vector<std::shared_ptr<QxCollectionViewItemController>> kept
         = grid.view->viewControllers();
+    std::vector<QPointer<QWidget>> subviews;
     for (const auto &item : kept)
-        new QWidget(item->view()); // owned by the cell view
+        subviews.emplace_back(new QWidget(item->view())); // owned by the cell view
     const qreal height = grid.view->frame().height();
 
     grid.view->removeAllViewControllers();
     EXPECT_EQ(grid.view->count(), 0);
     EXPECT_EQ(grid.view->selectIndex(), 1);
-    for (const auto &item : kept) {
-        EXPECT_EQ(item->view()->parentWidget(), nullptr);
-        EXPECT_TRUE(item->view()->findChildren<QWidget *>().isEmpty());
+    for (size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_TRUE(TmwTest::isTakenOut(grid.view, kept[i]->view()));
+        EXPECT_TRUE(kept[i]->view()->findChildren<QWidget *>().isEmpty());
+        EXPECT_TRUE(TmwTest::isTakenOut(kept[i]->view(), subviews[i]));
     }
     grid.view->setViewsObjects({});
     EXPECT_EQ(grid.view->count(), 0);

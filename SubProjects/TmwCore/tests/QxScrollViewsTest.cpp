@@ -293,7 +293,7 @@ TEST(QxFloatingView, ReplacingTheHeaderLaysOutAgainAndAZeroSizeMovesNothing)
     EXPECT_EQ(scroll->geometry(), QRect(0, 30, 300, 170));
     QPointer<QWidget> old = header;
     view->setHeaderView(nullptr);
-    EXPECT_EQ(old->parentWidget(), nullptr);
+    EXPECT_TRUE(TmwTest::isTakenOut(view.get(), old));
     EXPECT_EQ(scroll->geometry(), QRect(0, 0, 300, 200));
     view->setFrameSize(QSizeF(0, 0));
     EXPECT_EQ(scroll->geometry(), QRect(0, 0, 300, 200));
@@ -745,7 +745,7 @@ TEST(QxControlSizeView, WritingTheControlGivesItTheMinimumUntilTheNextLayout)
     auto *second = new QWidget;
     host->setControlView(second);
     EXPECT_EQ(second->geometry(), QRect(50, 5, 100, 20));
-    EXPECT_EQ(first->parentWidget(), nullptr);
+    EXPECT_TRUE(TmwTest::isTakenOut(host.get(), first));
     host->setFrameSize(QSizeF(80, 10));
     EXPECT_EQ(second->geometry(), QRect(0, 0, 100, 20));
     host->setControlView(nullptr); // the old control leaves; layout does nothing after

@@ -105,7 +105,7 @@ TEST(ChooserPanelFrame, LaysOutTitleBandAndContentInTopLeftCoordinates)
     QPointer<QWidget> replaced = title;
     frame->setTitleView(nullptr);
     ASSERT_FALSE(replaced.isNull());
-    EXPECT_EQ(replaced->parentWidget(), nullptr);
+    EXPECT_TRUE(TmwTest::isTakenOut(frame.get(), replaced));
     EXPECT_EQ(content->geometry(), QRect(0, 0, 300, 600));
 }
 

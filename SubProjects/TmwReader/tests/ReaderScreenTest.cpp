@@ -162,7 +162,7 @@ TEST(PagorinView, LoadingShowsOneSpinnerOnTopAndStopsIdempotently)
 
     auto *other = new QWidget;
     view->setContentView(other); // the old area leaves at once
-    EXPECT_EQ(content->parentWidget(), nullptr);
+    EXPECT_TRUE(content->parentWidget() != view.get() && !content->isWindow());
     delete content;
 }
 

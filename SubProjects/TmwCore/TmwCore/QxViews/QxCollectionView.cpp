@@ -46,7 +46,8 @@ void QxCollectionView::removeAllViewControllers()
         if (!item->isViewLoaded())
             continue;
         QWidget *cellView = item->view();
-        ViewTree::removeFromSuperview(cellView);
+        // Set aside, not taken out: the item controller owns its view and may set it again.
+        qxSetAsideSubview(this, cellView);
         // The cell's view is left empty, but its subviews are taken out, never deleted: the
         // item controller that made them may still hold and use them.
         const auto subviews = cellView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);

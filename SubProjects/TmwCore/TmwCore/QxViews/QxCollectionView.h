@@ -54,8 +54,9 @@ public:
     void setViewControllers(ItemList items) { m_viewControllers = std::move(items); }
     qint64 count() const { return qint64(m_viewControllers.size()); }
 
-    // Takes every cell's view out of the grid and empties it (its subviews are taken out,
-    // not deleted: their item controllers may hold them).
+    // Sets every cell's view aside from the grid (qxSetAsideSubview(): its item controller
+    // owns it) and empties it (its subviews are taken out, not deleted: their item
+    // controllers may hold them).
     void removeAllViewControllers();
     // One cell per object at the end, then the selection is cleared and the grid laid out.
     void appendViewsObjects(std::vector<Object> objects);

@@ -8,8 +8,13 @@
 
 namespace {
 
-// Holds the views taken out of its host (its parent) and deletes, with the host, those
-// nobody has taken in since. A plain QObject: it is no subview of the host.
+// Parks the views taken out of its host (its parent) in a hidden holder widget, so a
+// parked view shown again stays hidden inside it instead of becoming a window of its own.
+// This object is a plain QObject and the holder a separate widget that is never shown:
+// neither is a subview of the host. When the host goes, the views it owns go with the
+// holder, and the views set aside for another owner are left hidden without a parent for
+// that owner to delete. A parked view set into a parent widget again, or deleted, simply
+// leaves the holder.
 class TakenOutViews final : public QObject
 {
 public:
@@ -17,10 +22,13 @@ public:
 
     ~TakenOutViews() override
     {
-        for (const QPointer<QWidget> &view : std::as_const(m_views)) {
-            if (view && !view->parentWidget())
-                delete view.data();
+        if (!m_holder)
+            return;
+        for (const QPointer<QWidget> &view : std::as_const(m_setAside)) {
+            if (view && view->parentWidget() == m_holder)
+                view->setParent(nullptr);
         }
+        delete m_holder.data();
     }
 
     static TakenOutViews *of(QWidget *host)
@@ -34,27 +42,46 @@ public:
         return made;
     }
 
-    void keep(QWidget *view)
+    void park(QWidget *view, bool owned)
     {
-        m_views.removeIf([](const QPointer<QWidget> &kept) { return kept.isNull(); });
-        if (!m_views.contains(view))
-            m_views.append(view);
+        if (!m_holder) {
+            m_holder = new QWidget; // deleted by this object, never shown
+            m_holder->setObjectName(objectName());
+            m_holder->setAttribute(Qt::WA_DontShowOnScreen);
+        }
+        m_setAside.removeIf(
+            [view](const QPointer<QWidget> &kept) { return kept.isNull() || kept == view; });
+        if (!owned)
+            m_setAside.append(view);
+        view->setParent(m_holder);
     }
 
 private:
-    QList<QPointer<QWidget>> m_views;
+    QPointer<QWidget> m_holder;
+    QList<QPointer<QWidget>> m_setAside; // parked, but owned elsewhere
 };
+
+void park(QWidget *host, QWidget *view, bool owned)
+{
+    if (!view)
+        return;
+    view->hide();
+    if (host && host != view)
+        TakenOutViews::of(host)->park(view, owned);
+    else
+        view->setParent(nullptr);
+}
 
 } // namespace
 
 void qxTakeOutSubview(QWidget *host, QWidget *view)
 {
-    if (!view)
-        return;
-    view->hide();
-    view->setParent(nullptr);
-    if (host)
-        TakenOutViews::of(host)->keep(view);
+    park(host, view, true);
+}
+
+void qxSetAsideSubview(QWidget *host, QWidget *view)
+{
+    park(host, view, false);
 }
 
 void qxReplaceSubview(QWidget *host, QWidget *old, QWidget *view)

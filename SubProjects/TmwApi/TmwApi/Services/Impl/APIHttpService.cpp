@@ -20,6 +20,8 @@
 #include <TmwCore/Utils/Strings.h>
 #include <TmwCore/Utils/WebFetch.h>
 
+#include <algorithm>
+
 namespace {
 
 QString bookId(const BookPtr &book)
@@ -55,6 +57,16 @@ QString chapterLink(const QString &link)
             out += QStringLiteral("%%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
     }
     return out;
+}
+
+// True when one of the link's "/"-separated segments is "." or "..". chapterLink()
+// keeps both as they are, and the URL would resolve them against "/chapter/", so the
+// request would leave the chapter path ("../book/x" reaches "/book/x"). An escaped
+// form ("%2e%2e") is no such segment: its "%" is escaped in turn and stays a name.
+bool hasDotSegment(const QString &link)
+{
+    const QStringList segments = link.split(QLatin1Char('/'));
+    return std::any_of(segments.cbegin(), segments.cend(), Strings::isDotSegment);
 }
 
 // Fills a chapter from its text reply. A reply without the site's content key
@@ -352,6 +364,10 @@ void APIHttpService::requestZarazoBookChapter(const BookChapterPtr &chapter,
         });
         return;
     }
+    if (hasDotSegment(chapter->url()))
+        return APICatalogueReplies::refuse(
+            QStringLiteral("Chapter link \"%1\" has a \".\" or \"..\" segment").arg(chapter->url()),
+            std::move(callback));
     const QString url = API::chapterHost(QStringLiteral("/chapter/") + chapterLink(chapter->url()));
     requestChapterText(*this, __func__, url, kZarazoBookChapter, chapter, std::move(callback));
 }
