@@ -1,13 +1,14 @@
 // Reading in the reader window, offscreen at 1000 x 780, against the local book service
 // on loopback: a page turn (the right-arrow key until the incoming spread is first
 // painted, and until its slide ends, next to a bare draw of the same spread) and a
-// chapter change (the down-arrow key until the next chapter's first spread is painted)
-// when the next chapter's text is preloaded already, as the readers do.
+// chapter change (the down-arrow key until the incoming chapter is first painted) when
+// the next chapter's text is preloaded already, as the readers do. Paints are the
+// program's own: nothing here asks for one. Each case starts from a settled reader,
+// whichever case ran before it.
 #include <TmwCore/Platform/PageStrip.h>
-#include <TmwCore/Platform/TextLayoutManager.h>
-#include <TmwCore/Platform/TextView.h>
 #include <TmwCore/Utils/Logger.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
+#include <TmwReader/Reader/PagorinChapterPageLayoutView.h>
 #include <TmwReader/Reader/PagorinChapterPageViewManager.h>
 #include <TmwReader/Reader/PagorinContentViewController.h>
 #include <TmwReader/Reader/PagorinViewController.h>
@@ -27,8 +28,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -104,24 +105,18 @@ struct Reading
         QApplication::sendEvent(screen().view(), &event);
     }
 
-    // Whether the chapter view sliding in (the content area's newest child) shows text.
-    bool incomingPageHasText()
+    // The chapter view that came into the content area last and is not the shown one: the
+    // one a chapter slide brings in.
+    QWidget *incomingChapterView(const QWidget *shown)
     {
         const auto children = screen().contentController()->view()->findChildren<QWidget *>(
             Qt::FindDirectChildrenOnly);
-        if (children.size() < 2)
-            return false;
-        for (const TextView *page : children.last()->findChildren<TextView *>()) {
-            const TextContainerPtr container = page->textContainer();
-            const auto layout = container ? container->layoutManager() : nullptr;
-            if (layout && layout->characterRange(*container).length > 0)
-                return true;
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            if (*it != shown && qobject_cast<PagorinChapterPageLayoutView *>(*it))
+                return *it;
         }
-        return false;
+        return nullptr;
     }
-
-    // Paints the whole window now, as the next frame would.
-    void paint() { windowController.pagorinWindow()->repaint(); }
 
     // Waits until no chapter slide runs, the shown chapter is laid out and the chapters
     // after it are preloaded.
@@ -141,6 +136,23 @@ struct Reading
             30000);
     }
 
+    // The state every case starts from, whatever ran before it: settled, no page slide,
+    // a spread on screen. Answers the shown chapter's pages (held by the case, so they
+    // stay while it measures), or null when the reader did not get there.
+    std::shared_ptr<PagorinChapterPageViewManager> prepare()
+    {
+        if (!settled())
+            return nullptr;
+        const auto shown = pages();
+        const std::shared_ptr<PageStrip> strip = shown->pageController();
+        if (!TmwTest::waitUntil([&] { return !strip->isTransitioning() && strip->selectedView(); },
+                                5000))
+            return nullptr;
+        // The work the last case queued (layout passes, paints) is done before the next.
+        TmwTest::spinFor(1);
+        return shown;
+    }
+
     BenchBookService service;
     PagorinWindowController windowController;
     bool ready = false;
@@ -148,16 +160,28 @@ struct Reading
 
 Reading *g_reading = nullptr;
 
-// Back to the first spread when the chapter's last one is shown, then waits until
-// no slide runs; answers the page strip.
-std::shared_ptr<PageStrip> readyToTurn(Reading &reading)
+// Ends the case as failed when some of its runs never painted what they measure: such a
+// run has no time to report.
+void failUnpainted(benchmark::State &state, qint64 unpainted, qint64 runs, const char *what)
 {
-    const auto pages = reading.pages();
-    if (pages->isEndPage()) {
+    if (unpainted == 0)
+        return;
+    const std::string message
+        = std::to_string(unpainted) + " of " + std::to_string(runs) + " " + what + " never painted";
+    state.SkipWithError(message.c_str());
+}
+
+// On the chapter's first spread unless a later one is shown and not the last, then waits
+// until no slide runs; answers the page strip, or null when the chapter has one spread.
+std::shared_ptr<PageStrip> readyToTurn(Reading &reading, PagorinChapterPageViewManager &pages)
+{
+    if (pages.pageCount() < 2)
+        return nullptr;
+    if (pages.isEndPage()) {
         reading.press(Qt::Key_1, QStringLiteral("1"));
-        TmwTest::waitUntil([&] { return pages->isStartPage(); }, 5000);
+        TmwTest::waitUntil([&] { return pages.isStartPage(); }, 5000);
     }
-    const std::shared_ptr<PageStrip> strip = pages->pageController();
+    const std::shared_ptr<PageStrip> strip = pages.pageController();
     TmwTest::waitUntil([&] { return !strip->isTransitioning(); }, 5000);
     TmwTest::spinFor(1);
     return strip;
@@ -166,7 +190,8 @@ std::shared_ptr<PageStrip> readyToTurn(Reading &reading)
 enum class TurnEnd { IncomingPainted, SlideEnded };
 
 // The right-arrow key until the incoming spread's first paint, or until its slide has
-// ended; "incoming painted" counts the turns whose incoming spread was painted at all.
+// ended. Only the program's own paints count; a turn whose incoming spread was never
+// painted fails the case.
 void pageTurn(benchmark::State &state, TurnEnd end)
 {
     Reading &reading = *g_reading;
@@ -176,25 +201,35 @@ void pageTurn(benchmark::State &state, TurnEnd end)
     }
     PaintWatch watch;
     qint64 turns = 0;
-    qint64 painted = 0;
+    qint64 unpainted = 0;
     for (auto _ : state) {
-        const std::shared_ptr<PageStrip> strip = readyToTurn(reading);
+        const auto pages = reading.prepare();
+        const std::shared_ptr<PageStrip> strip = pages ? readyToTurn(reading, *pages) : nullptr;
+        if (!strip) {
+            state.SkipWithError("no chapter of two spreads or more settled on screen");
+            break;
+        }
+        const QPointer<QWidget> shown = strip->selectedView();
         watch.start();
         reading.press(Qt::Key_Right);
-        QWidget *incoming = strip->selectedView();
-        qint64 at = -1;
-        if (end == TurnEnd::IncomingPainted) {
-            TmwTest::waitUntil([&] { return watch.firstPaintOf(incoming) >= 0; }, 5000);
-            at = watch.firstPaintOf(incoming);
-        } else {
-            TmwTest::waitUntil([&] { return !strip->isTransitioning(); }, 5000);
-            at = watch.elapsed();
+        const QPointer<QWidget> incoming = strip->selectedView();
+        if (!incoming || incoming == shown) {
+            state.SkipWithError("the right-arrow key turned no page");
+            break;
         }
+        if (end == TurnEnd::IncomingPainted)
+            TmwTest::waitUntil([&] { return !incoming || watch.firstPaintOf(incoming) >= 0; },
+                               5000);
+        else
+            TmwTest::waitUntil([&] { return !strip->isTransitioning(); }, 5000);
+        const qint64 painted = incoming ? watch.firstPaintOf(incoming) : -1;
         ++turns;
-        painted += watch.firstPaintOf(incoming) >= 0 ? 1 : 0;
-        state.SetIterationTime(double(std::max<qint64>(at, 0)) / 1e9);
+        unpainted += painted < 0 ? 1 : 0;
+        const qint64 at
+            = end == TurnEnd::IncomingPainted && painted >= 0 ? painted : watch.elapsed();
+        state.SetIterationTime(double(at) / 1e9);
     }
-    state.counters["incoming painted"] = turns ? double(painted) / double(turns) : 0.0;
+    failUnpainted(state, unpainted, turns, "turns' incoming spreads were");
 }
 
 void BM_PageTurnKeyToIncomingSpreadPainted(benchmark::State &state)
@@ -220,7 +255,12 @@ void BM_BareDrawOfTheSpread(benchmark::State &state)
         state.SkipWithError("the book did not open");
         return;
     }
-    QWidget *spread = readyToTurn(reading)->selectedView();
+    const auto pages = reading.prepare();
+    const QPointer<QWidget> spread = pages ? pages->pageController()->selectedView() : nullptr;
+    if (!spread) {
+        state.SkipWithError("no spread settled on screen");
+        return;
+    }
     QImage image(spread->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         image.fill(Qt::white);
@@ -230,31 +270,43 @@ void BM_BareDrawOfTheSpread(benchmark::State &state)
 }
 BENCHMARK(BM_BareDrawOfTheSpread)->Unit(benchmark::kMillisecond);
 
-void BM_ChapterChangeWithNextChapterPreloaded(benchmark::State &state)
+// The down-arrow key until the first paint of the next chapter sliding in, its text
+// preloaded already, as the readers do. Only the program's own paints count.
+void BM_ChapterChangeKeyToIncomingChapterPainted(benchmark::State &state)
 {
     Reading &reading = *g_reading;
     if (!reading.ready) {
         state.SkipWithError("the book did not open");
         return;
     }
+    PaintWatch watch;
+    qint64 changes = 0;
+    qint64 unpainted = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        if (!reading.settled()) {
-            state.SkipWithError("the next chapter was not preloaded");
-            return;
+        const auto pages = reading.prepare();
+        if (!pages) {
+            state.SkipWithError("the reader did not settle with the next chapter preloaded");
+            break;
         }
-        state.ResumeTiming();
-
+        const QWidget *shown = pages->viewController()->view();
+        watch.start();
         reading.press(Qt::Key_Down);
-        // The incoming chapter's pages exist and are cut once its text (already here) is
-        // laid out; then the window paints its first frame of the slide.
-        TmwTest::waitUntil([&] { return reading.incomingPageHasText(); }, 5000);
-        reading.paint();
+        const QPointer<QWidget> incoming = reading.incomingChapterView(shown);
+        if (!incoming) {
+            state.SkipWithError("the down-arrow key brought no chapter in");
+            break;
+        }
+        TmwTest::waitUntil([&] { return !incoming || watch.firstPaintOf(incoming) >= 0; }, 5000);
+        const qint64 painted = incoming ? watch.firstPaintOf(incoming) : -1;
+        ++changes;
+        unpainted += painted < 0 ? 1 : 0;
+        state.SetIterationTime(double(painted >= 0 ? painted : watch.elapsed()) / 1e9);
     }
+    failUnpainted(state, unpainted, changes, "incoming chapters were");
 }
-BENCHMARK(BM_ChapterChangeWithNextChapterPreloaded)
+BENCHMARK(BM_ChapterChangeKeyToIncomingChapterPainted)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
+    ->UseManualTime()
     ->Iterations(40);
 
 } // namespace
