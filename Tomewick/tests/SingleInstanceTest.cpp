@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSysInfo>
@@ -429,4 +430,27 @@ TEST(SingleInstanceTest, TheDataFolderThroughASymbolicLinkIsHandedOver)
         ASSERT_EQ(holder.claim(), SingleInstance::Claim::First);
         expectHandOver(homes, {.dataHome = holderThroughLink ? homes.dataHome() : link});
     }
+}
+
+// A lock made on another machine is taken over once it is old, so a live holder keeps its
+// lock file young.
+TEST(SingleInstanceTest, TheHolderKeepsItsLockFileYoung)
+{
+    const Homes homes;
+    const ProcessFolders folders(homes, true);
+    SingleInstance holder(homes.dataFolder());
+    ASSERT_EQ(holder.claim(), SingleInstance::Claim::First);
+    const QDateTime twoDaysAgo = QDateTime::currentDateTime().addDays(-2);
+    {
+        QFile lock(homes.lockFile());
+        ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(lock.setFileTime(twoDaysAgo, QFileDevice::FileModificationTime));
+    }
+    EXPECT_TRUE(TmwTest::waitUntil(
+        [&] {
+            return QFileInfo(homes.lockFile()).lastModified().secsTo(QDateTime::currentDateTime())
+                < 60;
+        },
+        kStartMs));
+    EXPECT_EQ(homes.lockHolder(), QCoreApplication::applicationPid());
 }
