@@ -170,6 +170,33 @@ TEST_F(StorageRecoveryTest, TheLatestPositionOfABookIsTheKeptOneUntilItIsWritten
     EXPECT_EQ(positions.latest("b3")->chapterIndex(), 51);
 }
 
+TEST_F(StorageRecoveryTest, ABookThatCannotBeWrittenIsKeptAndWrittenAtTheNextShelfChange)
+{
+    // A book put on the shelf while the disk was full was lost with a verbose line.
+    fill();
+    DBService service(path(), QStringLiteral("1.0"));
+    BookTable &shelf = service.bookTable();
+    ASSERT_TRUE(service.db()->execute(QStringLiteral("PRAGMA max_page_count = 1")));
+    const auto added = StubBook::create("added", QString(20000, 'a'));
+    {
+        LogCapture capture(LogLevel::Error);
+        shelf.save(added);
+        EXPECT_FALSE(added->inShelf());
+        EXPECT_EQ(capture.count(LogLevel::Error, "cannot save book added"), 1);
+        EXPECT_TRUE(
+            capture.messages(LogLevel::Error).join('\n').contains("database or disk is full"))
+            << capture.messages(LogLevel::Error).join('\n').toStdString();
+    }
+    EXPECT_EQ(shelf.query("added"), nullptr);
+
+    ASSERT_TRUE(service.db()->execute(QStringLiteral("PRAGMA max_page_count = 1073741823")));
+    shelf.remove(StubBook::create("b5"));
+    EXPECT_TRUE(added->inShelf());
+    DbTest::RawDb raw(path());
+    EXPECT_EQ(raw.intValue("SELECT count(*) FROM books WHERE id = 'added'"), 1);
+    EXPECT_EQ(raw.intValue("SELECT count(*) FROM books WHERE id = 'b5'"), 0);
+}
+
 namespace {
 
 // A 64 KiB disk mounted on the folder for the test's life, filled to the last block;
