@@ -21,22 +21,39 @@ bool BookReadRecordTable::save(const BookReadRecord &record)
     const auto guard = db()->lock();
     ++m_saveCount;
     m_unsaved.insert(record.id(), record);
+    if (mayWrite())
+        return writeKept();
+    for (auto it = m_unsaved.cbegin(); it != m_unsaved.cend(); ++it)
+        logKept(it.key());
+    return false;
+}
+
+bool BookReadRecordTable::writeKept()
+{
+    const auto guard = db()->lock();
     for (auto it = m_unsaved.begin(); it != m_unsaved.end();) {
         const QString key = it.key();
         const SaveOutcome outcome = write(it.value());
-        TMW_LOG_VERBOSE((outcome.updated ? QStringLiteral("update read record:")
-                                         : QStringLiteral("insert read record:"))
-                        + key + QStringLiteral(" count:") + printed(outcome.result));
+        // The save's line, also for a kept position written later.
+        TMW_LOG_AT_FUNCTION(LogLevel::Verbose, "save",
+                            (outcome.updated ? QStringLiteral("update read record:")
+                                             : QStringLiteral("insert read record:"))
+                                + key + QStringLiteral(" count:") + printed(outcome.result));
         if (outcome.result) {
             it = m_unsaved.erase(it);
             continue;
         }
-        TMW_LOG_ERROR(QStringLiteral("cannot save the reading position of book %1 in %2: %3; "
-                                     "keeping it to write at the next save")
-                          .arg(key, db()->path(), db()->lastError()));
+        logKept(key);
         ++it;
     }
     return m_unsaved.isEmpty();
+}
+
+void BookReadRecordTable::logKept(const QString &id) const
+{
+    TMW_LOG_ERROR(QStringLiteral("cannot save the reading position of book %1 in %2: %3; "
+                                 "keeping it to write at the next save")
+                      .arg(id, db()->path(), db()->lastError()));
 }
 
 DBTable::SaveOutcome BookReadRecordTable::write(const BookReadRecord &record)
@@ -60,6 +77,16 @@ std::optional<BookReadRecord> BookReadRecordTable::query(const QString &id) cons
     if (!row)
         return std::nullopt;
     return query(*row);
+}
+
+std::optional<BookReadRecord> BookReadRecordTable::latest(const QString &id) const
+{
+    // Kept positions change on the GUI thread under the connection's lock.
+    const auto guard = db()->lock();
+    const auto kept = m_unsaved.constFind(id);
+    if (kept != m_unsaved.cend())
+        return kept.value();
+    return query(id);
 }
 
 std::optional<BookReadRecord> BookReadRecordTable::query(const SqlRow &row) const

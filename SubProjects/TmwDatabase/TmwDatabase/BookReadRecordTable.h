@@ -29,10 +29,15 @@ public:
     // that cannot be written (a full disk, say) is logged as an error with its cause and
     // kept in memory, and every save tries the kept ones again; false while any is kept.
     bool save(const BookReadRecord &record);
+    // Writes the positions kept in memory; false while any is still kept.
+    bool writeKept();
     // Saves begun so far: a position read before the count changed may be out of date.
     quint64 saveCount() const { return m_saveCount.load(); }
     // The position stored under the book id, or absent.
     std::optional<BookReadRecord> query(const QString &id) const;
+    // Where the book was last read: the position kept in memory when one could not be
+    // written (it is always newer than the stored one), else the stored one.
+    std::optional<BookReadRecord> latest(const QString &id) const;
     // A record built from one row; absent when a cell is NULL or of another type.
     std::optional<BookReadRecord> query(const SqlRow &row) const;
     // Every readable row, in SQLite's order.
@@ -40,6 +45,7 @@ public:
 
 private:
     SaveOutcome write(const BookReadRecord &record);
+    void logKept(const QString &id) const;
 
     QHash<QString, BookReadRecord> m_unsaved; // by book id; under the connection's lock
     std::atomic<quint64> m_saveCount {0};

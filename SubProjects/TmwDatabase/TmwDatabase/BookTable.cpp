@@ -44,6 +44,59 @@ void BookTable::save(const BookPtr &book)
         TMW_LOG_WARNING(QStringLiteral("not saving a null book"));
         return;
     }
+    const auto guard = db()->lock();
+    m_keptRemovals.remove(book->id());
+    m_keptSaves.insert(book->id(), book);
+    writeKeptIfAllowed();
+}
+
+void BookTable::remove(const BookPtr &book)
+{
+    if (!book)
+        return;
+    const auto guard = db()->lock();
+    m_keptSaves.remove(book->id());
+    m_keptRemovals.insert(book->id(), book);
+    writeKeptIfAllowed();
+}
+
+void BookTable::writeKeptIfAllowed()
+{
+    if (mayWrite()) {
+        writeKept();
+        return;
+    }
+    for (const BookPtr &kept : std::as_const(m_keptSaves))
+        logKept(kept, "save");
+    for (const BookPtr &kept : std::as_const(m_keptRemovals))
+        logKept(kept, "remove");
+}
+
+bool BookTable::writeKept()
+{
+    const auto guard = db()->lock();
+    for (auto it = m_keptRemovals.begin(); it != m_keptRemovals.end();) {
+        if (db()->remove(m_table.filter(m_id.eq(it.key())))) {
+            it.value()->setInShelf(false);
+            it = m_keptRemovals.erase(it);
+            continue;
+        }
+        logKept(it.value(), "remove");
+        ++it;
+    }
+    for (auto it = m_keptSaves.begin(); it != m_keptSaves.end();) {
+        if (write(it.value()) != Written::No) {
+            it = m_keptSaves.erase(it);
+            continue;
+        }
+        logKept(it.value(), "save");
+        ++it;
+    }
+    return m_keptSaves.isEmpty() && m_keptRemovals.isEmpty();
+}
+
+BookTable::Written BookTable::write(const BookPtr &book)
+{
     const QString key = book->id();
     const QByteArray bytes = ModelSerializable::converter()->serializeBook(book);
     const std::optional<QString> content = strictUtf8(bytes);
@@ -52,22 +105,24 @@ void BookTable::save(const BookPtr &book)
                             .arg(key, book->title(),
                                  bytes.isEmpty() ? QStringLiteral("no bytes")
                                                  : QStringLiteral("bytes that are not UTF-8")));
-        return;
+        return Written::Never;
     }
     const SaveOutcome outcome = upsert(m_id, key, {m_content.set(*content)});
     if (outcome.result)
         book->setInShelf(true);
-    TMW_LOG_VERBOSE(
+    TMW_LOG_AT_FUNCTION(
+        LogLevel::Verbose, "save",
         (outcome.updated ? QStringLiteral("update book:") : QStringLiteral("insert book:"))
-        + book->title() + QStringLiteral(" count:") + printed(outcome.result));
+            + book->title() + QStringLiteral(" count:") + printed(outcome.result));
+    return outcome.result ? Written::Yes : Written::No;
 }
 
-void BookTable::remove(const BookPtr &book)
+void BookTable::logKept(const BookPtr &book, const char *change) const
 {
-    if (!book)
-        return;
-    if (db()->remove(m_table.filter(m_id.eq(book->id()))))
-        book->setInShelf(false);
+    TMW_LOG_ERROR(QStringLiteral("cannot %1 book %2 (%3) in %4: %5; keeping the change to "
+                                 "write at the next one")
+                      .arg(QLatin1String(change), book->id(), book->title(), db()->path(),
+                           db()->lastError()));
 }
 
 BookPtr BookTable::query(const QString &id) const

@@ -4,6 +4,7 @@
 
 #include <TmwCore/Models/Book.h>
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -27,10 +28,14 @@ public:
 
     // Stores the book under its id, replacing an earlier copy. A book the converter
     // turns into empty or non-UTF-8 bytes is not written (a warning is logged), so a
-    // good stored copy is never overwritten with nothing.
+    // good stored copy is never overwritten with nothing. A book that cannot be
+    // written (a full disk, say) is logged as an error and kept in memory, and every
+    // later shelf change tries the kept ones again.
     void save(const BookPtr &book);
-    // Removes the row stored under the book's id.
+    // Removes the row stored under the book's id; kept like a save when it fails.
     void remove(const BookPtr &book);
+    // Writes the shelf changes kept in memory; false while any is still kept.
+    bool writeKept();
     // The book stored under the id, or null (also for a row that does not rebuild).
     BookPtr query(const QString &id) const;
     // The book rebuilt from one row, or null when the row does not make a book
@@ -40,6 +45,14 @@ public:
     QList<BookPtr> queryAll() const;
 
 private:
+    enum class Written { Yes, No, Never }; // Never: the converter gave nothing to write
+    void writeKeptIfAllowed();
+    Written write(const BookPtr &book);
+    void logKept(const BookPtr &book, const char *change) const;
+
+    // By book id; a book is in one of the two at most. Under the connection's lock.
+    QHash<QString, BookPtr> m_keptSaves;
+    QHash<QString, BookPtr> m_keptRemovals;
     SqlQuery m_table {QStringLiteral("books")};
     const SqlColumn<QString> m_id {QStringLiteral("id")};
     const SqlColumn<QString> m_content {QStringLiteral("content")};

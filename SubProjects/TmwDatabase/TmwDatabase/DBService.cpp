@@ -38,6 +38,8 @@ DBService::DBService(const QString &dbFileName, const QString &applicationVersio
     , m_versionTable(m_db)
     , m_current(PagorinVersion::forVersion(applicationVersion))
 {
+    m_bookTable.setWriteGate([this] { return tablesReady(); });
+    m_bookRecordTable.setWriteGate([this] { return tablesReady(); });
     const std::lock_guard<std::mutex> guard(m_startMutex);
     start();
 }
@@ -87,12 +89,33 @@ void DBService::start()
     m_versionTable.createTable();
     if (!m_keptAside.isEmpty())
         salvage();
+    const QString missing = prepareTables();
+    if (!missing.isEmpty()) {
+        // A disk with no room left for the first pages, say.
+        TMW_LOG_ERROR(QStringLiteral("storage is off until a write succeeds: the table %1 cannot "
+                                     "be created in database file %2: %3; the shelf and reading "
+                                     "positions are kept in memory and storage is tried again at "
+                                     "the next change")
+                          .arg(missing, m_db->path(), m_db->lastError()));
+        m_tablesMissing = true;
+    } else if (m_inMemory) {
+        logNotKept(QStringLiteral("its folder cannot be written"));
+    } else {
+        checkWritable();
+    }
+    m_started = true;
+}
+
+QString DBService::prepareTables()
+{
+    m_versionTable.createTable();
+    // Without the version table there is no version to check (and nothing to drop).
+    if (missingTable() == m_versionTable.tableName())
+        return m_versionTable.tableName();
     checkVersion();
     m_bookTable.createTable();
     m_bookRecordTable.createTable();
-    if (hasTables())
-        checkWritable();
-    m_started = true;
+    return missingTable();
 }
 
 SqlConnection::OpenResult DBService::openFile()
@@ -101,9 +124,13 @@ SqlConnection::OpenResult DBService::openFile()
     const SqlConnection::OpenResult result = m_db->reopen();
     if (result != SqlConnection::OpenResult::NotADatabase)
         return result;
-    if (!moveAside())
-        return result;
-    return m_db->reopen();
+    if (moveAside())
+        return m_db->reopen();
+    // Where the file cannot be replaced (a read-only folder), its readable rows are
+    // still the user's shelf: read them into memory for this run and leave it as it is.
+    m_keptAside = m_db->path();
+    m_inMemory = true;
+    return m_db->openInMemory();
 }
 
 bool DBService::moveAside()
@@ -115,12 +142,8 @@ bool DBService::moveAside()
     QString broken = stem;
     for (int n = 2; QFileInfo::exists(broken); ++n)
         broken = stem + QLatin1Char('-') + QString::number(n);
-    if (!QFile::rename(path, broken)) {
-        TMW_LOG_ERROR(QStringLiteral("database file %1 is not a usable database and could not be "
-                                     "moved aside to %2; storage is off for this run")
-                          .arg(path, broken));
+    if (!QFile::rename(path, broken))
         return false;
-    }
     // A leftover journal belongs to the old file and must not be replayed into the new one.
     for (const QString &suffix : kCompanionSuffixes) {
         if (QFileInfo::exists(path + suffix))
@@ -159,15 +182,22 @@ void DBService::salvage()
         });
     }
     m_versionLost = versions == 0 && books + records > 0;
-    TMW_LOG_ERROR(QStringLiteral("database file %1 is not a usable database; moved it aside to %2 "
-                                 "and started a fresh one with the rows still readable there: "
-                                 "%3 %4, %5 %6, %7 %8")
-                      .arg(m_db->path(), kept, m_bookTable.tableName())
-                      .arg(books)
-                      .arg(m_bookRecordTable.tableName())
-                      .arg(records)
-                      .arg(m_versionTable.tableName())
-                      .arg(versions));
+    const QString what = m_inMemory
+        ? QStringLiteral("database file %1 is not a usable database and cannot be moved aside; "
+                         "left it as it is and read the rows still readable there into a "
+                         "database in memory for this run: ")
+              .arg(m_db->path())
+        : QStringLiteral("database file %1 is not a usable database; moved it aside to %2 and "
+                         "started a fresh one with the rows still readable there: ")
+              .arg(m_db->path(), kept);
+    TMW_LOG_ERROR(what
+                  + QStringLiteral("%1 %2, %3 %4, %5 %6")
+                        .arg(m_bookTable.tableName())
+                        .arg(books)
+                        .arg(m_bookRecordTable.tableName())
+                        .arg(records)
+                        .arg(m_versionTable.tableName())
+                        .arg(versions));
 }
 
 void DBService::checkVersion()
@@ -214,29 +244,45 @@ bool DBService::holdsRows(const DBTable &table) const
     return columns && !columns->isEmpty() && !m_db->isEmpty(m_db->table(table.tableName()));
 }
 
-bool DBService::hasTables()
+QString DBService::missingTable()
 {
     for (const DBTable *table : std::initializer_list<const DBTable *> {
              &m_versionTable, &m_bookTable, &m_bookRecordTable}) {
         const std::optional<QList<SqlConnection::Column>> columns
             = m_db->columns(table->tableName());
-        if (columns && columns->isEmpty()) {
-            // A disk with no room left for the first pages, say: nothing can be kept.
-            TMW_LOG_ERROR(QStringLiteral("storage is off for this run: the table %1 cannot be "
-                                         "created in database file %2: %3; the shelf and "
-                                         "reading positions will not be kept")
-                              .arg(table->tableName(), m_db->path(), m_db->lastError()));
-            return false;
-        }
+        if (columns && columns->isEmpty())
+            return table->tableName();
     }
+    return {};
+}
+
+bool DBService::tablesReady()
+{
+    if (!m_tablesMissing.load())
+        return true;
+    const auto guard = m_db->lock();
+    if (!m_tablesMissing.load())
+        return true;
+    if (!prepareTables().isEmpty())
+        return false;
+    m_tablesMissing = false;
+    TMW_LOG_INFO(QStringLiteral("storage is on again: the tables of database file %1 are "
+                                "created; writing the shelf and reading positions kept in memory")
+                     .arg(m_db->path()));
+    m_bookTable.writeKept();
+    m_bookRecordTable.writeKept();
     return true;
 }
 
 void DBService::checkWritable()
 {
-    if (m_db->canWrite())
-        return;
+    if (!m_db->canWrite())
+        logNotKept(m_db->lastError());
+}
+
+void DBService::logNotKept(const QString &reason)
+{
     TMW_LOG_ERROR(QStringLiteral("database file %1 cannot be written (%2): the shelf and reading "
                                  "positions will not be kept this run")
-                      .arg(m_db->path(), m_db->lastError()));
+                      .arg(m_db->path(), reason));
 }

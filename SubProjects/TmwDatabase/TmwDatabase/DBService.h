@@ -18,9 +18,11 @@
 // application version, the shelf and the reading positions are emptied.
 // Damage never costs the user more than it must: a file that fails its integrity
 // check is moved aside (kept byte for byte) and every row still readable in it is
-// copied into a fresh one; tables of another form are rebuilt keeping their rows;
-// an unreadable version keeps the data; a file another program holds locked is
-// opened again at a later use. No failure here stops the program.
+// copied into a fresh one (into one in memory for the run when it cannot be moved);
+// tables of another form are rebuilt keeping their rows; an unreadable version keeps
+// the data; a file another program holds locked is opened again at a later use;
+// tables that cannot be made (a full disk) are made at a later write, which then
+// stores the changes kept meanwhile. No failure here stops the program.
 class DBService final
 {
 public:
@@ -50,12 +52,19 @@ private:
     SqlConnection::OpenResult openFile();
     bool moveAside();
     void salvage();
+    // Checks the version and creates the tables that are missing; answers the first
+    // table still missing (empty when all are there).
+    QString prepareTables();
     void checkVersion();
     // Whether the table exists and has at least one row.
     bool holdsRows(const DBTable &table) const;
-    // Whether every table is there; logs plainly that storage is off when one is not.
-    bool hasTables();
+    // The first table that is not there; empty when all are.
+    QString missingTable();
+    // The write gate of the data tables: makes the tables that could not be made at
+    // start, then writes what the tables kept meanwhile. False while they cannot be made.
+    bool tablesReady();
     void checkWritable();
+    void logNotKept(const QString &reason);
 
     std::shared_ptr<SqlConnection> m_db;
     BookTable m_bookTable;
@@ -69,4 +78,7 @@ private:
     std::chrono::milliseconds m_retryDelay {500};
     QString m_keptAside; // where a damaged file went, until its rows are salvaged
     bool m_versionLost = false; // salvage found data but no readable version row
+    bool m_inMemory = false; // the damaged file could not be moved aside: its rows are in memory
+    // Set once at start when a table could not be made; cleared under the connection's lock.
+    std::atomic<bool> m_tablesMissing {false};
 };

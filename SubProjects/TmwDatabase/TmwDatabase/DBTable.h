@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -52,6 +53,11 @@ public:
 
     const std::shared_ptr<SqlConnection> &db() const { return m_db; }
 
+    // Asked, with the connection held, before each save or removal of the table's
+    // model; a change it refuses is not tried. The service uses it to make tables
+    // that could not be made at start.
+    void setWriteGate(std::function<bool()> gate) { m_writeGate = std::move(gate); }
+
     // How a write's result reads in a log line: "some(<n>)" or "none" for a failure.
     static QString printed(std::optional<qint64> result);
 
@@ -68,6 +74,8 @@ protected:
     // from another thread cannot slip between the update and the insert.
     SaveOutcome upsert(const SqlColumn<QString> &keyColumn, const QString &key,
                        const QList<SqlAssignment> &assignments);
+    // Whether the write gate lets a change be tried (no gate: always).
+    bool mayWrite() const { return !m_writeGate || m_writeGate(); }
 
 private:
     std::optional<QString> createStatement() const;
@@ -75,4 +83,5 @@ private:
     static QString describe(const QList<SqlConnection::Column> &columns);
 
     std::shared_ptr<SqlConnection> m_db;
+    std::function<bool()> m_writeGate;
 };

@@ -189,9 +189,14 @@ SqlConnection::OpenResult SqlConnection::openChecked()
         return OpenResult::Opened;
     } catch (const SQLite::Exception &e) {
         const int primary = e.getErrorCode() & 0xff;
-        if ((primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) && QFileInfo::exists(m_path)
-            && openReadOnlyImmutable())
-            return OpenResult::Opened;
+        if ((primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY)
+            && QFileInfo::exists(m_path)) {
+            // Damage found this way must reach the caller as damage: only a file that
+            // could not be opened at all is worth opening again later.
+            const OpenResult readOnly = openReadOnlyImmutable();
+            if (readOnly != OpenResult::Failed)
+                return readOnly;
+        }
         m_db.reset();
         TMW_LOG_ERROR(QStringLiteral("cannot open database file %1: %2")
                           .arg(m_path, QString::fromUtf8(e.what())));
@@ -200,21 +205,45 @@ SqlConnection::OpenResult SqlConnection::openChecked()
     }
 }
 
-bool SqlConnection::openReadOnlyImmutable()
+SqlConnection::OpenResult SqlConnection::openReadOnlyImmutable()
 {
     const QString uri
         = QUrl::fromLocalFile(m_path).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1");
     try {
         auto db = std::make_unique<SQLite::Database>(
             utf8(uri), SQLite::OPEN_READONLY | SQLite::OPEN_URI | SQLite::OPEN_FULLMUTEX);
-        if (!isSound(*db))
-            return false;
+        if (!isSound(*db)) {
+            TMW_LOG_ERROR(
+                QStringLiteral("database file %1 failed its integrity check").arg(m_path));
+            return OpenResult::NotADatabase;
+        }
         m_db = std::move(db);
         m_open = true;
         TMW_LOG_DEBUG(QStringLiteral("opened %1 for reading only").arg(m_path));
-        return true;
-    } catch (const SQLite::Exception &) {
-        return false;
+        return OpenResult::Opened;
+    } catch (const SQLite::Exception &e) {
+        if (!isDamageCode(e.getExtendedErrorCode()))
+            return OpenResult::Failed;
+        TMW_LOG_ERROR(QStringLiteral("database file %1 failed its integrity check: %2")
+                          .arg(m_path, QString::fromUtf8(e.what())));
+        return OpenResult::NotADatabase;
+    }
+}
+
+SqlConnection::OpenResult SqlConnection::openInMemory()
+{
+    const auto guard = lock();
+    if (m_db)
+        return OpenResult::Opened;
+    try {
+        m_db = std::make_unique<SQLite::Database>(
+            ":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX);
+        m_open = true;
+        return OpenResult::Opened;
+    } catch (const SQLite::Exception &e) {
+        TMW_LOG_ERROR(QStringLiteral("cannot open a database in memory in place of %1: %2")
+                          .arg(m_path, QString::fromUtf8(e.what())));
+        return OpenResult::Failed;
     }
 }
 

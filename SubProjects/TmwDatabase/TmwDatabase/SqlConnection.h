@@ -63,6 +63,10 @@ public:
     const QString &path() const { return m_path; }
     // Opens the file again after a failed open (the same checks as open()).
     OpenResult reopen();
+    // Opens an empty database in memory in place of the file, which stays untouched:
+    // what is written lives as long as the connection. For a run whose file is damaged
+    // and cannot be replaced.
+    OpenResult openInMemory();
     // Closes the connection (to move its file aside); every operation then fails.
     void close();
 
@@ -115,8 +119,9 @@ private:
     explicit SqlConnection(QString path);
     OpenResult openChecked();
     // Opens a write-ahead-log file whose folder is read-only (no shared-memory file
-    // can be made) for reading only.
-    bool openReadOnlyImmutable();
+    // can be made) for reading only; a file that opens so but fails its check is
+    // NotADatabase.
+    OpenResult openReadOnlyImmutable();
     void configure();
     // A statement for the SQL text, prepared on first use and reset for this one.
     SQLite::Statement &prepared(const std::string &sql);

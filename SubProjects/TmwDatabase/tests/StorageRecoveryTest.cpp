@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 
+#include <functional>
 #include <memory>
 
 using TmwTest::LogCapture;
@@ -29,9 +31,10 @@ protected:
     QString path() const { return m_dir.filePath(QStringLiteral("Pagorin.db")); }
 
     // A closed file holding kRows books and a position for each.
-    void fill()
+    void fill() { fill(path()); }
+    static void fill(const QString &file)
     {
-        DBService live(path(), QStringLiteral("1.0"));
+        DBService live(file, QStringLiteral("1.0"));
         live.db()->transaction([&] {
             for (int i = 0; i < kRows; ++i) {
                 const QString id = QStringLiteral("b%1").arg(i);
@@ -142,28 +145,284 @@ TEST_F(StorageRecoveryTest, APositionThatCannotBeWrittenIsKeptAndWrittenAtTheNex
     EXPECT_EQ(raw.intValue("SELECT chapter_index FROM book_read_records WHERE id = 'b4'"), 44);
 }
 
-TEST_F(StorageRecoveryTest, ADiskWithNoRoomSaysPlainlyThatStorageIsOff)
+TEST_F(StorageRecoveryTest, TheLatestPositionOfABookIsTheKeptOneUntilItIsWritten)
 {
-    // A full disk stored nothing and said only "no such table" on every use.
-    const QString disk = m_dir.filePath(QStringLiteral("disk"));
-    ASSERT_TRUE(QDir().mkpath(disk));
-    if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "a small disk needs mount rights";
-    const std::shared_ptr<void> unmount(
-        nullptr, [&](void *) { ::umount(QFile::encodeName(disk).constData()); });
+    // A book reopened after a failed save went back to the stored place, and its next
+    // save replaced the kept one.
+    fill();
+    DBService service(path(), QStringLiteral("1.0"));
+    BookReadRecordTable &positions = service.bookRecordTable();
+    ASSERT_TRUE(service.db()->execute(QStringLiteral("PRAGMA max_page_count = 1")));
+    EXPECT_FALSE(positions.save(DbTest::makeRecord("b3", 50, QString(20000, 'x'))));
+    EXPECT_FALSE(positions.save(DbTest::makeRecord("b3", 51, QString(20000, 'y'))));
+    EXPECT_FALSE(positions.save(DbTest::makeRecord("b5", 60, QString(20000, 'z'))));
+
+    EXPECT_EQ(positions.query("b3")->chapterIndex(), 3) << "query reads the file";
+    EXPECT_EQ(positions.latest("b3")->chapterIndex(), 51) << "the newest kept place wins";
+    EXPECT_EQ(positions.latest("b5")->chapterIndex(), 60);
+    EXPECT_EQ(positions.latest("b7")->chapterIndex(), 7) << "nothing kept: the stored place";
+    EXPECT_FALSE(positions.latest("never").has_value());
+
+    ASSERT_TRUE(service.db()->execute(QStringLiteral("PRAGMA max_page_count = 1073741823")));
+    EXPECT_TRUE(positions.save(*positions.latest("b3")));
+    EXPECT_EQ(positions.query("b3")->chapterIndex(), 51);
+    EXPECT_EQ(positions.query("b5")->chapterIndex(), 60);
+    EXPECT_EQ(positions.latest("b3")->chapterIndex(), 51);
+}
+
+TEST_F(StorageRecoveryTest, ABookThatCannotBeWrittenIsKeptAndWrittenAtTheNextShelfChange)
+{
+    // A book put on the shelf while the disk was full was lost with a verbose line.
+    fill();
+    DBService service(path(), QStringLiteral("1.0"));
+    BookTable &shelf = service.bookTable();
+    ASSERT_TRUE(service.db()->execute(QStringLiteral("PRAGMA max_page_count = 1")));
+    const auto added = StubBook::create("added", QString(20000, 'a'));
     {
-        QFile filler(disk + QStringLiteral("/filler"));
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        LogCapture capture(LogLevel::Error);
+        shelf.save(added);
+        EXPECT_FALSE(added->inShelf());
+        EXPECT_EQ(capture.count(LogLevel::Error, "cannot save book added"), 1);
+        EXPECT_TRUE(
+            capture.messages(LogLevel::Error).join('\n').contains("database or disk is full"))
+            << capture.messages(LogLevel::Error).join('\n').toStdString();
+    }
+    EXPECT_EQ(shelf.query("added"), nullptr);
+
+    ASSERT_TRUE(service.db()->execute(QStringLiteral("PRAGMA max_page_count = 1073741823")));
+    shelf.remove(StubBook::create("b5"));
+    EXPECT_TRUE(added->inShelf());
+    DbTest::RawDb raw(path());
+    EXPECT_EQ(raw.intValue("SELECT count(*) FROM books WHERE id = 'added'"), 1);
+    EXPECT_EQ(raw.intValue("SELECT count(*) FROM books WHERE id = 'b5'"), 0);
+}
+
+namespace {
+
+// A 64 KiB disk mounted on the folder for the test's life, filled to the last block;
+// room returns with the filler gone and the disk grown (a database in its usual
+// mode needs more than 64 KiB).
+class SmallDisk
+{
+public:
+    explicit SmallDisk(const QString &folder)
+        : m_folder(QFile::encodeName(folder))
+    {
+        QDir().mkpath(folder);
+        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, "size=64k") == 0;
+        if (!m_mounted)
+            return;
+        QFile filler(fillerPath());
+        if (!filler.open(QIODevice::WriteOnly))
+            return;
         const QByteArray block(4096, 'f');
         while (filler.write(block) == block.size() && filler.flush()) { }
     }
-    LogCapture capture(LogLevel::Warning);
+    ~SmallDisk()
     {
-        DBService service(disk + QStringLiteral("/Pagorin.db"), QStringLiteral("1.0"));
-        EXPECT_EQ(capture.count(LogLevel::Error, "storage is off for this run"), 1)
+        if (m_mounted)
+            ::umount(m_folder.constData());
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    bool mounted() const { return m_mounted; }
+    bool makeRoom()
+    {
+        return QFile::remove(fillerPath())
+            && ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_REMOUNT, "size=4m") == 0;
+    }
+
+private:
+    QString fillerPath() const { return QFile::decodeName(m_folder) + QStringLiteral("/filler"); }
+
+    QByteArray m_folder;
+    bool m_mounted = false;
+};
+
+} // namespace
+
+TEST_F(StorageRecoveryTest, ADiskWithNoRoomSaysPlainlyThatStorageIsOff)
+{
+    // A full disk at start kept nothing of the run, even once room came back, and
+    // said "storage is off for this run" while the reader promised the place was kept.
+    struct Case
+    {
+        const char *name;
+        bool triggerIsShelfChange; // else a position save
+    };
+    const Case cases[] = {{"room returns, then a shelf change", true},
+                          {"room returns, then a position save", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = m_dir.filePath(QString::fromLatin1(c.name).replace(' ', '-'));
+        SmallDisk disk(folder);
+        if (!disk.mounted())
+            GTEST_SKIP() << "a small disk needs mount rights";
+        const QString file = folder + QStringLiteral("/Pagorin.db");
+        {
+            LogCapture capture(LogLevel::Info);
+            DBService service(file, QStringLiteral("1.0"));
+            const QStringList errors = capture.messages(LogLevel::Error);
+            EXPECT_EQ(capture.count(LogLevel::Error, "storage is off until a write succeeds"), 1)
+                << errors.join('\n').toStdString();
+            EXPECT_EQ(capture.count(LogLevel::Error, "storage is tried again at the next change"),
+                      1);
+            EXPECT_TRUE(errors.join('\n').contains("disk is full"))
+                << errors.join('\n').toStdString();
+
+            // The run goes on: the shelf as shown and the places read are kept.
+            const auto kept = StubBook::create("kept", "Kept");
+            const auto gone = StubBook::create("gone", "Gone");
+            service.bookTable().save(kept);
+            service.bookTable().save(gone);
+            service.bookTable().remove(gone);
+            EXPECT_FALSE(service.bookRecordTable().save(DbTest::makeRecord("kept", 9)));
+            EXPECT_FALSE(service.bookRecordTable().save(DbTest::makeRecord("kept", 12)));
+            EXPECT_FALSE(service.bookRecordTable().save(DbTest::makeRecord("other", 4)));
+            EXPECT_EQ(service.bookRecordTable().latest("kept")->chapterIndex(), 12);
+            const QStringList keptErrors = capture.messages(LogLevel::Error);
+            EXPECT_TRUE(
+                capture.contains(LogLevel::Error, "cannot save the reading position of book kept"));
+            EXPECT_FALSE(keptErrors.join('\n').contains("no such table"))
+                << keptErrors.join('\n').toStdString();
+            EXPECT_EQ(capture.count(LogLevel::Error, "storage is off"), 1) << "said once";
+            EXPECT_EQ(capture.count(LogLevel::Info, "storage is on again"), 0);
+
+            ASSERT_TRUE(disk.makeRoom());
+            if (c.triggerIsShelfChange)
+                service.bookTable().save(StubBook::create("later", "Later"));
+            else
+                EXPECT_TRUE(service.bookRecordTable().save(DbTest::makeRecord("later", 2)));
+            EXPECT_EQ(capture.count(LogLevel::Info, "storage is on again"), 1);
+            EXPECT_TRUE(kept->inShelf());
+            EXPECT_FALSE(gone->inShelf());
+            service.bookRecordTable().save(DbTest::makeRecord("kept", 13));
+            EXPECT_EQ(capture.count(LogLevel::Info, "storage is on again"), 1) << "said once";
+            EXPECT_EQ(capture.count(LogLevel::Error, "storage is off"), 1);
+        }
+
+        LogCapture capture(LogLevel::Info);
+        DBService next(file, QStringLiteral("1.0"));
+        EXPECT_TRUE(capture.messages(LogLevel::Error).isEmpty())
             << capture.messages(LogLevel::Error).join('\n').toStdString();
-        EXPECT_TRUE(capture.messages(LogLevel::Error).join('\n').contains("disk is full"))
-            << capture.messages(LogLevel::Error).join('\n').toStdString();
-        EXPECT_FALSE(service.bookRecordTable().save(DbTest::makeRecord("b1")));
+        EXPECT_EQ(capture.count(LogLevel::Info, "drop tables."), 0);
+        QStringList shelf;
+        for (const BookPtr &book : next.bookTable().queryAll())
+            shelf.append(book->id());
+        shelf.sort();
+        EXPECT_EQ(shelf,
+                  c.triggerIsShelfChange ? QStringList({"kept", "later"}) : QStringList({"kept"}));
+        ASSERT_TRUE(next.bookRecordTable().query("kept").has_value());
+        EXPECT_EQ(next.bookRecordTable().query("kept")->chapterIndex(), 13);
+        ASSERT_TRUE(next.bookRecordTable().query("other").has_value());
+        EXPECT_EQ(next.bookRecordTable().query("other")->chapterIndex(), 4);
+        EXPECT_EQ(next.bookRecordTable().query("later").has_value(), !c.triggerIsShelfChange);
+    }
+}
+
+TEST_F(StorageRecoveryTest, ADamagedFileInAFolderThatCannotBeWrittenShowsItsReadableRows)
+{
+    // The read-only open refused the damaged file, the salvage could not start a fresh
+    // one beside it, and the shelf showed empty while the open was retried all run.
+    struct Case
+    {
+        const char *name;
+        std::function<int(const QString &file)> damage; // book rows lost; -1: not known
+    };
+    const Case cases[] = {
+        {"a damaged page of books",
+         [](const QString &file) { return DbTest::damagePageOf(file, QStringLiteral("books")); }},
+        {"cut to half",
+         [](const QString &file) {
+             QFile cut(file);
+             return cut.resize(cut.size() / 2) ? -1 : -2;
+         }},
+    };
+    // The plain user reads the salvage's copy from the temporary folder.
+    const QString temp = DbTest::plainUserTempPath();
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp));
+    const std::shared_ptr<void> restoreTemp(nullptr, [oldTemp](void *) {
+        if (oldTemp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", oldTemp);
+    });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir(temp + QStringLiteral("/tomewick-ro-XXXXXX"));
+        ASSERT_TRUE(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("Pagorin.db"));
+        fill(file);
+        const int booksLost = c.damage(file);
+        ASSERT_NE(booksLost, -2);
+        QFile original(file);
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+        const QByteArray bytes = original.readAll();
+        original.close();
+        const QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
+        // What the salvage keeps of the same file where it can start a fresh one.
+        qsizetype salvagedBooks = 0;
+        qsizetype salvagedPositions = 0;
+        {
+            QTemporaryDir writable;
+            const QString copy = writable.filePath(QStringLiteral("Pagorin.db"));
+            ASSERT_TRUE(QFile::copy(file, copy));
+            DBService service(copy, QStringLiteral("1.0"));
+            salvagedBooks = service.bookTable().queryAll().size();
+            salvagedPositions = service.bookRecordTable().queryAll().size();
+        }
+        ASSERT_GT(salvagedBooks + salvagedPositions, kRows / 4);
+        if (booksLost >= 0) {
+            ASSERT_EQ(salvagedBooks, kRows - booksLost);
+            ASSERT_EQ(salvagedPositions, kRows);
+        }
+
+        const QByteArray fileName = QFile::encodeName(file);
+        const QByteArray folderName = QFile::encodeName(dir.path());
+        ::chmod(fileName.constData(), 0444);
+        ::chmod(folderName.constData(), 0555);
+        const std::shared_ptr<void> writableAgain(nullptr, [&](void *) {
+            ::chmod(folderName.constData(), 0755);
+            ::chmod(fileName.constData(), 0644);
+        });
+        {
+            DbTest::AsPlainUser user(dir.path());
+            ASSERT_TRUE(user.ok());
+            for (int run = 1; run <= 2; ++run) {
+                SCOPED_TRACE(run);
+                LogCapture capture(LogLevel::Warning);
+                DBService service(file, QStringLiteral("1.0"));
+                const qsizetype books = service.bookTable().queryAll().size();
+                const qsizetype positions = service.bookRecordTable().queryAll().size();
+                EXPECT_EQ(books, salvagedBooks);
+                EXPECT_EQ(positions, salvagedPositions);
+                const QStringList errors = capture.messages(LogLevel::Error);
+                EXPECT_TRUE(capture.contains(
+                    LogLevel::Error,
+                    QStringLiteral("books %1, book_read_records %2").arg(books).arg(positions)))
+                    << errors.join('\n').toStdString();
+                EXPECT_EQ(capture.count(LogLevel::Error, "will not be kept this run"), 1)
+                    << errors.join('\n').toStdString();
+                EXPECT_EQ(capture.count(LogLevel::Error, "trying again"), 0);
+
+                // The run works on its copy: what it writes lasts until it ends.
+                if (run == 1) {
+                    EXPECT_TRUE(service.bookRecordTable().save(DbTest::makeRecord("b1", 99)));
+                    EXPECT_EQ(service.bookRecordTable().query("b1")->chapterIndex(), 99);
+                    service.bookTable().save(StubBook::create("new", "New"));
+                    EXPECT_NE(service.bookTable().query("new"), nullptr);
+                } else {
+                    const auto b1 = service.bookRecordTable().query("b1");
+                    EXPECT_TRUE(!b1 || b1->chapterIndex() == 1);
+                    EXPECT_EQ(service.bookTable().query("new"), nullptr);
+                }
+            }
+        }
+        QFile after(file);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(after.readAll() == bytes) << "the damaged file stays as it was";
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden), entries);
     }
 }

@@ -210,7 +210,8 @@ PagorinChapterManager::lookUpReadRecord(const QString &bookId)
                         DBService &storage = DBService::instance();
                         BookReadRecordTable &table = storage.bookRecordTable();
                         const quint64 saves = table.saveCount();
-                        answer->record = table.query(bookId);
+                        // A place that could not be written yet is newer than the file's.
+                        answer->record = table.latest(bookId);
                         if (storage.db()->isOpen()) {
                             answer->table = &table;
                             answer->saveCount = saves;
