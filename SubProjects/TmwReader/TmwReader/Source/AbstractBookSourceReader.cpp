@@ -263,6 +263,11 @@ void AbstractBookSourceReader::fromRecord(const BookReadRecord &record)
     loadReaderChapterList(false);
 }
 
+bool AbstractBookSourceReader::isRecordPending() const
+{
+    return requestChapterIndex() >= 0;
+}
+
 BookReadRecord AbstractBookSourceReader::toRecord() const
 {
     BookReadRecord record;

@@ -91,6 +91,8 @@ public:
     virtual void requestChapterFromRecord();
     bool isSourceRecord(const BookReadRecord &record) const override;
     void fromRecord(const BookReadRecord &record) override;
+    // requestChapterIndex() is not negative.
+    bool isRecordPending() const override;
     BookReadRecord toRecord() const override;
 
     // Chapters.
