@@ -167,25 +167,133 @@ TEST_F(ChapterLoadingTest, AFailedOrEmptyListKeepsTheStoredPositionPending)
 TEST_F(ChapterLoadingTest, TextsFarFromTheCurrentChapterAreReleasedAndTheNearOnesKept)
 {
     // Every text read stayed in memory for the book's life, growing with every chapter.
+    // Kept: the texts of the most recently read (or preloaded) chapters, up to a count and
+    // a size, and always those of the current chapter and the preloaded ones ahead.
+    struct Case
+    {
+        const char *what;
+        qsizetype textLength;
+        qint64 readUpTo;
+        qint64 firstKept;
+        qint64 lastKept;
+    };
+    const qsizetype bigText = qsizetype(AbstractBookSourceReader::kKeptTextBytes / 8 / 2);
+    const QList<Case> cases {
+        {"short texts: the last chapters up to the count", 40, 59, 15, 64},
+        {"long texts: the last ones that fit the size, and those ahead", bigText, 20, 16, 25},
+    };
+    ASSERT_EQ(AbstractBookSourceReader::kKeptTextChapters, 50);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        reader = FetchingReader::create(reader->source(), reader->book());
+        loadList(80);
+        const QString text(c.textLength, QLatin1Char('t'));
+        for (qint64 index = 0; index <= c.readUpTo; ++index) {
+            reader->loadReaderChapter(reader->readerChapter(index), false);
+            for (int request : service->pending(Kind::ZarazoBookChapter))
+                service->answerChapter(request, text);
+        }
+        for (const ReaderChapterPtr &chapter : reader->chapters()) {
+            SCOPED_TRACE(chapter->index());
+            const bool kept = chapter->index() >= c.firstKept && chapter->index() <= c.lastKept;
+            EXPECT_EQ(chapter->isLoaded(), kept);
+            EXPECT_EQ(chapter->content().isEmpty(), !kept);
+        }
+    }
+    // Going back within what is kept asks for nothing again.
+    const int requests = service->count(Kind::ZarazoBookChapter);
+    reader->loadReaderChapter(reader->readerChapter(17), false);
+    EXPECT_EQ(service->count(Kind::ZarazoBookChapter), requests);
+    EXPECT_TRUE(reader->readerChapter(17)->isLoaded());
+}
+
+TEST_F(ChapterLoadingTest, ChaptersReadBeforeTheServiceWentAwayAreShownGoingBack)
+{
+    // Only the two chapters behind the current one kept their texts: going back further
+    // with the service down showed "could not be loaded" for chapters read minutes ago.
     loadList(20);
-    const auto readAt = [&](qint64 index) {
+    for (qint64 index = 0; index <= 9; ++index) {
+        reader->loadReaderChapter(reader->readerChapter(index), false);
+        for (int request : service->pending(Kind::ZarazoBookChapter))
+            service->answerChapter(request, "Text of " + service->request(request).chapter->url());
+    }
+    service->dropPending(); // the service answers nothing from now on
+    const int requests = service->count(Kind::ZarazoBookChapter);
+    NoticeRecorder notices;
+    for (qint64 index = 8; index >= 3; --index) {
+        SCOPED_TRACE(index);
+        notices.clear();
+        const ReaderChapterPtr chapter = reader->readerChapter(index);
+        reader->loadReaderChapter(chapter, false);
+        EXPECT_EQ(notices.names(),
+                  (QStringList {ChapterWillLoadingNotification, ChapterDidLoadedNotification}));
+        EXPECT_TRUE(chapter->isLoaded());
+        EXPECT_EQ(chapter->content(), "Text of " + chapter->url());
+    }
+    EXPECT_EQ(service->count(Kind::ZarazoBookChapter), requests);
+}
+
+namespace {
+
+// Counts what is asked of it, to tell which chapters a load looked at.
+class CountingChapter final : public ReaderChapter
+{
+public:
+    CountingChapter(ConstructionKey key, qint64 index, BookChapterPtr chapter)
+        : ReaderChapter(key, index, std::move(chapter), "CountingChapter")
+    { }
+    static std::shared_ptr<CountingChapter> create(qint64 index, const BookChapterPtr &chapter)
+    {
+        return std::make_shared<CountingChapter>(ConstructionKey(), index, chapter);
+    }
+
+    qint64 index() const override
+    {
+        ++asked;
+        return ReaderChapter::index();
+    }
+    bool isLoading() const override
+    {
+        ++asked;
+        return ReaderChapter::isLoading();
+    }
+    bool isLoaded() const override
+    {
+        ++asked;
+        return ReaderChapter::isLoaded();
+    }
+
+    mutable int asked = 0;
+};
+
+} // namespace
+
+TEST_F(ChapterLoadingTest, AChapterLoadLooksOnlyAtTheChaptersHoldingOrFetchingAText)
+{
+    // Regression: the release walked every chapter of the list on every load (a long
+    // book's opening spent its time there).
+    const QList<BookChapterPtr> models = chapterModels(30000);
+    QList<ReaderChapterPtr> chapters;
+    QList<std::shared_ptr<CountingChapter>> counting;
+    for (int i = 0; i < models.size(); ++i) {
+        counting.append(CountingChapter::create(i, models.at(i)));
+        chapters.append(counting.last());
+    }
+    reader->setChapters(chapters);
+    for (qint64 index = 100; index < 110; ++index) {
         reader->loadReaderChapter(reader->readerChapter(index), false);
         for (int request : service->pending(Kind::ZarazoBookChapter))
             service->answerChapter(request, QStringLiteral("text"));
-    };
-    for (qint64 index = 0; index <= 10; ++index)
-        readAt(index);
-    for (const ReaderChapterPtr &chapter : reader->chapters()) {
-        SCOPED_TRACE(chapter->index());
-        const bool near = chapter->index() >= 8 && chapter->index() <= 15;
-        EXPECT_EQ(chapter->isLoaded(), near);
-        EXPECT_EQ(chapter->content().isEmpty(), !near);
     }
-    // Going back within the window asks for nothing again.
-    const int requests = service->count(Kind::ZarazoBookChapter);
-    reader->loadReaderChapter(reader->readerChapter(9), false);
-    EXPECT_EQ(service->count(Kind::ZarazoBookChapter), requests);
-    EXPECT_TRUE(reader->readerChapter(9)->isLoaded());
+    // Read: 100 to 109; preloaded ahead: up to 114.
+    int looked = 0;
+    for (const std::shared_ptr<CountingChapter> &chapter : counting) {
+        if (chapter->asked > 0
+            && (chapter->ReaderChapter::index() < 100 || chapter->ReaderChapter::index() > 114))
+            ++looked;
+    }
+    EXPECT_EQ(looked, 0);
+    EXPECT_TRUE(reader->readerChapter(100)->isLoaded());
 }
 
 TEST_F(ChapterLoadingTest, MergeByChapterUrl)

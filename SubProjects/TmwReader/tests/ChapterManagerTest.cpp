@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace ReaderTest;
 using Kind = FakeChapterService::Kind;
 using TmwTest::LogCapture;
@@ -140,6 +142,26 @@ protected:
         made.setSourceInfo(sourceInfo);
         made.setChapterIndex(chapterIndex);
         return made;
+    }
+
+    // A reader of another book (with no manager of its own) finishes a chapter: every
+    // live manager hears it, as when the previous book's late chapter arrives.
+    static void anotherBookFinishesAChapter()
+    {
+        const auto otherBook = book(uniqueBookId("-other"));
+        const auto otherReader = ZarazoBookSourceReader::create(otherBook);
+        otherReader->setChapters(otherReader->parseReaderChapters(
+            {chapterModel("Elsewhere", "x/0", "Text of another book.", true)}));
+        otherReader->loadReaderChapter(otherReader->chapters().first(), false);
+    }
+
+    // The stored row of the book: source, site, chapter index and title.
+    std::tuple<QString, QString, qint64, QString> storedPlace() const
+    {
+        const std::optional<BookReadRecord> stored = storedRecord(theBook->id());
+        if (!stored)
+            return {};
+        return {stored->source(), stored->sourceInfo(), stored->chapterIndex(), stored->chapter()};
     }
 
     std::shared_ptr<APIBook> theBook;
@@ -511,6 +533,116 @@ TEST_F(ChapterManagerTest, ChapterOfAnotherManagersReaderSavesThisManagersPositi
     }
     EXPECT_EQ(storedRowCount(theBook->id()), 1);
     EXPECT_EQ(storedRecord(theBook->id())->chapterIndex(), 1);
+}
+
+// Regression: every chapter load saved every manager's reader, so a chapter of the
+// previous book arriving while this book's list loaded stored chapter 0 with no title
+// over the stored place.
+TEST_F(ChapterManagerTest, ChapterOfAnotherBookLeavesThePlaceStoredUntilTheReaderStandsOnIt)
+{
+    BookReadRecord stored = record("easou", 57);
+    stored.setChapter("Chapter 57");
+    storeRecord(stored);
+    const std::tuple<QString, QString, qint64, QString> place {"easou", "", 57, "Chapter 57"};
+    open({listed("e1", "easou")});
+    const BookSourceReaderPtr current = manager->bookSourceReader();
+    ASSERT_EQ(kindOf(current), "easou");
+
+    {
+        SCOPED_TRACE("the list is loading");
+        anotherBookFinishesAChapter();
+        EXPECT_EQ(storedPlace(), place);
+    }
+
+    // The list has arrived, the restored chapter is not requested yet.
+    int heard = 0;
+    NotificationObserver observer;
+    observer.observe(ChapterListDidLoadedNotification, [&](const Notification &notification) {
+        if (notification.sender != senderOf(current))
+            return;
+        ++heard;
+        anotherBookFinishesAChapter();
+        EXPECT_EQ(storedPlace(), place) << "while the restored chapter waits";
+    });
+    answerPendingList(60);
+    EXPECT_EQ(heard, 1);
+    ASSERT_EQ(current->chapterIndex(), 57);
+
+    // Standing on its chapter, the reader's place is stored again.
+    anotherBookFinishesAChapter();
+    const std::optional<BookReadRecord> after = storedRecord(theBook->id());
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->sourceId(), "site-e1:n");
+    EXPECT_EQ(after->chapterIndex(), 57);
+    EXPECT_EQ(after->url(), "u/57");
+    EXPECT_FALSE(after->chapter().isEmpty());
+    EXPECT_FALSE(after->readTime().isEmpty());
+}
+
+TEST_F(ChapterManagerTest, ChapterOfAnotherBookLeavesTheStoredSmartModePlace)
+{
+    BookReadRecord stored = record("zhineng", 57, "site-b");
+    stored.setChapter("Chapter 57");
+    storeRecord(stored);
+    const std::tuple<QString, QString, qint64, QString> place {"zhineng", "site-b", 57,
+                                                               "Chapter 57"};
+    open({listed("e1", "easou")});
+    const auto container
+        = std::dynamic_pointer_cast<ZarazoSecondaryBookSourceReader>(manager->bookSourceReader());
+    ASSERT_TRUE(container);
+
+    {
+        SCOPED_TRACE("the secondary sources are loading");
+        anotherBookFinishesAChapter();
+        EXPECT_EQ(storedPlace(), place);
+    }
+    const int sourcesRequest = service->last(Kind::ZarazoBookSources);
+    ASSERT_GE(sourcesRequest, 0);
+    service->answerSecondarySources(sourcesRequest,
+                                    {secondary("A", "site-a"), secondary("B", "site-b")});
+    ASSERT_EQ(container->bookSourceReader()->source()->source(), "site-b");
+    {
+        SCOPED_TRACE("the selected site's list is loading");
+        anotherBookFinishesAChapter();
+        EXPECT_EQ(storedPlace(), place);
+    }
+
+    service->answerChapterList(service->last(Kind::ZarazoSourceChapterList), chapterModels(60));
+    ASSERT_EQ(container->chapterIndex(), 57);
+    anotherBookFinishesAChapter();
+    const std::optional<BookReadRecord> after = storedRecord(theBook->id());
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->source(), "zhineng");
+    EXPECT_EQ(after->sourceInfo(), "site-b");
+    EXPECT_EQ(after->chapterIndex(), 57);
+    EXPECT_EQ(after->url(), "u/57");
+}
+
+TEST_F(ChapterManagerTest, PlaceOfABookWhoseListFailedIsRestoredByTheNextManager)
+{
+    BookReadRecord stored = record("easou", 57);
+    stored.setChapter("Chapter 57");
+    storeRecord(stored);
+    open({listed("e1", "easou")});
+    anotherBookFinishesAChapter();
+    const QList<int> pending = service->pending();
+    ASSERT_FALSE(pending.isEmpty());
+    service->answerChapterList(pending.last(), BookChapterListPtr());
+    EXPECT_TRUE(manager->bookSourceReader()->chapters().isEmpty());
+    LogCapture capture(LogLevel::Debug);
+    anotherBookFinishesAChapter();
+    EXPECT_TRUE(capture.contains(LogLevel::Debug,
+                                 "saveReadRecord skipped: the reader of book " + theBook->id()));
+
+    // The program ends; the next start opens the book again.
+    service->dropPending();
+    manager = PagorinChapterManager::create(theBook);
+    NoticeRecorder recorder;
+    open({listed("e1", "easou")});
+    ASSERT_EQ(kindOf(manager->bookSourceReader()), "easou");
+    answerPendingList(60);
+    EXPECT_EQ(requestedIndex(recorder), 57);
+    EXPECT_EQ(storedRecord(theBook->id())->chapter(), "Chapter 57");
 }
 
 TEST_F(ChapterManagerTest, FindSimilarChapterIndexWalksTheGivenReader)

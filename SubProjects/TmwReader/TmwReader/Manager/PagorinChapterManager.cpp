@@ -315,6 +315,16 @@ void PagorinChapterManager::saveReadRecord()
                       + m_book->id());
         return;
     }
+    // Every chapter load of any book reaches every manager: until this manager's reader
+    // stands on a chapter of its own loaded list (the list still loading or failed, a
+    // restored chapter not requested yet), its record would say chapter 0 with no title
+    // and overwrite the stored place.
+    if (current->isRecordPending() || !current->currentChapter()) {
+        TMW_LOG_DEBUG(QStringLiteral("saveReadRecord skipped: the reader of book ") + m_book->id()
+                      + QStringLiteral(" stands on no chapter of its list yet; the stored "
+                                       "position stays"));
+        return;
+    }
     if (m_fallbackReader) {
         if (current == m_fallbackReader && current->chapterIndex() == 0) {
             TMW_LOG_DEBUG(

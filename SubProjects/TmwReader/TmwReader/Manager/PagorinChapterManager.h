@@ -16,7 +16,8 @@
 // can be read from (the book service's sources, its own Sogou reader and the four
 // default readers), chooses the current reader from the stored reading position,
 // announces the steps with the three source notices (sender: the manager), and
-// saves the position after every finished chapter load, whoever loaded it.
+// saves the position after every finished chapter load, whoever loaded it (once its
+// reader stands on a chapter of its own list).
 //
 // Shared (create()); every sources request and the position restore hold the manager
 // until they have answered. GUI thread only; the position lookup alone runs on a
@@ -74,10 +75,12 @@ public:
     void loadBookSources(bool force = false);
     // Starts the one position restore of this manager.
     void requireRequestBookChapterList();
-    // Stores the current reader's position with the present time; without a current
-    // reader there is no position of this book to store. After a restore whose stored
-    // position no reader took, the fallback reader's first chapter is not stored: the
-    // stored position stays until the reader moves on or a source is picked.
+    // Stores the current reader's position with the present time. Without a current
+    // reader there is no position of this book to store, and there is none while that
+    // reader stands on no chapter of its own loaded list (the list loading or failed, a
+    // restored chapter not requested yet): the stored position stays. After a restore
+    // whose stored position no reader took, the fallback reader's first chapter is not
+    // stored: the stored position stays until the reader moves on or a source is picked.
     void saveReadRecord();
     // The ChapterDidLoadedNotification handler: saves, whatever the notice carries.
     void chapterDidLoaded(const Notification &notification);

@@ -263,6 +263,11 @@ void AbstractBookSourceReader::fromRecord(const BookReadRecord &record)
     loadReaderChapterList(false);
 }
 
+bool AbstractBookSourceReader::isRecordPending() const
+{
+    return requestChapterIndex() >= 0;
+}
+
 BookReadRecord AbstractBookSourceReader::toRecord() const
 {
     BookReadRecord record;
@@ -299,22 +304,57 @@ void AbstractBookSourceReader::loadReaderChapter(const ReaderChapterPtr &chapter
     chapter->notice();
     loadReaderChapterStep(chapter, force);
     preloadingChapters();
+    touchText(chapter);
     releaseDistantTexts();
+}
+
+void AbstractBookSourceReader::touchText(const ReaderChapterPtr &chapter)
+{
+    const auto found = std::find_if(
+        m_textRecency.begin(), m_textRecency.end(),
+        [&](const std::weak_ptr<ReaderChapter> &entry) { return entry.lock() == chapter; });
+    if (found != m_textRecency.end())
+        m_textRecency.erase(found);
+    m_textRecency.push_back(chapter);
 }
 
 void AbstractBookSourceReader::releaseDistantTexts()
 {
     // Texts read long ago would otherwise stay for the book's life (a long read holds
-    // thousands); the chapters around the current one keep theirs.
-    const qint64 first = chapterIndex() - kKeptChaptersBehind;
-    const qint64 last = chapterIndex() + 1 + preloadingChapterCount();
-    for (const ReaderChapterPtr &chapter : chapters()) {
-        if (!chapter || (chapter->index() >= first && chapter->index() <= last)
-            || chapter->isLoading() || !chapter->isLoaded())
+    // thousands), while the recently read ones are what going back (offline too) needs.
+    const qint64 current = chapterIndex();
+    const qint64 last = current + 1 + preloadingChapterCount();
+    qint64 keptChapters = 0;
+    qint64 keptBytes = 0;
+    bool full = false;
+    std::vector<std::weak_ptr<ReaderChapter>> kept;
+    kept.reserve(m_textRecency.size());
+    for (auto it = m_textRecency.rbegin(); it != m_textRecency.rend(); ++it) {
+        const ReaderChapterPtr chapter = it->lock();
+        if (!chapter)
             continue;
-        if (const BookChapterPtr model = chapter->chapter())
+        if (chapter->isLoading()) {
+            // Its text is on its way: it counts, though its size is not known yet.
+            ++keptChapters;
+            kept.push_back(chapter);
+            continue;
+        }
+        const BookChapterPtr model = chapter->chapter();
+        if (!model || !chapter->isLoaded())
+            continue; // released, or its fetch failed: it holds nothing
+        const qint64 bytes = qint64(model->content().size()) * qint64(sizeof(QChar));
+        const bool shown = chapter->index() >= current && chapter->index() <= last;
+        full = full || keptChapters >= kKeptTextChapters || keptBytes + bytes > kKeptTextBytes;
+        if (full && !shown) {
             model->releaseContent();
+            continue;
+        }
+        ++keptChapters;
+        keptBytes += bytes;
+        kept.push_back(chapter);
     }
+    std::reverse(kept.begin(), kept.end());
+    m_textRecency = std::move(kept);
 }
 
 void AbstractBookSourceReader::loadReaderChapterStep(const ReaderChapterPtr &chapter, bool force)
@@ -343,6 +383,7 @@ void AbstractBookSourceReader::loadReaderChapterStep(const ReaderChapterPtr &cha
         return;
     }
     chapter->loading();
+    touchText(chapter);
     apiLoadChapter(chapter, [self, chapter] {
         chapter->loaded();
         TMW_LOG_DEBUG(QStringLiteral("chapter loaded.[title:") + chapter->title()

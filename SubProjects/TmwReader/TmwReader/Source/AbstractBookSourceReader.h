@@ -9,12 +9,14 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Base of every single-site reader, and the placeholder reader itself: the chapter
 // list of one source, the current chapter, the reading position, chapter-list
 // loading (only the newest fetch's answer is taken; a filled list is extended by
 // the chapters after its last one), chapter loading with a silent preload of the
-// next chapters, and the reader notifications. Subclasses set their identity in
+// next chapters (the texts of the recently read chapters are kept, older ones
+// released), and the reader notifications. Subclasses set their identity in
 // their constructors and fetch through apiLoadChapterList() / apiLoadChapter();
 // the base versions answer at once with nothing.
 //
@@ -35,6 +37,12 @@ protected:
 public:
     using ChapterListCompletion = std::function<void(const QList<ReaderChapterPtr> &)>;
     using ChapterCompletion = std::function<void()>;
+
+    // The chapter texts kept for going back: those of the most recently read chapters,
+    // at most this many and this many bytes; the least recently read go first. The
+    // current chapter and the preloaded ones ahead keep theirs in any case.
+    static constexpr qint64 kKeptTextChapters = 50;
+    static constexpr qint64 kKeptTextBytes = 4 * 1024 * 1024;
 
     AbstractBookSourceReader(ConstructionKey, BookSourcePtr source, BookPtr book,
                              const char *className = "AbstractBookSourceReader");
@@ -91,6 +99,8 @@ public:
     virtual void requestChapterFromRecord();
     bool isSourceRecord(const BookReadRecord &record) const override;
     void fromRecord(const BookReadRecord &record) override;
+    // requestChapterIndex() is not negative.
+    bool isRecordPending() const override;
     BookReadRecord toRecord() const override;
 
     // Chapters.
@@ -156,7 +166,9 @@ private:
     void appendChapters(const QList<ReaderChapterPtr> &answer, qint64 start);
     void loadReaderChapterStep(const ReaderChapterPtr &chapter, bool force);
     void preloadingChapters();
-    // Drops the texts of chapters outside the window around the current chapter.
+    // Makes the chapter the most recently read of those that hold (or fetch) a text.
+    void touchText(const ReaderChapterPtr &chapter);
+    // Drops the texts beyond the kept budget, least recently read first.
     void releaseDistantTexts();
     void chapterListLoaded(const QList<ReaderChapterPtr> &answer, bool force, qint64 version);
     void postChapterNotice(const QString &name, const ReaderChapterPtr &chapter);
@@ -172,8 +184,9 @@ private:
     qint64 m_chapterIndex = 0;
     qint64 m_requestChapterIndex = -1;
     qint64 m_preloadingChapterCount = 4;
-    // Chapters before the current one whose texts are kept (going back shows them at once).
-    static constexpr qint64 kKeptChaptersBehind = 2;
+    // The chapters this reader fetched a text for and may still hold it, least recently
+    // read first: the release walks these, not the whole list.
+    std::vector<std::weak_ptr<ReaderChapter>> m_textRecency;
     const char *m_className;
 };
 

@@ -262,6 +262,11 @@ void BookSecondarySourceReader::fromRecord(const BookReadRecord &record)
     loadSecondaryBookSources(false);
 }
 
+bool BookSecondarySourceReader::isRecordPending() const
+{
+    return requestChapterIndex() >= 0 || bookSourceReader()->isRecordPending();
+}
+
 BookReadRecord BookSecondarySourceReader::toRecord() const
 {
     BookReadRecord record;

@@ -105,6 +105,8 @@ public:
     virtual void setRequestChapterIndex(qint64 requestChapterIndex);
 
     void fromRecord(const BookReadRecord &record) override;
+    // Pending in the container (its sources are loading) or in the selected reader.
+    bool isRecordPending() const override;
     // The container's source and the selected reader's site (sourceInfo) and chapter.
     BookReadRecord toRecord() const override;
 

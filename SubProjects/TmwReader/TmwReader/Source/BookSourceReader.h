@@ -73,6 +73,9 @@ public:
     virtual bool isSourceRecord(const BookReadRecord &record) const = 0;
     // Restores a reading position: loads the list, then requests the chapter.
     virtual void fromRecord(const BookReadRecord &record) = 0;
+    // Whether a restored position still waits for its chapter to be requested (its
+    // list has not loaded yet); the current chapter is not the reader's place then.
+    virtual bool isRecordPending() const = 0;
     // The reading position at the current chapter (read time left empty).
     virtual BookReadRecord toRecord() const = 0;
 };
