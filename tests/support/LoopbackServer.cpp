@@ -38,7 +38,25 @@ LoopbackServer::LoopbackServer()
         res.status = reply->status;
         for (const auto &[name, value] : reply->headers)
             res.set_header(name.toStdString(), value.toStdString());
-        res.set_content(reply->body.toStdString(), reply->contentType.toStdString());
+        if (reply->announcedSize <= 0) {
+            res.set_content(reply->body.toStdString(), reply->contentType.toStdString());
+            return;
+        }
+        // Qt ignores SIGPIPE in the process: a write to a client that has hung up fails.
+        const std::string start = reply->body.left(reply->announcedSize - 1).toStdString();
+        auto trickle = [this, start](size_t offset, size_t, httplib::DataSink &sink) {
+            if (m_stopping)
+                return false;
+            const bool first = offset == 0 && !start.empty();
+            if (!first)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            const bool written = first ? sink.write(start.data(), start.size()) : sink.write("", 1);
+            if (!written)
+                ++m_hangUps;
+            return written;
+        };
+        res.set_content_provider(static_cast<size_t>(reply->announcedSize),
+                                 reply->contentType.constData(), trickle);
     });
     m_port = static_cast<quint16>(m_server->bind_to_any_port("127.0.0.1"));
     auto loopEnded = std::make_shared<std::atomic<bool>>(false);
@@ -114,6 +132,11 @@ int LoopbackServer::requestCount(const QString &path) const
             ++n;
     }
     return n;
+}
+
+int LoopbackServer::hangUps() const
+{
+    return m_hangUps;
 }
 
 void LoopbackServer::clearRequests()

@@ -21,7 +21,9 @@ class Server;
 namespace TmwTest {
 
 // One canned reply. delayMs > 0 answers late; stall = true never answers until the
-// server stops (for timeout tests).
+// server stops (for timeout tests). announcedSize > 0 announces a body of that many
+// bytes, sends the headers and `body`, then one byte at a time until the client hangs
+// up (or the server stops): the client never gets the whole body.
 struct Reply
 {
     int status = 200;
@@ -29,6 +31,7 @@ struct Reply
     QByteArray contentType = "application/json";
     int delayMs = 0;
     bool stall = false;
+    qint64 announcedSize = 0;
     QList<QPair<QByteArray, QByteArray>> headers;
 
     static Reply json(const QByteArray &body, int status = 200)
@@ -79,6 +82,8 @@ public:
     int requestCount() const;
     int requestCount(const QString &path) const;
     void clearRequests();
+    // Replies with an announced size whose client hung up before the whole body.
+    int hangUps() const;
 
 private:
     std::optional<Reply> replyFor(const LoggedRequest &request) const;
@@ -91,6 +96,7 @@ private:
     QMap<QString, Reply> m_replies;
     Handler m_handler;
     std::vector<LoggedRequest> m_requests;
+    std::atomic<int> m_hangUps {0};
 };
 
 } // namespace TmwTest

@@ -224,9 +224,9 @@ TEST_F(QxImageViewTest, FailedLoadsShowTheFailureImageAndTellTheCacherOnce)
     empty.contentType = "image/png";
     Reply missing = imageReply(m_red);
     missing.status = 404;
-    Reply tooLarge;
-    tooLarge.body = pngOf(m_red) + QByteArray(QxImageView::MaximumBodySize, '\0');
-    tooLarge.contentType = "image/png";
+    // Announced larger than the cap; the rest of the body never comes unless asked for.
+    Reply tooLarge = imageReply(m_red);
+    tooLarge.announcedSize = QxImageView::MaximumBodySize + 1;
     struct Case
     {
         const char *what;
@@ -254,6 +254,12 @@ TEST_F(QxImageViewTest, FailedLoadsShowTheFailureImageAndTellTheCacherOnce)
         EXPECT_TRUE(settled());
         EXPECT_EQ(capture.count(LogLevel::Warning, "error loading image "), 1);
         EXPECT_TRUE(capture.messages(LogLevel::Warning).last().endsWith(": " + url("/cover")));
+        // The announced size alone ends the transfer: the client hangs up without the
+        // body. Once it has, Qt's network thread is done with the transfer, so nothing
+        // of it is still queued there when the process ends.
+        if (c.reply.announcedSize > 0) {
+            EXPECT_TRUE(waitUntil([this] { return m_server.hangUps() == 1; }, 10000));
+        }
     }
 
     // The empty address: failure image, cacher told absent, nothing fetched or logged.
