@@ -86,7 +86,6 @@ void DBService::start()
         m_retryDelay = std::min(m_retryDelay * 2, kLongestRetryDelay);
         return;
     }
-    m_versionTable.createTable();
     if (!m_keptAside.isEmpty())
         salvage();
     const QString missing = prepareTables();
@@ -170,6 +169,7 @@ void DBService::salvage()
     int records = 0;
     int versions = 0;
     if (copied) {
+        m_versionTable.createTable();
         m_bookTable.createTable();
         m_bookRecordTable.createTable();
         const std::shared_ptr<SqlConnection> source = SqlConnection::openDamaged(copy);

@@ -144,6 +144,14 @@ protected:
         return made;
     }
 
+    // The book's place stored at chapter 57 ("Chapter 57") of that source.
+    void storePlaceAt57(const QString &source, const QString &sourceInfo = QString()) const
+    {
+        BookReadRecord stored = record(source, 57, sourceInfo);
+        stored.setChapter(QStringLiteral("Chapter 57"));
+        storeRecord(stored);
+    }
+
     // A reader of another book (with no manager of its own) finishes a chapter: every
     // live manager hears it, as when the previous book's late chapter arrives.
     static void anotherBookFinishesAChapter()
@@ -540,9 +548,7 @@ TEST_F(ChapterManagerTest, ChapterOfAnotherManagersReaderSavesThisManagersPositi
 // over the stored place.
 TEST_F(ChapterManagerTest, ChapterOfAnotherBookLeavesThePlaceStoredUntilTheReaderStandsOnIt)
 {
-    BookReadRecord stored = record("easou", 57);
-    stored.setChapter("Chapter 57");
-    storeRecord(stored);
+    storePlaceAt57("easou");
     const std::tuple<QString, QString, qint64, QString> place {"easou", "", 57, "Chapter 57"};
     open({listed("e1", "easou")});
     const BookSourceReaderPtr current = manager->bookSourceReader();
@@ -581,9 +587,7 @@ TEST_F(ChapterManagerTest, ChapterOfAnotherBookLeavesThePlaceStoredUntilTheReade
 
 TEST_F(ChapterManagerTest, ChapterOfAnotherBookLeavesTheStoredSmartModePlace)
 {
-    BookReadRecord stored = record("zhineng", 57, "site-b");
-    stored.setChapter("Chapter 57");
-    storeRecord(stored);
+    storePlaceAt57("zhineng", "site-b");
     const std::tuple<QString, QString, qint64, QString> place {"zhineng", "site-b", 57,
                                                                "Chapter 57"};
     open({listed("e1", "easou")});
@@ -620,9 +624,7 @@ TEST_F(ChapterManagerTest, ChapterOfAnotherBookLeavesTheStoredSmartModePlace)
 
 TEST_F(ChapterManagerTest, PlaceOfABookWhoseListFailedIsRestoredByTheNextManager)
 {
-    BookReadRecord stored = record("easou", 57);
-    stored.setChapter("Chapter 57");
-    storeRecord(stored);
+    storePlaceAt57("easou");
     open({listed("e1", "easou")});
     anotherBookFinishesAChapter();
     const QList<int> pending = service->pending();

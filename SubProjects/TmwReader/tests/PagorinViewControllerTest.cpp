@@ -122,15 +122,22 @@ protected:
         return opened;
     }
 
-    // Opens a new book up to its restored reader; the list request stays pending.
-    BookPtr requestBook(qint64 start = 0)
+    // A new book whose stored position is the main service at that chapter.
+    BookPtr storedBook(qint64 start = 0)
     {
-        const BookPtr opened = book(uniqueBookId(), QStringLiteral("The Lantern Ferry"));
+        const BookPtr stored = book(uniqueBookId(), QStringLiteral("The Lantern Ferry"));
         BookReadRecord record;
-        record.setId(opened->id());
+        record.setId(stored->id());
         record.setSource(QStringLiteral("zarazo"));
         record.setChapterIndex(start);
         storeRecord(record);
+        return stored;
+    }
+
+    // Opens a new book up to its restored reader; the list request stays pending.
+    BookPtr requestBook(qint64 start = 0)
+    {
+        const BookPtr opened = storedBook(start);
         windowController->readBook(opened);
         const int sources = service->last(Kind::BookSources);
         EXPECT_GE(sources, 0);
@@ -662,12 +669,7 @@ TEST_F(PagorinViewControllerTest, SpinnerTurnsFromTheOpeningUntilTheFirstTextOrA
             previousText = service->pending(Kind::ZarazoBookChapter).value(0, -1);
             ASSERT_GE(previousText, 0);
         }
-        const BookPtr opened = book(uniqueBookId(), QStringLiteral("The Lantern Ferry"));
-        BookReadRecord record;
-        record.setId(opened->id());
-        record.setSource(QStringLiteral("zarazo"));
-        storeRecord(record);
-        windowController->readBook(opened);
+        windowController->readBook(storedBook());
         EXPECT_TRUE(spinnerShown()) << "from the opening, the sources still on their way";
         service->answerSources(service->last(Kind::BookSources), {});
         ASSERT_TRUE(TmwTest::waitUntil(
@@ -722,12 +724,7 @@ TEST_F(PagorinViewControllerTest, ListNoticesAfterAParentDeletedTheViewLeaveItAl
     const auto alone = std::make_shared<PagorinViewController>();
     auto host = std::make_unique<QWidget>();
     alone->view()->setParent(host.get());
-    const BookPtr opened = book(uniqueBookId(), QStringLiteral("The Lantern Ferry"));
-    BookReadRecord record;
-    record.setId(opened->id());
-    record.setSource(QStringLiteral("zarazo"));
-    storeRecord(record);
-    alone->readBook(opened);
+    alone->readBook(storedBook());
     service->answerSources(service->last(Kind::BookSources), {});
     ASSERT_TRUE(TmwTest::waitUntil(
         [&] { return alone->chapterManager()->bookSourceReader() != nullptr; }, kWaitMs));

@@ -68,8 +68,8 @@ void PagorinTitleView::layoutTitleTextField(const QSizeF &size)
     if (!m_titleField)
         return;
     const QSizeF own = Geometry::frame(m_titleField).size();
+    // The hit area follows through the field's move and resize events.
     Geometry::setFrame(m_titleField, Geometry::centered(own, QRectF(QPointF(0, 0), size)));
-    updateTitleHitArea();
 }
 
 void PagorinTitleView::layoutSubviews(const QSizeF &size)
