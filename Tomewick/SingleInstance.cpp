@@ -13,11 +13,14 @@
 #include <QThread>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <optional>
 
@@ -30,6 +33,9 @@ constexpr int kAttemptPauseMs = 100;
 // QLockFile's own stale age, for a lock made on another machine; a holder refreshes its
 // lock well within it.
 constexpr qint64 kForeignLockAgeMs = 30000;
+// QLockFile makes the file first and only then locks and writes it: a starting program's
+// lock is empty for a moment, and one that stays unreadable this long has lost its maker.
+constexpr qint64 kUnreadableLockAgeMs = 2000;
 constexpr int kFreshnessIntervalMs = 10000;
 // QLocalServer binds in a temporary folder next to the socket before moving it there.
 constexpr qsizetype kSocketPathReserve = 16;
@@ -44,6 +50,7 @@ struct LockHolder
     Kind kind = Kind::Unreadable;
     qint64 pid = 0;
     QString host;
+    QByteArray boot;
     qint64 ageMs = 0;
     QByteArray contents;
 };
@@ -68,6 +75,7 @@ std::optional<LockHolder> readHolder(const QString &fileName)
         return holder;
     }
     holder.host = QString::fromUtf8(lines.value(2));
+    holder.boot = lines.value(4);
     // The machine id, where both sides know one, outranks the host name (as in QLockFile).
     bool sameHost = holder.host.isEmpty() || holder.host == QSysInfo::machineHostName();
     const QByteArray machine = lines.value(3);
@@ -79,12 +87,13 @@ std::optional<LockHolder> readHolder(const QString &fileName)
 }
 
 // A lock nobody can vouch for. A holder on this host is judged by QLockFile itself (gone:
-// taken over; alive: kept); a live holder on another machine keeps its lock young.
+// taken over; alive: kept); a live holder on another machine keeps its lock young; a lock
+// that cannot be read may be one a starting program is still making until it is old.
 bool mayTakeOver(const LockHolder &holder)
 {
     switch (holder.kind) {
     case LockHolder::Kind::Unreadable:
-        return true;
+        return holder.ageMs > kUnreadableLockAgeMs;
     case LockHolder::Kind::OtherHost:
         return holder.ageMs > kForeignLockAgeMs;
     case LockHolder::Kind::ThisHost:
@@ -93,9 +102,9 @@ bool mayTakeOver(const LockHolder &holder)
     return false;
 }
 
-// The user's runtime folder when there is one, then the temporary folder: a start that
-// sees another runtime folder, or none, than the holder still finds a holder that listens
-// in the temporary folder.
+// The user's runtime folder when there is one, then the temporary folder. The holder
+// listens in both: a start that sees another runtime folder than the holder, or none,
+// finds it in the temporary folder.
 QStringList socketPaths(const QString &name)
 {
     QStringList folders;
@@ -111,6 +120,36 @@ QStringList socketPaths(const QString &name)
             paths.append(path);
     }
     return paths;
+}
+
+// The name of the program that now runs under the process id, empty when it cannot be known.
+QString programOf(qint64 pid)
+{
+    char target[PATH_MAX];
+    const QByteArray exe = "/proc/" + QByteArray::number(pid) + "/exe";
+    const ssize_t length = ::readlink(exe.constData(), target, sizeof(target));
+    if (length <= 0 || length == ssize_t(sizeof(target)))
+        return {};
+    QByteArray path(target, length);
+    // The program's file was replaced while it runs.
+    const QByteArray deleted = " (deleted)";
+    if (path.endsWith(deleted))
+        path.chop(deleted.size());
+    return QFileInfo(QFile::decodeName(path)).fileName();
+}
+
+// Why QLockFile took over the lock of a holder on this host, as it judges (another boot,
+// then the process id, then the program under it).
+QString goneReason(const LockHolder &holder)
+{
+    if ((holder.boot.isEmpty() || holder.boot == QSysInfo::bootUniqueId())
+        && !(::kill(pid_t(holder.pid), 0) == -1 && errno == ESRCH)) {
+        const QString program = programOf(holder.pid);
+        return program.isEmpty()
+            ? QStringLiteral("whose number now belongs to another program")
+            : QStringLiteral("whose number now belongs to another program (%1)").arg(program);
+    }
+    return QStringLiteral("which no longer runs");
 }
 
 int remainingMs(const QDeadlineTimer &deadline)
@@ -151,10 +190,9 @@ SingleInstance::Claim SingleInstance::claim()
         const std::optional<LockHolder> before = readHolder(m_lock.fileName());
         if (m_lock.tryLock(0)) {
             if (before && before->kind == LockHolder::Kind::ThisHost) {
-                TMW_LOG_WARNING(QStringLiteral("took over the lock file %1 of process %2, which "
-                                               "no longer runs")
-                                    .arg(m_lock.fileName())
-                                    .arg(before->pid));
+                TMW_LOG_WARNING(
+                    QStringLiteral("took over the lock file %1 of process %2, %3")
+                        .arg(m_lock.fileName(), QString::number(before->pid), goneReason(*before)));
             }
             return holdLock();
         }
@@ -228,23 +266,28 @@ bool SingleInstance::listen()
                                      "listen for later starts"));
         return false;
     }
-    const QString &path = m_socketPaths.constFirst();
-    m_server = std::make_unique<QLocalServer>();
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    // A killed holder leaves its socket file; the lock says it is ours now.
-    QLocalServer::removeServer(path);
-    if (!m_server->listen(path)) {
-        TMW_LOG_ERROR(QStringLiteral("cannot listen for later starts on %1: %2")
-                          .arg(path, m_server->errorString()));
-        return false;
+    // In every place a later start looks: it may see another runtime folder, or none.
+    for (const QString &path : std::as_const(m_socketPaths)) {
+        auto server = std::make_unique<QLocalServer>();
+        server->setSocketOptions(QLocalServer::UserAccessOption);
+        // A killed holder leaves its socket file; the lock says it is ours now.
+        QLocalServer::removeServer(path);
+        if (!server->listen(path)) {
+            TMW_LOG_ERROR(QStringLiteral("cannot listen for later starts on %1: %2")
+                              .arg(path, server->errorString()));
+            continue;
+        }
+        QLocalServer *listener = server.get();
+        connect(listener, &QLocalServer::newConnection, this,
+                [this, listener] { answerRequests(*listener); });
+        m_servers.push_back(std::move(server));
     }
-    connect(m_server.get(), &QLocalServer::newConnection, this, &SingleInstance::answerRequests);
-    return true;
+    return !m_servers.empty();
 }
 
-void SingleInstance::answerRequests()
+void SingleInstance::answerRequests(QLocalServer &server)
 {
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+    while (QLocalSocket *socket = server.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             if (!socket->canReadLine())

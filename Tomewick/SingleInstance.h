@@ -9,14 +9,15 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QLocalServer;
 
 // Keeps one program per data folder: the first start holds a lock file in the folder
 // (one left by a killed program, or one nobody can vouch for, is taken over) and listens
-// for later starts; a later start hands its request to the running program, which brings
-// its window forward, and then exits. Everything that opens the folder's storage runs
-// after claim().
+// for later starts wherever they look; a later start hands its request to the running
+// program, which brings its window forward, and then exits. Everything that opens the
+// folder's storage runs after claim().
 class SingleInstance final : public QObject
 {
     Q_OBJECT
@@ -49,14 +50,15 @@ private:
     bool takeOver(const QByteArray &judged);
     bool listen();
     Answer handOver(const QDeadlineTimer &deadline);
-    void answerRequests();
+    void answerRequests(QLocalServer &server);
     void keepLockFresh();
 
     QString m_dataFolder;
     QLockFile m_lock;
-    // Where this program listens first, then where a holder without that folder listens.
+    // Where a later start looks, in its order: the runtime folder, then the temporary one.
     QStringList m_socketPaths;
-    std::unique_ptr<QLocalServer> m_server;
+    // Listening in each of them.
+    std::vector<std::unique_ptr<QLocalServer>> m_servers;
     QTimer m_freshness;
     std::function<void()> m_handler;
 };

@@ -11,14 +11,21 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <iostream>
 #include <memory>
@@ -32,6 +39,8 @@ constexpr int kGiveUpMs = 30000;
 const QString kHandedOver = QStringLiteral("handed this start over to it");
 const QString kNotAnswering = QStringLiteral("is already running on the data folder");
 const QString kTookOver = QStringLiteral("took over the lock file");
+// How long a lock file that cannot be read is left to the program making it.
+constexpr int kMakingAgeMs = 2000;
 
 // Everything one data folder's programs see, inside one temporary folder: the data and
 // settings homes, the runtime folder and the temporary folder. A killed program leaves its
@@ -121,6 +130,7 @@ struct StartOptions
 {
     QString dataHome; // the homes' when empty
     bool withRuntime = true;
+    QString runtime = {}; // the homes' when empty
 };
 
 // Starts the program on the homes' data folder, offscreen, without a reachable service.
@@ -132,7 +142,8 @@ std::unique_ptr<QProcess> start(const Homes &homes, const StartOptions &options 
                options.dataHome.isEmpty() ? homes.dataHome() : options.dataHome);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), homes.path(QStringLiteral("config")));
     if (options.withRuntime)
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), homes.runtime());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                   options.runtime.isEmpty() ? homes.runtime() : options.runtime);
     else
         env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     env.insert(QStringLiteral("TMPDIR"), homes.temp());
@@ -204,6 +215,74 @@ qint64 endedProcessId()
     EXPECT_TRUE(process.waitForFinished(kStartMs));
     return pid;
 }
+
+// Where a holder of the homes' data folder listens first, found by holding the folder once.
+QString listenPath(const Homes &homes)
+{
+    const ProcessFolders folders(homes, true);
+    SingleInstance probe(homes.dataFolder());
+    EXPECT_EQ(probe.claim(), SingleInstance::Claim::First);
+    return QDir(homes.runtime()).filePath(Homes::sockets(homes.runtime()).value(0));
+}
+
+// This process taking the data folder as QLockFile does, caught in the middle: the lock file
+// made (empty, unlocked), and only a second later written, locked and listened on. Its
+// thread answers one later start.
+class LockMaker
+{
+public:
+    LockMaker(const Homes &homes, const QString &socketPath)
+    {
+        // The lines QLockFile writes for this process.
+        const QTemporaryDir scratch;
+        QLockFile own(scratch.filePath(QStringLiteral("own.lock")));
+        EXPECT_TRUE(own.tryLock(0));
+        QFile ownFile(own.fileName());
+        EXPECT_TRUE(ownFile.open(QIODevice::ReadOnly));
+        m_contents = ownFile.readAll();
+
+        m_fd = ::open(QFile::encodeName(homes.lockFile()).constData(),
+                      O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        EXPECT_GE(m_fd, 0);
+        m_thread.reset(QThread::create([this, socketPath] { finish(socketPath); }));
+        m_thread->start();
+    }
+    ~LockMaker()
+    {
+        m_thread->wait();
+        ::close(m_fd);
+    }
+    LockMaker(const LockMaker &) = delete;
+    LockMaker &operator=(const LockMaker &) = delete;
+
+    const QByteArray &contents() const { return m_contents; }
+
+private:
+    void finish(const QString &socketPath)
+    {
+        QThread::msleep(1000);
+        if (::write(m_fd, m_contents.constData(), size_t(m_contents.size())) != m_contents.size()
+            || ::flock(m_fd, LOCK_EX | LOCK_NB) != 0)
+            return;
+        QLocalServer server;
+        if (!server.listen(socketPath) || !server.waitForNewConnection(kStartMs))
+            return;
+        QLocalSocket *socket = server.nextPendingConnection();
+        while (!socket->canReadLine()) {
+            if (!socket->waitForReadyRead(kStartMs))
+                return;
+        }
+        if (socket->readLine() != "show\n")
+            return;
+        socket->write("ok\n");
+        socket->waitForBytesWritten(kStartMs);
+        socket->waitForDisconnected(kStartMs);
+    }
+
+    QByteArray m_contents;
+    int m_fd = -1;
+    std::unique_ptr<QThread> m_thread;
+};
 
 } // namespace
 
@@ -282,54 +361,74 @@ TEST(SingleInstanceTest, ALaterStartGivesUpOnAProgramThatDoesNotAnswerAndSaysSoI
 }
 
 // A lock file whose holder cannot be known or is gone, with no program answering for the
-// folder, is taken over at once with one warning; a lock made on another machine only once
-// it is old; a live holder's never.
+// folder, is taken over with one warning that says what was found: one that cannot be read
+// once it is too old to be in the making, one made on another machine once it is old; a
+// live holder's never, nor one whose maker writes it and answers.
 TEST(SingleInstanceTest, ALockNobodyCanVouchForIsTakenOverAndALiveHoldersIsNot)
 {
-    enum class Holder { None, LiveProgram };
+    enum class Holder { None, LiveProgram, Maker };
     struct Case
     {
         const char *name;
         Holder holder;
-        std::function<QByteArray()> contents; // none with a live program
+        std::function<QByteArray()> contents; // none with a live program or a maker
         int ageDays;
         SingleInstance::Claim claim;
+        const char *warning; // what the take-over says
+        int notBeforeMs; // the lock file's least age at the take-over
     };
     const QByteArray host = QSysInfo::machineHostName().toUtf8();
     const QByteArray machine = QSysInfo::machineUniqueId();
+    // A live process of this machine that is no program of ours.
+    QProcess otherProgram;
+    otherProgram.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+    ASSERT_TRUE(otherProgram.waitForStarted(kStartMs));
+    const char *unreadable = "which cannot be read";
     const Case cases[] = {
-        {"empty", Holder::None, [] { return QByteArray(); }, 0, SingleInstance::Claim::First},
-        {"garbage", Holder::None, [] { return QByteArrayLiteral("\x01zq\nnot a lock\n"); }, 0,
-         SingleInstance::Claim::First},
+        {"empty, just made and left alone", Holder::None, [] { return QByteArray(); }, 0,
+         SingleInstance::Claim::First, unreadable, kMakingAgeMs},
+        {"garbage, just made", Holder::None,
+         [] { return QByteArrayLiteral("\x01zq\nnot a lock\n"); }, 0, SingleInstance::Claim::First,
+         unreadable, kMakingAgeMs},
+        {"empty, just made by a program that writes it a second later and answers", Holder::Maker,
+         nullptr, 0, SingleInstance::Claim::HandedOver, "", 0},
         {"another machine, two days old", Holder::None,
          [] { return lockLines(4242, "elsewhere", "0123456789abcdef0123456789abcdef"); }, 2,
-         SingleInstance::Claim::First},
+         SingleInstance::Claim::First, " on elsewhere, left ", 0},
         {"another machine, just made", Holder::None,
          [] { return lockLines(4242, "elsewhere", "0123456789abcdef0123456789abcdef"); }, 0,
-         SingleInstance::Claim::Failed},
+         SingleInstance::Claim::Failed, "", 0},
         {"an ended process of this machine", Holder::None,
          [&] { return lockLines(endedProcessId(), host, machine); }, 0,
-         SingleInstance::Claim::First},
-        {"a live program that answers",
-         Holder::LiveProgram,
-         {},
-         0,
-         SingleInstance::Claim::HandedOver},
+         SingleInstance::Claim::First, "which no longer runs", 0},
+        {"a process number of this machine now used by another program", Holder::None,
+         [&] { return lockLines(otherProgram.processId(), host, machine); }, 0,
+         SingleInstance::Claim::First, "whose number now belongs to another program (sleep)", 0},
+        {"a live program that answers", Holder::LiveProgram, nullptr, 0,
+         SingleInstance::Claim::HandedOver, "", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const Homes homes;
         const ProcessFolders folders(homes, true);
         std::unique_ptr<QProcess> program;
+        std::unique_ptr<LockMaker> maker;
+        QElapsedTimer sinceMade;
         if (c.holder == Holder::LiveProgram) {
             program = start(homes);
             ASSERT_TRUE(holdsLock(homes, program->processId()));
             // Past its start-up: the hand-over below is the usual one.
             expectHandOver(homes);
+        } else if (c.holder == Holder::Maker) {
+            const QString socketPath = listenPath(homes);
+            sinceMade.start();
+            maker = std::make_unique<LockMaker>(homes, socketPath);
         } else {
+            sinceMade.start();
             writeLock(homes, c.contents(), QDateTime::currentDateTime().addDays(-c.ageDays));
         }
-        const QByteArray before = homes.lockContents();
+        // What the lock says when nobody takes it over.
+        const QByteArray before = maker ? maker->contents() : homes.lockContents();
 
         TmwTest::LogCapture log;
         auto instance = std::make_unique<SingleInstance>(homes.dataFolder());
@@ -341,22 +440,27 @@ TEST(SingleInstanceTest, ALockNobodyCanVouchForIsTakenOverAndALiveHoldersIsNot)
         const bool takenOver = claim == SingleInstance::Claim::First;
         EXPECT_EQ(log.count(LogLevel::Warning, kTookOver), takenOver ? 1 : 0);
         if (takenOver) {
+            EXPECT_EQ(log.count(LogLevel::Warning, QString::fromUtf8(c.warning)), 1)
+                << log.messages(LogLevel::Warning).join(u'\n').toStdString();
+            EXPECT_GE(sinceMade.elapsed(), c.notBeforeMs);
             EXPECT_EQ(homes.lockHolder(), QCoreApplication::applicationPid());
             // The new holder answers later starts.
             expectHandOver(homes);
         } else {
             EXPECT_EQ(homes.lockContents(), before);
         }
-        if (claim == SingleInstance::Claim::HandedOver) {
-            std::cout << "[ measured ] a hand-over to a running program took " << claimMs << " ms"
-                      << std::endl;
-        }
+        std::cout << "[ measured ] " << c.name << ": the claim took " << claimMs << " ms"
+                  << std::endl;
         instance.reset();
-        if (program)
+        maker.reset();
+        if (program) {
             stop(*program);
-        else
+        } else {
             EXPECT_EQ(Homes::sockets(homes.runtime()), QStringList());
+            EXPECT_EQ(Homes::sockets(homes.temp()), QStringList());
+        }
     }
+    stop(otherProgram);
 }
 
 // Two starts at once on a lock that cannot be read: one takes it over, the other hands over.
@@ -384,34 +488,41 @@ TEST(SingleInstanceTest, TwoStartsAtOnceOnALockNobodyCanVouchForEndWithOneProgra
     EXPECT_EQ(winnerOutput.count(kTookOver), 1) << winnerOutput.toStdString();
 }
 
-// The socket lives in the runtime folder when there is one; a start that finds none there
-// also looks in the temporary folder, where a holder without a runtime folder listens.
-TEST(SingleInstanceTest, TheSocketLivesInTheRuntimeFolderAndALaterStartAlsoLooksInTheTemporaryOne)
+// The holder listens in its runtime folder when it has one and in the temporary folder: a
+// later start finds it there whichever runtime folder it sees, or none. No socket is left.
+TEST(SingleInstanceTest, TheHolderListensWhereverALaterStartLooks)
 {
+    enum class Runtime { None, Same, Other };
     struct Case
     {
         bool holderRuntime;
-        bool laterRuntime;
-        bool inRuntime;
+        Runtime later;
     };
     const Case cases[] = {
-        {.holderRuntime = true, .laterRuntime = true, .inRuntime = true},
-        {.holderRuntime = false, .laterRuntime = true, .inRuntime = false},
-        {.holderRuntime = false, .laterRuntime = false, .inRuntime = false},
+        {.holderRuntime = true, .later = Runtime::Same},
+        {.holderRuntime = false, .later = Runtime::Same},
+        {.holderRuntime = false, .later = Runtime::None},
+        {.holderRuntime = true, .later = Runtime::None},
+        {.holderRuntime = true, .later = Runtime::Other},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "holder with a runtime folder: " << c.holderRuntime
-                                        << ", later start: " << c.laterRuntime);
+                                        << ", later start's: " << int(c.later));
         const Homes homes;
+        const QString otherRuntime = homes.path(QStringLiteral("other-run"));
+        ASSERT_TRUE(QDir().mkpath(otherRuntime));
         const ProcessFolders folders(homes, c.holderRuntime);
         auto holder = std::make_unique<SingleInstance>(homes.dataFolder());
         ASSERT_EQ(holder->claim(), SingleInstance::Claim::First);
-        EXPECT_EQ(Homes::sockets(homes.runtime()).size(), c.inRuntime ? 1 : 0);
-        EXPECT_EQ(Homes::sockets(homes.temp()).size(), c.inRuntime ? 0 : 1);
-        expectHandOver(homes, {.dataHome = {}, .withRuntime = c.laterRuntime});
+        EXPECT_EQ(Homes::sockets(homes.runtime()).size(), c.holderRuntime ? 1 : 0);
+        EXPECT_EQ(Homes::sockets(homes.temp()).size(), 1);
+        expectHandOver(homes,
+                       {.dataHome = {},
+                        .withRuntime = c.later != Runtime::None,
+                        .runtime = c.later == Runtime::Other ? otherRuntime : QString()});
         holder.reset();
-        EXPECT_EQ(Homes::sockets(homes.runtime()), QStringList());
-        EXPECT_EQ(Homes::sockets(homes.temp()), QStringList());
+        for (const QString &folder : {homes.runtime(), homes.temp(), otherRuntime})
+            EXPECT_EQ(Homes::sockets(folder), QStringList()) << folder.toStdString();
     }
 }
 
