@@ -354,8 +354,8 @@ TEST_F(ReaderNoticeEndToEndTest, AFailedReloadOfAShownChapterLeavesItsTextAndNum
     EXPECT_EQ(footer()->message(), kChapterFailed);
     TmwTest::pressKey(screen().view(), Qt::Key_Right);
     // The numbers follow once the spread has slid in.
-    EXPECT_TRUE(TmwTest::waitUntil(
-        [&] { return footerTexts().at(0) == QStringLiteral("第3页"); }, kTimeoutMs));
+    EXPECT_TRUE(TmwTest::waitUntil([&] { return footerTexts().at(0) == QStringLiteral("第3页"); },
+                                   kTimeoutMs));
     EXPECT_TRUE(footer()->message().isEmpty());
     EXPECT_TRUE(footer()->firstPageField()->isVisible());
     before = answers;
