@@ -1,7 +1,8 @@
 // What the reader window shows when the current source gives nothing, offscreen, over
 // loopback HTTP against the local book service: a notice in the content area saying
 // what failed and how to go on, no page numbers of another book, and the notice gone
-// once a later load succeeds.
+// once a later load succeeds; a failed reload of a chapter that keeps its text told only
+// in the footer, for a while.
 #include "LocalBookService.h"
 #include "ReaderDatabase.h"
 #include "ReaderTestSupport.h"
@@ -10,6 +11,9 @@
 #include <TmwApi/Services/Impl/APIHttpService.h>
 #include <TmwCore/Notifications/NotificationObserver.h>
 #include <TmwCore/Platform/Spinner.h>
+#include <TmwCore/Platform/TextContainer.h>
+#include <TmwCore/Platform/TextLayoutManager.h>
+#include <TmwCore/Platform/TextView.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
 #include <TmwReader/Manager/ReaderNotifications.h>
 #include <TmwReader/Reader/PagorinChapterPageViewManager.h>
@@ -95,6 +99,23 @@ protected:
         return {footer->firstPageField()->text(), footer->secondPageField()->text()};
     }
     bool spinning() const { return screen().readerView()->progressIndicator()->isAnimating(); }
+    PagorinFooterView *footer() const { return screen().footerController()->footerView(); }
+    std::shared_ptr<PagorinChapterPageViewManager> pages() const
+    {
+        return std::dynamic_pointer_cast<PagorinChapterPageViewManager>(screen().viewManager());
+    }
+
+    // Whether some page on screen shows text.
+    bool textShows() const
+    {
+        for (const TextView *page : window->window()->findChildren<TextView *>()) {
+            const TextContainerPtr container = page->textContainer();
+            const auto layout = container ? container->layoutManager() : nullptr;
+            if (page->isVisible() && layout && layout->characterRange(*container).length > 0)
+                return true;
+        }
+        return false;
+    }
 
     // The shown chapter, once its text is laid out and its slide has ended.
     ReaderChapterPtr waitForPages() const
@@ -225,6 +246,125 @@ TEST_F(ReaderNoticeEndToEndTest, AFailedChapterTextSaysSoUntilAReloadSucceeds)
     EXPECT_EQ(screen().loadFailure(), LoadFailure::None);
     EXPECT_TRUE(content()->notice().isEmpty());
     EXPECT_FALSE(footerTexts().at(0).isEmpty());
+}
+
+TEST_F(ReaderNoticeEndToEndTest, AFailedReloadOfAShownChapterLeavesItsTextAndNumbers)
+{
+    // Regression: the failed reload drew "could not be loaded" across the text still on
+    // the page, took the numbers away, and came back with the text on the way back.
+    struct Case
+    {
+        const char *name;
+        QString prefix; // how the service answers the chapter's text
+    };
+    const Case cases[] = {
+        {"HTTP 500", QStringLiteral("/_fail/500")},
+        {"ok:false", QStringLiteral("/_fail/200")},
+        {"reset connection", QStringLiteral("/_reset")},
+        {"HTML page", QStringLiteral("/_html/200")},
+    };
+    int answers = 0; // chapter 0's loads that ended
+    ReaderChapterPtr first;
+    NotificationObserver observer;
+    observer.observe(ChapterDidLoadedNotification, [&](const Notification &notice) {
+        const auto chapter = notice.value<ReaderChapterPtr>(PagorinManagerChapterKey);
+        answers += chapter && chapter == first;
+    });
+    // Chapter 0 on screen, slid in, its load ended after `before` answers.
+    const auto chapterZeroAnswered = [&](int before) {
+        return TmwTest::waitUntil(
+            [&] {
+                return answers > before && pages() && pages()->readerChapter() == first
+                    && pages()->pageCount() > 0 && !screen().viewTransition()->isTransitioning();
+            },
+            kTimeoutMs);
+    };
+    const auto expectTextAndNumbers = [&] {
+        EXPECT_TRUE(textShows());
+        EXPECT_TRUE(content()->notice().isEmpty()) << "nothing over the text";
+        EXPECT_EQ(content()->noticeLabel(), nullptr);
+        EXPECT_EQ(screen().loadFailure(), LoadFailure::None);
+        EXPECT_EQ(footerTexts().at(0), QStringLiteral("第1页"));
+        EXPECT_TRUE(footer()->firstPageField()->isVisible());
+        EXPECT_TRUE(footer()->message().isEmpty());
+    };
+
+    window->readBook(emptyHarbour("zarazo"));
+    first = waitForPages();
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->index(), 0);
+    const QString text = first->content();
+    // The main service's chapter texts: "/chapter/<link>", one path per chapter.
+    const QString path = QStringLiteral("/chapter/") + first->url();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        service->setPathPrefix(path, c.prefix);
+        int before = answers;
+        screen().refreshChapter();
+        ASSERT_TRUE(chapterZeroAnswered(before));
+        EXPECT_FALSE(first->isLoaded()) << "the reload failed";
+        EXPECT_EQ(first->content(), text);
+        EXPECT_TRUE(textShows());
+        EXPECT_EQ(content()->noticeLabel(), nullptr) << "nothing over the text";
+        EXPECT_EQ(screen().loadFailure(), LoadFailure::None);
+        // Told in the footer, the numbers underneath.
+        EXPECT_EQ(footer()->message(), kChapterFailed);
+        EXPECT_TRUE(footer()->messageField()->isVisible());
+        EXPECT_FALSE(footer()->firstPageField()->isVisible());
+        EXPECT_EQ(footerTexts().at(0), QStringLiteral("第1页"));
+        if (c.prefix == cases[0].prefix) {
+            EXPECT_FALSE(
+                TmwTest::grabToPng(window->window(), "reader-reload-failed-1000x780").isEmpty());
+        }
+
+        // ↓ and ↑ (the chapter's text fetched again, failing again): text and numbers.
+        TmwTest::pressKey(screen().view(), Qt::Key_Down);
+        const bool down = TmwTest::waitUntil(
+            [&] {
+                return pages() && pages()->readerChapter()->index() == 1
+                    && pages()->readerChapter()->isLoaded()
+                    && !screen().viewTransition()->isTransitioning();
+            },
+            kTimeoutMs);
+        ASSERT_TRUE(down);
+        EXPECT_TRUE(content()->notice().isEmpty());
+        EXPECT_TRUE(footer()->message().isEmpty());
+        EXPECT_EQ(footerTexts().at(0), QStringLiteral("第1页"));
+        before = answers;
+        TmwTest::pressKey(screen().view(), Qt::Key_Up);
+        ASSERT_TRUE(chapterZeroAnswered(before));
+        EXPECT_FALSE(first->isLoaded());
+        TmwTest::spinFor(200);
+        expectTextAndNumbers();
+
+        // The service reads again: so does the reload.
+        service->setPathPrefix(path, QString());
+        screen().refreshChapter();
+        ASSERT_EQ(waitForPages(), first);
+        expectTextAndNumbers();
+    }
+
+    // The next spread takes the message away; unless the reader turns on, the numbers
+    // come back after a few seconds.
+    service->setPathPrefix(path, cases[0].prefix);
+    ASSERT_GT(pages()->pageCount(), 1);
+    int before = answers;
+    screen().refreshChapter();
+    ASSERT_TRUE(chapterZeroAnswered(before));
+    EXPECT_EQ(footer()->message(), kChapterFailed);
+    TmwTest::pressKey(screen().view(), Qt::Key_Right);
+    // The numbers follow once the spread has slid in.
+    EXPECT_TRUE(TmwTest::waitUntil([&] { return footerTexts().at(0) == QStringLiteral("第3页"); },
+                                   kTimeoutMs));
+    EXPECT_TRUE(footer()->message().isEmpty());
+    EXPECT_TRUE(footer()->firstPageField()->isVisible());
+    before = answers;
+    screen().refreshChapter();
+    ASSERT_TRUE(chapterZeroAnswered(before));
+    EXPECT_EQ(footer()->message(), kChapterFailed);
+    EXPECT_TRUE(TmwTest::waitUntil([&] { return footer()->message().isEmpty(); }, kTimeoutMs));
+    expectTextAndNumbers();
+    service->setPathPrefix(path, QString());
 }
 
 TEST_F(ReaderNoticeEndToEndTest, WhileTheSourcesStallTheSpinnerTurnsFromTheOpening)

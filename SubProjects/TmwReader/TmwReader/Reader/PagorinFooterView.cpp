@@ -1,6 +1,7 @@
 #include <TmwReader/Reader/PagorinFooterView.h>
 
 #include <TmwCore/Platform/AnimationContext.h>
+#include <TmwCore/Platform/Geometry.h>
 #include <TmwCore/QxViews/QxChain.h>
 
 PagorinFooterView::PagorinFooterView(QWidget *parent)
@@ -22,18 +23,22 @@ void PagorinFooterView::initView()
 {
     m_firstPageField = createPageField();
     m_secondPageField = createPageField();
+    // Darker than the numbers: it tells of something that went wrong.
+    m_messageField = Qx::color(Qx::center(Qx::label(this, 15)), QColor(0x80, 0x80, 0x80));
+    m_messageField->hide();
 }
 
 bool PagorinFooterView::singlePage() const
 {
-    return m_secondPageField->isHidden();
+    return m_singlePage;
 }
 
 void PagorinFooterView::addSecondPageField()
 {
     if (!singlePage())
         return;
-    m_secondPageField->show();
+    m_singlePage = false;
+    showFields();
     layoutSubviews(frameSize());
 }
 
@@ -41,8 +46,28 @@ void PagorinFooterView::removeSecondPageField()
 {
     if (singlePage())
         return;
-    m_secondPageField->hide();
+    m_singlePage = true;
+    showFields();
     layoutSubviews(frameSize());
+}
+
+void PagorinFooterView::setMessage(const QString &text)
+{
+    Qx::value(m_messageField, text);
+    showFields();
+}
+
+QString PagorinFooterView::message() const
+{
+    return m_messageField->text();
+}
+
+void PagorinFooterView::showFields()
+{
+    const bool numbers = m_messageField->text().isEmpty();
+    m_firstPageField->setVisible(numbers);
+    m_secondPageField->setVisible(numbers && !m_singlePage);
+    m_messageField->setVisible(!numbers);
 }
 
 QRectF PagorinFooterView::singleFrame(const QSizeF &size)
@@ -59,6 +84,7 @@ std::pair<QRectF, QRectF> PagorinFooterView::pairFrames(const QSizeF &size, qrea
 
 void PagorinFooterView::layoutSubviews(const QSizeF &size)
 {
+    Geometry::setFrame(m_messageField, singleFrame(size));
     if (singlePage()) {
         // Growing to the full width is animated (inside the caller's group, if any).
         AnimationContext::runAnimationGroup([&](AnimationContext &) {

@@ -7,7 +7,8 @@
 
 // The page numbers under the content area: one centred label filling the strip in
 // one-page mode, two labels side by side with a gap of viewSplitSpace() in two-page mode.
-// The mode is whether the second label is shown; it starts in two-page mode.
+// It starts in two-page mode. A short message can stand across the strip in place of the
+// numbers for a while; the numbers stay set underneath and show again when it goes.
 class PagorinFooterView : public QxLayoutView
 {
     Q_OBJECT
@@ -19,10 +20,16 @@ public:
     qreal viewSplitSpace() const { return m_viewSplitSpace; }
     QLabel *firstPageField() const { return m_firstPageField; }
     QLabel *secondPageField() const { return m_secondPageField; }
+    // Hidden while there is no message.
+    QLabel *messageField() const { return m_messageField; }
 
     bool singlePage() const;
     void addSecondPageField();
     void removeSecondPageField();
+
+    // An empty text takes the message away and gives the numbers back.
+    void setMessage(const QString &text);
+    QString message() const;
 
     // The label frames for a footer of `size` in either mode.
     static QRectF singleFrame(const QSizeF &size);
@@ -34,8 +41,12 @@ protected:
 
 private:
     QLabel *createPageField();
+    // The page labels of the mode are shown unless a message stands in their place.
+    void showFields();
 
     qreal m_viewSplitSpace = 50;
+    bool m_singlePage = false;
     QPointer<QLabel> m_firstPageField;
     QPointer<QLabel> m_secondPageField;
+    QPointer<QLabel> m_messageField;
 };

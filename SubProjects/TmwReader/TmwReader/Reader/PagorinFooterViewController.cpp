@@ -37,4 +37,15 @@ void PagorinFooterViewController::clearFooterPage()
     PagorinFooterView *footer = footerView();
     Qx::value(footer->firstPageField(), QString());
     Qx::value(footer->secondPageField(), QString());
+    footer->setMessage(QString());
+}
+
+void PagorinFooterViewController::showFooterMessage(const QString &text)
+{
+    footerView()->setMessage(text);
+}
+
+QString PagorinFooterViewController::footerMessage()
+{
+    return footerView()->message();
 }

@@ -4,7 +4,8 @@
 
 class PagorinFooterView;
 
-// Shows the visible page numbers ("第n页") in the footer.
+// Shows the visible page numbers ("第n页") in the footer, or for a while a short message
+// in their place.
 class PagorinFooterViewController : public ViewController
 {
     Q_OBJECT
@@ -18,8 +19,13 @@ public:
     // n = pageIndex in one-page mode, 2·pageIndex in two-page mode: the labels read
     // "第(n+1)页" and "第(n+2)页" (the second also in one-page mode, where it is hidden).
     void showFooterPage(bool singlePage, qint64 pageIndex);
-    // Empties both labels (no pages of this book on the screen); the mode stays.
+    // Empties both labels (no pages of this book on the screen) and takes a message
+    // away; the mode stays.
     void clearFooterPage();
+    // Puts the text across the footer in place of the numbers, which keep following the
+    // pages underneath; an empty text gives them back.
+    void showFooterMessage(const QString &text);
+    QString footerMessage();
 
 protected:
     void loadView() override;

@@ -27,9 +27,18 @@ namespace {
 
 constinit DeinitCounter deinits("PagorinViewController", DeinitCounter::Separator::Colon);
 
+// How long a failed reload is told in the footer unless the reader turns on earlier.
+constexpr int kReloadFailureShownMs = 4000;
+
 } // namespace
 
-PagorinViewController::PagorinViewController() = default;
+PagorinViewController::PagorinViewController()
+{
+    m_reloadFailureTimer.setSingleShot(true);
+    m_reloadFailureTimer.setInterval(kReloadFailureShownMs);
+    connect(&m_reloadFailureTimer, &QTimer::timeout, this,
+            &PagorinViewController::endReloadFailure);
+}
 
 PagorinViewController::~PagorinViewController()
 {
@@ -122,6 +131,8 @@ void PagorinViewController::readBook(const BookPtr &book)
     m_pendingChapter.reset();
     m_viewTransition->endTransition();
     removeViewManager();
+    endReloadFailure();
+    m_reloadedChapter.reset();
     // The previous book's numbers stay until this book places a chapter or fails.
     clearLoadFailure();
     ++m_bookGeneration;
@@ -171,6 +182,7 @@ void PagorinViewController::transitionCompleted(
         detachViewManager(manager);
     } else {
         removeViewManager();
+        endReloadFailure();
         // A chapter whose text failed puts up empty pages: they get no numbers.
         if (m_loadFailure == LoadFailure::None)
             m_footerController->showFooterPage(manager->isSinglePage(), 0);
@@ -229,14 +241,25 @@ bool PagorinViewController::isBrowsableUrl(const QString &url)
 
 void PagorinViewController::refreshChapter()
 {
-    if (m_viewManager)
-        m_viewManager->loadReaderChapter(true);
-    else
+    if (!m_viewManager) {
         reloadFailedChapterList();
+        return;
+    }
+    m_reloadedChapter = shownChapter();
+    m_viewManager->loadReaderChapter(true);
+}
+
+ReaderChapterPtr PagorinViewController::shownChapter() const
+{
+    const auto pages = std::dynamic_pointer_cast<PagorinChapterPageViewManager>(m_viewManager);
+    return pages ? pages->readerChapter() : nullptr;
 }
 
 void PagorinViewController::chapterPageIndexChanged(bool isSinglePage, qint64 pageIndex)
 {
+    // The reload goes back to the first spread, which keeps the message; a turn ends it.
+    if (m_reloadFailureSpread && *m_reloadFailureSpread != pageIndex)
+        endReloadFailure();
     if (m_loadFailure == LoadFailure::None)
         m_footerController->showFooterPage(isSinglePage, pageIndex);
 }
@@ -365,15 +388,31 @@ void PagorinViewController::chapterDidLoaded(const Notification &notification)
     const auto chapter = notification.value<ReaderChapterPtr>(PagorinManagerChapterKey);
     if (!chapter)
         return;
+    const bool reloaded = m_reloadedChapter.lock() == chapter;
+    if (reloaded)
+        m_reloadedChapter.reset();
     if (chapter->isLoaded()) {
+        if (reloaded)
+            endReloadFailure();
         clearLoadFailure(chapter);
         endOpeningOnceTheTextShows();
         return;
     }
     // Only the chapter the reader stands on is reported: one left behind by a quick
     // move on may fail without the screen saying so.
-    if (ReaderNotices::reader(notification)->currentChapter() == chapter)
+    if (ReaderNotices::reader(notification)->currentChapter() != chapter)
+        return;
+    if (chapter->content().isEmpty()) {
         showLoadFailure(LoadFailure::ChapterText);
+        return;
+    }
+    // The text read before is still there: it stays readable with its numbers. Only the
+    // reload the reader asked for is told, briefly and beside the text, never going back.
+    clearLoadFailure(chapter);
+    m_opening = false;
+    stopLoadingAfterOpening();
+    if (reloaded)
+        showReloadFailure(chapter);
 }
 
 void PagorinViewController::chapterRequestLoading(const Notification &notification)
@@ -452,10 +491,29 @@ void PagorinViewController::endOpeningOnceTheTextShows()
         view->stopLoading();
 }
 
+void PagorinViewController::showReloadFailure(const ReaderChapterPtr &chapter)
+{
+    const auto pages = std::dynamic_pointer_cast<PagorinChapterPageViewManager>(m_viewManager);
+    if (!isViewLoaded() || !pages || pages->readerChapter() != chapter)
+        return;
+    m_reloadFailureSpread = pages->pageIndex();
+    m_footerController->showFooterMessage(qtTrId("ReaderNoticeChapterFailed"));
+    m_reloadFailureTimer.start();
+}
+
+void PagorinViewController::endReloadFailure()
+{
+    m_reloadFailureTimer.stop();
+    if (!std::exchange(m_reloadFailureSpread, std::nullopt) || !isViewLoaded())
+        return;
+    m_footerController->showFooterMessage(QString());
+}
+
 void PagorinViewController::showLoadFailure(LoadFailure failure)
 {
     m_loadFailure = failure;
     m_opening = false;
+    endReloadFailure();
     if (!isViewLoaded())
         return;
     readerView()->stopLoading();

@@ -15,6 +15,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -35,7 +36,9 @@ class QKeyEvent;
 // shown pages.
 // When the current reader's chapter list fails or is empty, or the shown chapter's
 // text fails, the content area says so (and how to go on) until a later load succeeds,
-// and the footer shows no numbers.
+// and the footer shows no numbers. A chapter whose fetch fails while it still holds its
+// text keeps showing it with its numbers; when that fetch was the reader's reload, the
+// footer says so in place of the numbers for a few seconds or until the next turn.
 //
 // Keys reach it through its view: the window keeps the keyboard focus on that view, and
 // keys that the pages do not use travel up to it. GUI thread only.
@@ -157,6 +160,12 @@ private:
     // Takes the notice down; the footer shows the numbers of the pages on screen again
     // when they are the chapter that has just loaded.
     void clearLoadFailure(const ReaderChapterPtr &loaded = nullptr);
+    // The chapter of the pages on screen; null without pages.
+    ReaderChapterPtr shownChapter() const;
+    // Tells in the footer that the reload of the chapter on screen failed.
+    void showReloadFailure(const ReaderChapterPtr &chapter);
+    // The footer's numbers again, if a failed reload was being told.
+    void endReloadFailure();
 
     std::shared_ptr<PagorinTitleViewController> m_titleController;
     std::shared_ptr<PagorinContentViewController> m_contentController;
@@ -173,5 +182,10 @@ private:
     // A book opened whose first chapter's text is not on the page yet, nor a notice up.
     bool m_opening = false;
     LoadFailure m_loadFailure = LoadFailure::None;
+    // The chapter the reader last reloaded, until its answer arrives.
+    std::weak_ptr<ReaderChapter> m_reloadedChapter;
+    // The spread a failed reload is told on, while the footer tells it.
+    std::optional<qint64> m_reloadFailureSpread;
+    QTimer m_reloadFailureTimer;
     NotificationObserver m_observer; // last: its registrations go first
 };
