@@ -1,6 +1,7 @@
 #include <TmwCore/Services/BookCacher.h>
 
 #include "support/LogCapture.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -91,6 +92,79 @@ TEST(BookCacher, UnreadableCoversReadAsAbsent)
     EXPECT_TRUE(cacher.bookImage("broken").isNull());
     EXPECT_TRUE(cacher.bookImage("folder").isNull());
     EXPECT_EQ(capture.count(LogLevel::Warning, "does not decode"), 1);
+}
+
+TEST(BookCacher, ACoverSavedOnAFullDiskLeavesNoFile)
+{
+    // The save left an empty file under the key, which then kept every later save out:
+    // the cover was fetched again at every showing.
+    struct Case
+    {
+        const char *name;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"a small cover", QSize(6, 4)},
+        {"a cover larger than the write buffer", QSize(120, 160)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString root = dir.filePath("Books");
+        TmwTest::SmallDisk disk(root);
+        if (!disk.mounted())
+            GTEST_SKIP() << "a small disk needs mount rights";
+        const BookCacher cacher(root);
+        const QImage image = sampleImage(qRgba(200, 10, 10, 255)).scaled(c.size);
+        {
+            LogCapture capture(LogLevel::Warning);
+            cacher.saveBookImage("57a1b2", image);
+            EXPECT_EQ(capture.count(LogLevel::Warning, "Cannot write"), 1)
+                << capture.messages(LogLevel::Warning).join('\n').toStdString();
+        }
+        EXPECT_EQ(entriesBelow(root).join(' ').toStdString(), "covers covers/57a1b2 filler");
+        EXPECT_TRUE(cacher.bookImage("57a1b2").isNull());
+
+        // Room again: the next fetch is stored.
+        ASSERT_TRUE(disk.makeRoom());
+        cacher.saveBookImage("57a1b2", image);
+        EXPECT_EQ(cacher.bookImage("57a1b2").convertToFormat(QImage::Format_ARGB32), image);
+    }
+}
+
+TEST(BookCacher, AFileThatDoesNotDecodeIsReplacedByTheNextSave)
+{
+    // Such a file read as no cover, yet kept the key's first save out for good.
+    const QImage image = sampleImage(qRgba(10, 10, 200, 255));
+    QByteArray tiff;
+    {
+        QTemporaryDir dir;
+        const BookCacher cacher(dir.path());
+        cacher.saveBookImage("whole", image);
+        tiff = readAll(dir.filePath("covers/whole/whole"));
+        ASSERT_FALSE(tiff.isEmpty());
+    }
+    const QPair<const char *, QByteArray> leftovers[] = {
+        {"empty", QByteArray()},
+        {"not a picture", QByteArray("this is no picture at all")},
+        {"a TIFF cut short", tiff.left(tiff.size() / 2)},
+    };
+    for (const auto &[name, bytes] : leftovers) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        const BookCacher cacher(dir.path());
+        QDir().mkpath(dir.filePath("covers/57a1b2"));
+        QFile file(dir.filePath("covers/57a1b2/57a1b2"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        EXPECT_TRUE(cacher.bookImage("57a1b2").isNull());
+
+        cacher.saveBookImage("57a1b2", image);
+        EXPECT_EQ(cacher.bookImage("57a1b2").convertToFormat(QImage::Format_ARGB32), image);
+        EXPECT_EQ(entriesBelow(dir.path()).join(' ').toStdString(),
+                  "covers covers/57a1b2 covers/57a1b2/57a1b2");
+    }
 }
 
 TEST(BookCacher, KeysArePlainPathComponents)

@@ -152,27 +152,64 @@ bool DBService::moveAside()
     return true;
 }
 
+namespace {
+
+// The damaged file to read the rows from, without touching it. Read from a copy in the
+// temporary folder: opening the kept file could replay its journal into it, and it must
+// stay exactly as it was. Where no copy can be made there (a temporary folder that
+// cannot be written), its bytes are read into memory instead, so nothing is written
+// beside it either. A closed connection when neither works; *why tells why.
+std::shared_ptr<SqlConnection> salvageSource(const QString &kept, const QTemporaryDir &scratch,
+                                             QString *why)
+{
+    const QString copy = scratch.filePath(QStringLiteral("salvage.db"));
+    QString notCopied = scratch.isValid() ? QString() : scratch.errorString();
+    const auto copyFile = [&notCopied](const QString &from, const QString &to) {
+        QFile file(from);
+        if (notCopied.isEmpty() && !file.copy(to))
+            notCopied = file.errorString();
+    };
+    copyFile(kept, copy);
+    for (const QString &suffix : kCompanionSuffixes) {
+        if (QFileInfo::exists(kept + suffix))
+            copyFile(kept + suffix, copy + suffix);
+    }
+    if (notCopied.isEmpty()) {
+        QString unopened;
+        std::shared_ptr<SqlConnection> source = SqlConnection::openDamaged(copy, &unopened);
+        if (!source->isOpen())
+            *why = QStringLiteral("its copy in the temporary folder cannot be opened (%1)")
+                       .arg(unopened);
+        return source;
+    }
+    TMW_LOG_WARNING(QStringLiteral("cannot copy database file %1 into the temporary folder %2 "
+                                   "(%3); reading its rows from memory instead")
+                        .arg(kept, QDir::tempPath(), notCopied));
+    QString unread;
+    const std::shared_ptr<SqlConnection> source = SqlConnection::openDamagedInMemory(kept, &unread);
+    if (!source->isOpen())
+        *why = QStringLiteral("it cannot be copied into the temporary folder %1 (%2) nor read "
+                              "into memory (%3)")
+                   .arg(QDir::tempPath(), notCopied, unread);
+    return source;
+}
+
+} // namespace
+
 void DBService::salvage()
 {
     const QString kept = m_keptAside;
     m_keptAside.clear();
-    // Read from a copy: opening the kept file could replay its journal into it, and
-    // it must stay exactly as it was.
-    QTemporaryDir scratch;
-    const QString copy = scratch.filePath(QStringLiteral("salvage.db"));
-    bool copied = scratch.isValid() && QFile::copy(kept, copy);
-    for (const QString &suffix : kCompanionSuffixes) {
-        if (copied && QFileInfo::exists(kept + suffix))
-            copied = QFile::copy(kept + suffix, copy + suffix);
-    }
+    const QTemporaryDir scratch;
+    QString why;
+    const std::shared_ptr<SqlConnection> source = salvageSource(kept, scratch, &why);
     int books = 0;
     int records = 0;
     int versions = 0;
-    if (copied) {
+    if (source->isOpen()) {
         m_versionTable.createTable();
         m_bookTable.createTable();
         m_bookRecordTable.createTable();
-        const std::shared_ptr<SqlConnection> source = SqlConnection::openDamaged(copy);
         m_db->transaction([&] {
             books = m_bookTable.carryRows(source->readableRows(m_bookTable.tableName()));
             records
@@ -182,6 +219,18 @@ void DBService::salvage()
         });
     }
     m_versionLost = versions == 0 && books + records > 0;
+    if (!source->isOpen()) {
+        const QString started = m_inMemory
+            ? QStringLiteral("database file %1 is not a usable database and cannot be moved "
+                             "aside; left it as it is and started an empty database in memory "
+                             "for this run")
+                  .arg(m_db->path())
+            : QStringLiteral("database file %1 is not a usable database; moved it aside to %2 "
+                             "and started a fresh one")
+                  .arg(m_db->path(), kept);
+        TMW_LOG_ERROR(started + QStringLiteral(": nothing could be salvaged, as ") + why);
+        return;
+    }
     const QString what = m_inMemory
         ? QStringLiteral("database file %1 is not a usable database and cannot be moved aside; "
                          "left it as it is and read the rows still readable there into a "

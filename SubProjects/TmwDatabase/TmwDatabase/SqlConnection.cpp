@@ -2,6 +2,7 @@
 
 #include <TmwCore/Utils/Logger.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QUrl>
@@ -11,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <thread>
@@ -101,6 +103,14 @@ bool isSound(SQLite::Database &db)
     return check.executeStep() && check.getColumn(0).getString() == "ok";
 }
 
+// A damaged file read into memory is held whole; past this it is not read.
+constexpr qint64 kMaxDamagedBytesInMemory = qint64(1) << 30;
+// The file-format version bytes of a database file's header, and their values.
+constexpr qsizetype kWriteVersionOffset = 18;
+constexpr qsizetype kReadVersionOffset = 19;
+constexpr char kLegacyFormatVersion = 1;
+constexpr char kWalFormatVersion = 2;
+
 // Pages in the log after which a background connection copies it back.
 constexpr int kCheckpointFrames = 1000;
 // Statements kept prepared; past this the cache starts over (only fixed texts are
@@ -129,7 +139,7 @@ std::shared_ptr<SqlConnection> SqlConnection::open(const QString &path, OpenResu
     return connection;
 }
 
-std::shared_ptr<SqlConnection> SqlConnection::openDamaged(const QString &path)
+std::shared_ptr<SqlConnection> SqlConnection::openDamaged(const QString &path, QString *error)
 {
     std::shared_ptr<SqlConnection> connection = closed(path);
     try {
@@ -142,6 +152,63 @@ std::shared_ptr<SqlConnection> SqlConnection::openDamaged(const QString &path)
     } catch (const SQLite::Exception &e) {
         TMW_LOG_WARNING(QStringLiteral("cannot open damaged database file %1: %2")
                             .arg(path, QString::fromUtf8(e.what())));
+        if (error)
+            *error = QString::fromUtf8(e.what());
+    }
+    return connection;
+}
+
+std::shared_ptr<SqlConnection> SqlConnection::openDamagedInMemory(const QString &path,
+                                                                  QString *error)
+{
+    std::shared_ptr<SqlConnection> connection = closed(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return connection;
+    }
+    if (file.size() > kMaxDamagedBytesInMemory) {
+        *error = QStringLiteral("the file holds %1 bytes, more than is read into memory")
+                     .arg(file.size());
+        return connection;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *error = file.errorString();
+        return connection;
+    }
+    // A file in write-ahead-log mode would look for its log beside the image and fail
+    // to open; read as a rollback-journal file its pages are simply what the file holds.
+    for (const qsizetype offset : {kReadVersionOffset, kWriteVersionOffset}) {
+        if (bytes.size() > offset && bytes.at(offset) == kWalFormatVersion)
+            bytes[offset] = kLegacyFormatVersion;
+    }
+    try {
+        auto db = std::make_unique<SQLite::Database>(
+            ":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX);
+        if (!bytes.isEmpty()) {
+            const auto size = static_cast<sqlite3_int64>(bytes.size());
+            auto *image = static_cast<unsigned char *>(sqlite3_malloc64(sqlite3_uint64(size)));
+            if (!image) {
+                *error = QStringLiteral("no memory for its %1 bytes").arg(size);
+                return connection;
+            }
+            std::memcpy(image, bytes.constData(), size_t(size));
+            // SQLite owns the image from here on, also when this fails.
+            const int code
+                = sqlite3_deserialize(db->getHandle(), "main", image, size, size,
+                                      SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+            if (code != SQLITE_OK) {
+                *error = QString::fromUtf8(sqlite3_errstr(code));
+                return connection;
+            }
+        }
+        // As in openDamaged(): the tables still there can be read past lost schema pages.
+        db->exec("PRAGMA writable_schema = ON");
+        connection->m_db = std::move(db);
+        connection->m_open = true;
+    } catch (const SQLite::Exception &e) {
+        *error = QString::fromUtf8(e.what());
     }
     return connection;
 }

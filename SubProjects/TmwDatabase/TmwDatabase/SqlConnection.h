@@ -47,8 +47,15 @@ public:
     static std::shared_ptr<SqlConnection> open(const QString &path, OpenResult *result = nullptr);
     // A connection that is not open; every operation fails.
     static std::shared_ptr<SqlConnection> closed(const QString &path);
-    // Opens a file known to be damaged without checking it, to read what is left.
-    static std::shared_ptr<SqlConnection> openDamaged(const QString &path);
+    // Opens a file known to be damaged without checking it, to read what is left;
+    // *error (when given) tells why it could not be opened.
+    static std::shared_ptr<SqlConnection> openDamaged(const QString &path,
+                                                      QString *error = nullptr);
+    // Reads the bytes of a file known to be damaged into a database in memory, to read
+    // what is left where no copy of it can be made: the file is only read, and neither
+    // its journal nor its log is replayed. A closed connection when the bytes cannot be
+    // read or taken; *error tells why.
+    static std::shared_ptr<SqlConnection> openDamagedInMemory(const QString &path, QString *error);
 
     // How long a statement waits for another program's lock before failing.
     static int busyTimeoutMs();

@@ -20,6 +20,7 @@
 #include <optional>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -193,6 +194,44 @@ inline QString plainUserTempPath()
     }
     return QDir::tempPath();
 }
+
+// A temporary folder of its own for the code under test while it lives: TMPDIR names it,
+// so what the caller's TMPDIR allows does not matter. Writable: kPlainUser owns it (when
+// the tests run as root); else kPlainUser (or the user running the tests) may enter it
+// but not write it.
+class TempFolderForPlainUser
+{
+public:
+    explicit TempFolderForPlainUser(bool writable)
+        : m_dir(plainUserTempPath() + QStringLiteral("/tomewick-tmp-XXXXXX"))
+        , m_name(QFile::encodeName(m_dir.path()))
+        , m_oldTemp(qgetenv("TMPDIR"))
+    {
+        m_ok = m_dir.isValid()
+            && (!writable || ::geteuid() != 0
+                || ::chown(m_name.constData(), kPlainUser, kPlainUser) == 0)
+            && ::chmod(m_name.constData(), writable ? 0700 : 0555) == 0;
+        qputenv("TMPDIR", m_name);
+    }
+    ~TempFolderForPlainUser()
+    {
+        ::chmod(m_name.constData(), 0700);
+        if (m_oldTemp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_oldTemp);
+    }
+    TempFolderForPlainUser(const TempFolderForPlainUser &) = delete;
+    TempFolderForPlainUser &operator=(const TempFolderForPlainUser &) = delete;
+    bool ok() const { return m_ok; }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_name;
+    QByteArray m_oldTemp;
+    bool m_ok = false;
+};
 
 // Runs as an unprivileged user while it lives when the tests run as root (whom
 // file modes do not stop), so a read-only file or folder really is one. The folder

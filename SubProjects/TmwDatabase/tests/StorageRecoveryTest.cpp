@@ -325,30 +325,27 @@ TEST_F(StorageRecoveryTest, ADamagedFileInAFolderThatCannotBeWrittenShowsItsRead
 {
     // The read-only open refused the damaged file, the salvage could not start a fresh
     // one beside it, and the shelf showed empty while the open was retried all run.
+    // Where the salvage cannot copy the file into the temporary folder it reads the
+    // file's bytes into memory instead.
     struct Case
     {
         const char *name;
         std::function<int(const QString &file)> damage; // book rows lost; -1: not known
+        bool tempWritable = true;
+    };
+    const auto damagedPage
+        = [](const QString &file) { return DbTest::damagePageOf(file, QStringLiteral("books")); };
+    const auto cutToHalf = [](const QString &file) {
+        QFile cut(file);
+        return cut.resize(cut.size() / 2) ? -1 : -2;
     };
     const Case cases[] = {
-        {"a damaged page of books",
-         [](const QString &file) { return DbTest::damagePageOf(file, QStringLiteral("books")); }},
-        {"cut to half",
-         [](const QString &file) {
-             QFile cut(file);
-             return cut.resize(cut.size() / 2) ? -1 : -2;
-         }},
+        {"a damaged page of books", damagedPage},
+        {"cut to half", cutToHalf},
+        {"a damaged page of books, the temporary folder cannot be written", damagedPage, false},
+        {"cut to half, the temporary folder cannot be written", cutToHalf, false},
     };
-    // The plain user reads the salvage's copy from the temporary folder.
     const QString temp = DbTest::plainUserTempPath();
-    const QByteArray oldTemp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(temp));
-    const std::shared_ptr<void> restoreTemp(nullptr, [oldTemp](void *) {
-        if (oldTemp.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", oldTemp);
-    });
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir(temp + QStringLiteral("/tomewick-ro-XXXXXX"));
@@ -388,6 +385,8 @@ TEST_F(StorageRecoveryTest, ADamagedFileInAFolderThatCannotBeWrittenShowsItsRead
             ::chmod(fileName.constData(), 0644);
         });
         {
+            DbTest::TempFolderForPlainUser scratch(c.tempWritable);
+            ASSERT_TRUE(scratch.ok());
             DbTest::AsPlainUser user(dir.path());
             ASSERT_TRUE(user.ok());
             for (int run = 1; run <= 2; ++run) {

@@ -283,7 +283,9 @@ bool ShelfView::eventFilter(QObject *watched, QEvent *event)
         m_listView->setCurrentIndex(m_model->index(0, 0));
         return true;
     }
-    const bool remove = key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace;
+    // Delete alone: back from the reader the list has the focus, and a Backspace meant
+    // for the search field must not take the book off the shelf.
+    const bool remove = key->key() == Qt::Key_Delete;
     if (watched == m_listView && remove && m_mode == Mode::Shelf && currentRow() >= 0) {
         emit removeRequested(currentRow());
         return true;

@@ -152,7 +152,7 @@ TEST_F(ShelfViewControllerTest, OpeningAResultPutsItOnTheShelfOnceAndHandsItOn)
     EXPECT_FALSE(m_view->emptyLabel()->isVisible());
 }
 
-TEST_F(ShelfViewControllerTest, AShelfBookOpensAndDeleteTakesItOff)
+TEST_F(ShelfViewControllerTest, AShelfBookOpensAndOnlyDeleteTakesItOff)
 {
     typeSearch(QStringLiteral("Salt Cartographer"));
     ASSERT_TRUE(waitForResults(1));
@@ -176,6 +176,13 @@ TEST_F(ShelfViewControllerTest, AShelfBookOpensAndDeleteTakesItOff)
     TmwTest::pressKey(view->listView(), Qt::Key_Return);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.at(0)->title(), QStringLiteral("Salt Cartographer"));
+
+    // Back from the reader the list has the focus: a Backspace meant for the search
+    // field leaves the book where it is.
+    TmwTest::pressKey(view->listView(), Qt::Key_Backspace);
+    EXPECT_EQ(again->shelfModel()->rowCount(), 1);
+    EXPECT_EQ(m_db->bookTable().queryAll().size(), 1);
+    EXPECT_TRUE(opened.at(0)->inShelf());
 
     TmwTest::pressKey(view->listView(), Qt::Key_Delete);
     EXPECT_EQ(again->shelfModel()->rowCount(), 0);

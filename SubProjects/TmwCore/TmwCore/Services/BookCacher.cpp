@@ -87,7 +87,8 @@ void BookCacher::saveBookImage(const QString &key, const QImage &image, bool for
     if (!QFileInfo::exists(folder))
         QDir().mkpath(folder);
     const QString path = joined(folder, key);
-    if (!force && QFileInfo::exists(path))
+    // A file that does not decode (empty, cut short) is no cover: it is replaced.
+    if (!force && QFileInfo::exists(path) && !QImageReader(path).read().isNull())
         return;
 
     QByteArray tiff;

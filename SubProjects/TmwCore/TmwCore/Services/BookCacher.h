@@ -30,7 +30,8 @@ public:
     // decode. Creates nothing.
     QImage bookImage(const QString &key) const;
     // Stores the image as TIFF, atomically (a reader sees the old file or the new
-    // one). A null image writes nothing; without force an existing file stays.
+    // one). A null image writes nothing; without force an existing file that decodes
+    // stays. A save that fails (a full disk) leaves no file.
     void saveBookImage(const QString &key, const QImage &image, bool force = false) const;
 
     static bool isUsableKey(const QString &key);

@@ -32,7 +32,9 @@ bool Utils::writeToFile(const QString &path, const QByteArray &data)
         TMW_LOG_WARNING(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
         return false;
     }
-    if (file.write(data) != data.size() || !file.commit()) {
+    // Flushed here: commit() keeps a file whose buffered bytes never reached the disk (a
+    // full disk), so a small file would be left empty under its name.
+    if (file.write(data) != data.size() || !file.flush() || !file.commit()) {
         TMW_LOG_WARNING(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
         file.cancelWriting();
         return false;
