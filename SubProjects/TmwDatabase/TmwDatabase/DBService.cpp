@@ -123,6 +123,9 @@ void DBService::start()
                           .arg(missing, m_db->path(), m_db->lastError()));
         m_tablesMissing = true;
     } else if (m_inMemory) {
+        // The run's changes fail as they would in the file itself: the places are kept
+        // in memory and the reader says they cannot be saved.
+        m_db->execute(QStringLiteral("PRAGMA query_only = 1"));
         logNotKept(QStringLiteral("its folder cannot be written"));
     } else {
         checkWritable();

@@ -464,12 +464,13 @@ TEST_F(StorageRecoveryTest, ADamagedFileInAFolderThatCannotBeWrittenShowsItsRead
                     << errors.join('\n').toStdString();
                 EXPECT_EQ(capture.count(LogLevel::Error, "trying again"), 0);
 
-                // The run works on its copy: what it writes lasts until it ends.
+                // As in an intact file there, the run's changes are kept in memory only.
                 if (run == 1) {
-                    EXPECT_TRUE(service.bookRecordTable().save(DbTest::makeRecord("b1", 99)));
-                    EXPECT_EQ(service.bookRecordTable().query("b1")->chapterIndex(), 99);
-                    service.bookTable().save(StubBook::create("new", "New"));
-                    EXPECT_NE(service.bookTable().query("new"), nullptr);
+                    EXPECT_FALSE(service.bookRecordTable().save(DbTest::makeRecord("b1", 99)));
+                    EXPECT_EQ(service.bookRecordTable().latest("b1")->chapterIndex(), 99);
+                    const auto added = StubBook::create("new", "New");
+                    service.bookTable().save(added);
+                    EXPECT_FALSE(added->inShelf());
                 } else {
                     const auto b1 = service.bookRecordTable().query("b1");
                     EXPECT_TRUE(!b1 || b1->chapterIndex() == 1);
