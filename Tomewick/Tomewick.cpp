@@ -7,6 +7,7 @@
 #include <TmwCore/Platform/Geometry.h>
 #include <TmwCore/Services/PagorinPreferences.h>
 #include <TmwCore/Utils/Logger.h>
+#include <TmwDatabase/DBService.h>
 #include <TmwReader/Reader/PagorinWindow.h>
 #include <TmwReader/Reader/PagorinWindowController.h>
 #include <TmwShelf/ShelfViewController.h>
@@ -102,6 +103,7 @@ void Tomewick::prepareClose()
 {
     TMW_LOG_VERBOSE(QStringLiteral("Tomewick is closing."));
     PagorinPreferences::instance().synchronize();
+    DBService::instance().stop();
 }
 
 void Tomewick::readBook(const BookPtr &book)

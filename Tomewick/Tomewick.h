@@ -54,7 +54,8 @@ public:
     // Shows the controller's window and makes it current, or closes it.
     void displayWindow(WindowController &controller, bool visible = true);
     void displayAboutWindow();
-    // At termination: flushes the reader settings.
+    // At termination: flushes the reader settings and makes storage's last try to write
+    // what it keeps in memory.
     void prepareClose();
 
     void readBook(const BookPtr &book) override;

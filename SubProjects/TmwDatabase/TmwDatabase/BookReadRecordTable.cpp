@@ -20,11 +20,16 @@ bool BookReadRecordTable::save(const BookReadRecord &record)
 {
     const auto guard = db()->lock();
     ++m_saveCount;
-    m_unsaved.insert(record.id(), record);
-    if (mayWrite())
-        return writeKept();
-    for (auto it = m_unsaved.cbegin(); it != m_unsaved.cend(); ++it)
-        logKept(it.key());
+    m_unsaved[record.id()].record = record;
+    if (writeKeptWith([this] { return writeKept(); }))
+        return true;
+    const auto kept = m_unsaved.find(record.id());
+    if (kept != m_unsaved.end() && !kept->logged) {
+        kept->logged = true;
+        TMW_LOG_ERROR(QStringLiteral("cannot save the reading position of book %1 in %2: %3; "
+                                     "keeping it to write at the next save")
+                          .arg(record.id(), db()->path(), db()->lastError()));
+    }
     return false;
 }
 
@@ -32,42 +37,63 @@ bool BookReadRecordTable::writeKept()
 {
     const auto guard = db()->lock();
     for (auto it = m_unsaved.begin(); it != m_unsaved.end();) {
-        const QString key = it.key();
-        const SaveOutcome outcome = write(it.value());
-        // The save's line, also for a kept position written later.
-        TMW_LOG_AT_FUNCTION(LogLevel::Verbose, "save",
-                            (outcome.updated ? QStringLiteral("update read record:")
-                                             : QStringLiteral("insert read record:"))
-                                + key + QStringLiteral(" count:") + printed(outcome.result));
-        if (outcome.result) {
+        if (write(it->record).result) {
+            written(it.key(), *it);
             it = m_unsaved.erase(it);
-            continue;
+        } else {
+            ++it;
         }
-        logKept(key);
-        ++it;
     }
     return m_unsaved.isEmpty();
 }
 
-void BookReadRecordTable::logKept(const QString &id) const
+qsizetype BookReadRecordTable::keptCount() const
 {
-    TMW_LOG_ERROR(QStringLiteral("cannot save the reading position of book %1 in %2: %3; "
-                                 "keeping it to write at the next save")
-                      .arg(id, db()->path(), db()->lastError()));
+    const auto guard = db()->lock();
+    return m_unsaved.size();
+}
+
+bool BookReadRecordTable::writeEveryKept()
+{
+    const auto guard = db()->lock();
+    for (const Kept &kept : std::as_const(m_unsaved)) {
+        if (!write(kept.record).result)
+            return false;
+    }
+    return true;
+}
+
+void BookReadRecordTable::keptCommitted()
+{
+    const auto guard = db()->lock();
+    for (auto it = m_unsaved.cbegin(); it != m_unsaved.cend(); ++it)
+        written(it.key(), *it);
+    m_unsaved.clear();
+}
+
+void BookReadRecordTable::written(const QString &id, const Kept &kept) const
+{
+    if (kept.logged)
+        TMW_LOG_INFO(QStringLiteral("wrote the reading position of book %1 kept in memory to %2")
+                         .arg(id, db()->path()));
 }
 
 DBTable::SaveOutcome BookReadRecordTable::write(const BookReadRecord &record)
 {
-    return upsert(m_id, record.id(),
-                  {
-                      m_chapter.set(record.chapter()),
-                      m_url.set(record.url()),
-                      m_chapterIndex.set(record.chapterIndex()),
-                      m_source.set(record.source()),
-                      m_sourceId.set(record.sourceId()),
-                      m_sourceInfo.set(record.sourceInfo()),
-                      m_readTime.set(record.readTime()),
-                  });
+    const SaveOutcome outcome = upsert(m_id, record.id(),
+                                       {
+                                           m_chapter.set(record.chapter()),
+                                           m_url.set(record.url()),
+                                           m_chapterIndex.set(record.chapterIndex()),
+                                           m_source.set(record.source()),
+                                           m_sourceId.set(record.sourceId()),
+                                           m_sourceInfo.set(record.sourceInfo()),
+                                           m_readTime.set(record.readTime()),
+                                       });
+    TMW_LOG_VERBOSE((outcome.updated ? QStringLiteral("update read record:")
+                                     : QStringLiteral("insert read record:"))
+                    + record.id() + QStringLiteral(" count:") + printed(outcome.result));
+    return outcome;
 }
 
 std::optional<BookReadRecord> BookReadRecordTable::query(const QString &id) const
@@ -85,7 +111,7 @@ std::optional<BookReadRecord> BookReadRecordTable::latest(const QString &id) con
     const auto guard = db()->lock();
     const auto kept = m_unsaved.constFind(id);
     if (kept != m_unsaved.cend())
-        return kept.value();
+        return kept->record;
     return query(id);
 }
 

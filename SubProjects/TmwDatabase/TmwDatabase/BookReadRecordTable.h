@@ -26,11 +26,18 @@ public:
     QList<ColumnDefinition> columnDefinitions() const override;
 
     // Stores the record under its id, replacing the book's earlier position. A position
-    // that cannot be written (a full disk, say) is logged as an error with its cause and
-    // kept in memory, and every save tries the kept ones again; false while any is kept.
+    // that cannot be written (a full disk, say) is kept in memory, logged as an error
+    // with its cause once (a newer place of the same book replaces it quietly), and every
+    // later write of the service tries the kept ones again; false while any is kept.
     bool save(const BookReadRecord &record);
-    // Writes the positions kept in memory; false while any is still kept.
+    // Writes the positions kept in memory one by one; false while any is still kept.
     bool writeKept();
+    // How many positions are kept in memory.
+    qsizetype keptCount() const;
+    // Writes every kept position, stopping at the first that fails, and leaves them kept:
+    // for one transaction of the service, which calls keptCommitted() once it commits.
+    bool writeEveryKept();
+    void keptCommitted();
     // Saves begun so far: a position read before the count changed may be out of date.
     quint64 saveCount() const { return m_saveCount.load(); }
     // The position stored under the book id, or absent.
@@ -44,10 +51,15 @@ public:
     QList<BookReadRecord> queryAll() const;
 
 private:
+    struct Kept
+    {
+        BookReadRecord record;
+        bool logged = false; // its failure is in the log, so its write is logged too
+    };
     SaveOutcome write(const BookReadRecord &record);
-    void logKept(const QString &id) const;
+    void written(const QString &id, const Kept &kept) const;
 
-    QHash<QString, BookReadRecord> m_unsaved; // by book id; under the connection's lock
+    QHash<QString, Kept> m_unsaved; // by book id; under the connection's lock
     std::atomic<quint64> m_saveCount {0};
     const SqlQuery m_table {QStringLiteral("book_read_records")};
     const SqlColumn<QString> m_id {QStringLiteral("id")};

@@ -46,8 +46,7 @@ void BookTable::save(const BookPtr &book)
     }
     const auto guard = db()->lock();
     m_keptRemovals.remove(book->id());
-    m_keptSaves.insert(book->id(), book);
-    writeKeptIfAllowed();
+    keep(m_keptSaves, book, "save");
 }
 
 void BookTable::remove(const BookPtr &book)
@@ -56,43 +55,108 @@ void BookTable::remove(const BookPtr &book)
         return;
     const auto guard = db()->lock();
     m_keptSaves.remove(book->id());
-    m_keptRemovals.insert(book->id(), book);
-    writeKeptIfAllowed();
+    keep(m_keptRemovals, book, "remove");
 }
 
-void BookTable::writeKeptIfAllowed()
+void BookTable::keep(QHash<QString, Kept> &into, const BookPtr &book, const char *change)
 {
-    if (mayWrite()) {
-        writeKept();
+    into[book->id()].book = book;
+    if (writeKeptWith([this] { return writeKept(); }))
         return;
-    }
-    for (const BookPtr &kept : std::as_const(m_keptSaves))
-        logKept(kept, "save");
-    for (const BookPtr &kept : std::as_const(m_keptRemovals))
-        logKept(kept, "remove");
+    const auto kept = into.find(book->id());
+    if (kept == into.end() || kept->logged)
+        return;
+    kept->logged = true;
+    TMW_LOG_ERROR(QStringLiteral("cannot %1 book %2 (%3) in %4: %5; keeping the change to "
+                                 "write at the next one")
+                      .arg(QLatin1String(change), book->id(), book->title(), db()->path(),
+                           db()->lastError()));
 }
 
 bool BookTable::writeKept()
 {
     const auto guard = db()->lock();
     for (auto it = m_keptRemovals.begin(); it != m_keptRemovals.end();) {
-        if (db()->remove(m_table.filter(m_id.eq(it.key())))) {
-            it.value()->setInShelf(false);
+        if (removeRow(it->book)) {
+            stored(*it, false);
             it = m_keptRemovals.erase(it);
-            continue;
+        } else {
+            ++it;
         }
-        logKept(it.value(), "remove");
-        ++it;
     }
     for (auto it = m_keptSaves.begin(); it != m_keptSaves.end();) {
-        if (write(it.value()) != Written::No) {
+        const Written written = write(it->book);
+        if (written == Written::Yes)
+            stored(*it, true);
+        if (written != Written::No)
             it = m_keptSaves.erase(it);
-            continue;
-        }
-        logKept(it.value(), "save");
-        ++it;
+        else
+            ++it;
     }
     return m_keptSaves.isEmpty() && m_keptRemovals.isEmpty();
+}
+
+qsizetype BookTable::keptCount() const
+{
+    const auto guard = db()->lock();
+    return m_keptSaves.size() + m_keptRemovals.size();
+}
+
+bool BookTable::writeEveryKept()
+{
+    const auto guard = db()->lock();
+    for (const Kept &kept : std::as_const(m_keptRemovals)) {
+        if (!removeRow(kept.book))
+            return false;
+    }
+    for (auto it = m_keptSaves.begin(); it != m_keptSaves.end();) {
+        const Written written = write(it->book);
+        if (written == Written::No)
+            return false;
+        // Nothing to write, whatever becomes of the others.
+        if (written == Written::Never)
+            it = m_keptSaves.erase(it);
+        else
+            ++it;
+    }
+    return true;
+}
+
+void BookTable::keptCommitted()
+{
+    const auto guard = db()->lock();
+    for (const Kept &kept : std::as_const(m_keptRemovals))
+        stored(kept, false);
+    for (const Kept &kept : std::as_const(m_keptSaves))
+        stored(kept, true);
+    m_keptRemovals.clear();
+    m_keptSaves.clear();
+}
+
+QStringList BookTable::keptChanges() const
+{
+    const auto guard = db()->lock();
+    QStringList changes;
+    for (const Kept &kept : m_keptSaves)
+        changes.append(QStringLiteral("added %1 (%2)").arg(kept.book->id(), kept.book->title()));
+    for (const Kept &kept : m_keptRemovals)
+        changes.append(QStringLiteral("removed %1 (%2)").arg(kept.book->id(), kept.book->title()));
+    changes.sort();
+    return changes;
+}
+
+void BookTable::stored(const Kept &kept, bool onShelf) const
+{
+    kept.book->setInShelf(onShelf);
+    if (kept.logged)
+        TMW_LOG_INFO(QStringLiteral("wrote the %1 of book %2 (%3) kept in memory to %4")
+                         .arg(onShelf ? QStringLiteral("save") : QStringLiteral("removal"),
+                              kept.book->id(), kept.book->title(), db()->path()));
+}
+
+bool BookTable::removeRow(const BookPtr &book)
+{
+    return db()->remove(m_table.filter(m_id.eq(book->id()))).has_value();
 }
 
 BookTable::Written BookTable::write(const BookPtr &book)
@@ -108,21 +172,10 @@ BookTable::Written BookTable::write(const BookPtr &book)
         return Written::Never;
     }
     const SaveOutcome outcome = upsert(m_id, key, {m_content.set(*content)});
-    if (outcome.result)
-        book->setInShelf(true);
-    TMW_LOG_AT_FUNCTION(
-        LogLevel::Verbose, "save",
+    TMW_LOG_VERBOSE(
         (outcome.updated ? QStringLiteral("update book:") : QStringLiteral("insert book:"))
-            + book->title() + QStringLiteral(" count:") + printed(outcome.result));
+        + book->title() + QStringLiteral(" count:") + printed(outcome.result));
     return outcome.result ? Written::Yes : Written::No;
-}
-
-void BookTable::logKept(const BookPtr &book, const char *change) const
-{
-    TMW_LOG_ERROR(QStringLiteral("cannot %1 book %2 (%3) in %4: %5; keeping the change to "
-                                 "write at the next one")
-                      .arg(QLatin1String(change), book->id(), book->title(), db()->path(),
-                           db()->lastError()));
 }
 
 BookPtr BookTable::query(const QString &id) const

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The books on the user's shelf: one row per book id in "books", holding the
 // process-wide converter's bytes for the book as text. Marks the books it stores
@@ -29,13 +30,22 @@ public:
     // Stores the book under its id, replacing an earlier copy. A book the converter
     // turns into empty or non-UTF-8 bytes is not written (a warning is logged), so a
     // good stored copy is never overwritten with nothing. A book that cannot be
-    // written (a full disk, say) is logged as an error and kept in memory, and every
-    // later shelf change tries the kept ones again.
+    // written (a full disk, say) is kept in memory and logged as an error once, and
+    // every later write of the service tries the kept ones again.
     void save(const BookPtr &book);
     // Removes the row stored under the book's id; kept like a save when it fails.
     void remove(const BookPtr &book);
-    // Writes the shelf changes kept in memory; false while any is still kept.
+    // Writes the shelf changes kept in memory one by one; false while any is still kept.
     bool writeKept();
+    // How many shelf changes are kept in memory.
+    qsizetype keptCount() const;
+    // Writes every kept shelf change, stopping at the first that fails, and leaves them
+    // kept: for one transaction of the service, which calls keptCommitted() once it
+    // commits.
+    bool writeEveryKept();
+    void keptCommitted();
+    // The kept shelf changes, one "added <id> (<title>)" or "removed <id> (<title>)" each.
+    QStringList keptChanges() const;
     // The book stored under the id, or null (also for a row that does not rebuild).
     BookPtr query(const QString &id) const;
     // The book rebuilt from one row, or null when the row does not make a book
@@ -46,13 +56,20 @@ public:
 
 private:
     enum class Written { Yes, No, Never }; // Never: the converter gave nothing to write
-    void writeKeptIfAllowed();
+    struct Kept
+    {
+        BookPtr book;
+        bool logged = false; // its failure is in the log, so its write is logged too
+    };
+    void keep(QHash<QString, Kept> &into, const BookPtr &book, const char *change);
     Written write(const BookPtr &book);
-    void logKept(const BookPtr &book, const char *change) const;
+    bool removeRow(const BookPtr &book);
+    // A kept change is stored: the book's shelf mark follows it.
+    void stored(const Kept &kept, bool onShelf) const;
 
     // By book id; a book is in one of the two at most. Under the connection's lock.
-    QHash<QString, BookPtr> m_keptSaves;
-    QHash<QString, BookPtr> m_keptRemovals;
+    QHash<QString, Kept> m_keptSaves;
+    QHash<QString, Kept> m_keptRemovals;
     SqlQuery m_table {QStringLiteral("books")};
     const SqlColumn<QString> m_id {QStringLiteral("id")};
     const SqlColumn<QString> m_content {QStringLiteral("content")};

@@ -38,10 +38,35 @@ DBService::DBService(const QString &dbFileName, const QString &applicationVersio
     , m_versionTable(m_db)
     , m_current(PagorinVersion::forVersion(applicationVersion))
 {
-    m_bookTable.setWriteGate([this] { return tablesReady(); });
-    m_bookRecordTable.setWriteGate([this] { return tablesReady(); });
+    m_bookTable.setKeptWriter([this] { return writeKept(); });
+    m_bookRecordTable.setKeptWriter([this] { return writeKept(); });
     const std::lock_guard<std::mutex> guard(m_startMutex);
     start();
+}
+
+DBService::~DBService()
+{
+    if (!m_stopped.load())
+        stop();
+}
+
+void DBService::stop()
+{
+    m_stopped = true;
+    {
+        // The last try does not wait out the back-off of a file that could not be opened.
+        const std::lock_guard<std::mutex> guard(m_startMutex);
+        if (!m_started.load() && m_retryAt)
+            start();
+    }
+    const auto guard = m_db->lock();
+    if (writeKept())
+        return;
+    const QStringList lost = m_bookTable.keptChanges();
+    if (!lost.isEmpty())
+        TMW_LOG_ERROR(QStringLiteral("quitting with shelf changes that database file %1 cannot "
+                                     "store (%2); they are lost: %3")
+                          .arg(m_db->path(), m_db->lastError(), lost.join(QStringLiteral(", "))));
 }
 
 BookTable &DBService::bookTable()
@@ -98,6 +123,9 @@ void DBService::start()
                           .arg(missing, m_db->path(), m_db->lastError()));
         m_tablesMissing = true;
     } else if (m_inMemory) {
+        // The run's changes fail as they would in the file itself: the places are kept
+        // in memory and the reader says they cannot be saved.
+        m_db->execute(QStringLiteral("PRAGMA query_only = 1"));
         logNotKept(QStringLiteral("its folder cannot be written"));
     } else {
         checkWritable();
@@ -318,8 +346,27 @@ bool DBService::tablesReady()
     TMW_LOG_INFO(QStringLiteral("storage is on again: the tables of database file %1 are "
                                 "created; writing the shelf and reading positions kept in memory")
                      .arg(m_db->path()));
-    m_bookTable.writeKept();
-    m_bookRecordTable.writeKept();
+    return true;
+}
+
+bool DBService::writeKept()
+{
+    const auto guard = m_db->lock();
+    if (!tablesReady())
+        return false;
+    const qsizetype kept = m_bookTable.keptCount() + m_bookRecordTable.keptCount();
+    if (kept == 0)
+        return true;
+    // A single change is a transaction of its own.
+    if (kept == 1)
+        return m_bookTable.writeKept() && m_bookRecordTable.writeKept();
+    // All or nothing: a failure (a full disk, a read-only file) is the same for each
+    // change, so the first one stops the rest, and the others stay kept.
+    if (!m_db->transaction(
+            [this] { return m_bookTable.writeEveryKept() && m_bookRecordTable.writeEveryKept(); }))
+        return false;
+    m_bookTable.keptCommitted();
+    m_bookRecordTable.keptCommitted();
     return true;
 }
 

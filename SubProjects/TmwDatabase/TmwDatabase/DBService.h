@@ -21,8 +21,10 @@
 // copied into a fresh one (into one in memory for the run when it cannot be moved);
 // tables of another form are rebuilt keeping their rows; an unreadable version keeps
 // the data; a file another program holds locked is opened again at a later use;
-// tables that cannot be made (a full disk) are made at a later write, which then
-// stores the changes kept meanwhile. No failure here stops the program.
+// tables that cannot be made (a full disk) are made at a later write. Every write
+// that succeeds again also stores the shelf changes and places kept meanwhile, in one
+// transaction where it can, and a last try is made at quit. No failure here stops the
+// program.
 class DBService final
 {
 public:
@@ -35,8 +37,15 @@ public:
     explicit DBService(const QString &dbFileName);
     // As above with a given application version.
     DBService(const QString &dbFileName, const QString &applicationVersion);
+    // Makes the last try of stop() unless it was made.
+    ~DBService();
     DBService(const DBService &) = delete;
     DBService &operator=(const DBService &) = delete;
+
+    // At quit: one last try to write the shelf changes and places kept in memory (opening
+    // a file that could not be opened so far); the shelf changes that still cannot be
+    // stored are logged by book.
+    void stop();
 
     const std::shared_ptr<SqlConnection> &db() const { return m_db; }
     // Each table access first tries again to open a file that could not be opened
@@ -60,8 +69,10 @@ private:
     bool holdsRows(const DBTable &table) const;
     // The first table that is not there; empty when all are.
     QString missingTable();
-    // The write gate of the data tables: makes the tables that could not be made at
-    // start, then writes what the tables kept meanwhile. False while they cannot be made.
+    // The kept writer of the data tables: makes the tables that could not be made at
+    // start, then writes what every table keeps. False while anything is still kept.
+    bool writeKept();
+    // Makes the tables that could not be made at start; false while they cannot be made.
     bool tablesReady();
     void checkWritable();
     void logNotKept(const QString &reason);
@@ -81,4 +92,5 @@ private:
     bool m_inMemory = false; // the damaged file could not be moved aside: its rows are in memory
     // Set once at start when a table could not be made; cleared under the connection's lock.
     std::atomic<bool> m_tablesMissing {false};
+    std::atomic<bool> m_stopped {false};
 };

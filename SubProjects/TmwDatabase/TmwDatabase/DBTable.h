@@ -53,10 +53,12 @@ public:
 
     const std::shared_ptr<SqlConnection> &db() const { return m_db; }
 
-    // Asked, with the connection held, before each save or removal of the table's
-    // model; a change it refuses is not tried. The service uses it to make tables
-    // that could not be made at start.
-    void setWriteGate(std::function<bool()> gate) { m_writeGate = std::move(gate); }
+    // Run, with the connection held, after each save or removal of the table's model
+    // has been kept in memory: writes what the table keeps and answers whether nothing
+    // is kept any more. The service's writer first makes the tables that could not be
+    // made at start, then writes what all its tables keep together. Without one, the
+    // table writes its own.
+    void setKeptWriter(std::function<bool()> writer) { m_keptWriter = std::move(writer); }
 
     // How a write's result reads in a log line: "some(<n>)" or "none" for a failure.
     static QString printed(std::optional<qint64> result);
@@ -74,8 +76,11 @@ protected:
     // from another thread cannot slip between the update and the insert.
     SaveOutcome upsert(const SqlColumn<QString> &keyColumn, const QString &key,
                        const QList<SqlAssignment> &assignments);
-    // Whether the write gate lets a change be tried (no gate: always).
-    bool mayWrite() const { return !m_writeGate || m_writeGate(); }
+    // Writes the kept changes with the service's writer, else with the table's own.
+    bool writeKeptWith(const std::function<bool()> &own) const
+    {
+        return m_keptWriter ? m_keptWriter() : own();
+    }
 
 private:
     std::optional<QString> createStatement() const;
@@ -83,5 +88,5 @@ private:
     static QString describe(const QList<SqlConnection::Column> &columns);
 
     std::shared_ptr<SqlConnection> m_db;
-    std::function<bool()> m_writeGate;
+    std::function<bool()> m_keptWriter;
 };

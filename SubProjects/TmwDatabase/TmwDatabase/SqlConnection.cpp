@@ -364,6 +364,7 @@ bool SqlConnection::execute(const QString &sql)
 {
     const auto guard = lock();
     if (!m_db) {
+        m_lastError = QStringLiteral("database %1 is not open").arg(m_path);
         TMW_LOG_WARNING(QStringLiteral("database %1 is not open: %2").arg(m_path, sql));
         return false;
     }
@@ -382,12 +383,23 @@ bool SqlConnection::execute(const QString &sql)
 bool SqlConnection::transaction(const std::function<bool()> &work)
 {
     const auto guard = lock();
-    if (!execute(QStringLiteral("BEGIN")))
+    // Inside a caller's transaction the work is a savepoint of it.
+    const bool nested = m_db && sqlite3_get_autocommit(m_db->getHandle()) == 0;
+    if (!execute(nested ? QStringLiteral("SAVEPOINT nested") : QStringLiteral("BEGIN")))
         return false;
     const bool done = work();
-    if (done && execute(QStringLiteral("COMMIT")))
+    if (done && execute(nested ? QStringLiteral("RELEASE nested") : QStringLiteral("COMMIT")))
         return true;
-    execute(QStringLiteral("ROLLBACK"));
+    // SQLite may have rolled back already (a full disk, say); the cause stays the
+    // failure to report, not the rollback's.
+    const QString cause = m_lastError;
+    if (m_db && sqlite3_get_autocommit(m_db->getHandle()) == 0) {
+        if (nested)
+            execute(QStringLiteral("ROLLBACK TO nested; RELEASE nested"));
+        else
+            execute(QStringLiteral("ROLLBACK"));
+    }
+    m_lastError = cause;
     return false;
 }
 

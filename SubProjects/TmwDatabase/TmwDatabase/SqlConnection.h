@@ -83,6 +83,8 @@ public:
     // Runs SQL text with no parameters (schema statements only).
     bool execute(const QString &sql);
     // Runs the work in one transaction: committed when it answers true, else rolled back.
+    // Within a transaction already begun, the work is a savepoint of it. lastError()
+    // then names what failed, not the rollback.
     bool transaction(const std::function<bool()> &work);
     // Whether a change can be committed (the file or its folder may be read-only);
     // commits one write that leaves the content as it was.

@@ -90,7 +90,7 @@ TEST_F(BookReadRecordTableTest, SecondSaveUpdatesInPlaceAndLogsOnlyWhenVerbose)
     EXPECT_EQ(verbose.messages(LogLevel::Verbose),
               QStringList(
                   {"update read record:b1 count:some(1)", "insert read record:b2 count:some(2)"}));
-    EXPECT_EQ(verbose.lines().front().function, QStringLiteral("save"));
+    EXPECT_EQ(verbose.lines().front().function, QStringLiteral("write"));
 
     DbTest::RawDb raw(path());
     EXPECT_EQ(raw.column("book_read_records", "id"), QStringList({"b1", "b2"}));

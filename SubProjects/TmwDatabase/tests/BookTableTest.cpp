@@ -146,6 +146,8 @@ TEST_F(BookTableTest, VerboseLinesCarryTheTitleOnlyWhenEnabled)
     EXPECT_EQ(capture.messages(LogLevel::Verbose),
               QStringList(
                   {"insert book:Title One count:some(2)", "update book:Title One count:some(1)"}));
+    // The line names the function that writes, not a made-up one.
+    EXPECT_EQ(capture.lines().front().function, QStringLiteral("write"));
 }
 
 TEST_F(BookTableTest, TableNameMustBeAPlainIdentifier)

@@ -279,3 +279,73 @@ TEST_P(DamagedDatabaseTest, ShelfAndPositionsOutliveTheDamage)
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedDatabaseTest, ::testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+
+Damage readOnlyFolder(const QString &path)
+{
+    return readOnly(path, QFileInfo(path).absolutePath(), 0555);
+}
+
+const DamageCase kReadOnlyFolderCases[] = {
+    {.name = "IntactFile", .damage = readOnlyFolder},
+    {.name = "DamagedFile",
+     .damage =
+         [](const QString &p) {
+             const Damage page = pageOf(p, "books");
+             Damage d = readOnlyFolder(p);
+             d.booksLost = page.booksLost;
+             return d;
+         }},
+};
+
+class ReadOnlyFolderTest : public DamagedDatabaseTest
+{
+};
+
+} // namespace
+
+// The rows of a damaged file that could not be moved aside were read into memory, and
+// every save then answered true: the reader never said that places could not be saved,
+// and the run's places and shelf changes were gone at exit without a word.
+TEST_P(ReadOnlyFolderTest, ASaveAnswersFalseAndTheRunKeepsItInMemory)
+{
+    const DamageCase &c = GetParam();
+    fill();
+    Damage damage = c.damage(path());
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const QStringList entries = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
+    LogCapture capture(LogLevel::Info);
+    {
+        DBService service(path(), QStringLiteral("1.0"));
+        EXPECT_EQ(service.bookTable().queryAll().size(), kBooks - damage.booksLost);
+        EXPECT_EQ(capture.count(LogLevel::Error, "will not be kept this run"), 1);
+
+        // The reader posts its notice when a save answers false.
+        BookReadRecordTable &positions = service.bookRecordTable();
+        EXPECT_FALSE(positions.save(DbTest::makeRecord(bookId(1), 500)));
+        EXPECT_FALSE(positions.save(DbTest::makeRecord(bookId(1), 501)));
+        EXPECT_EQ(positions.latest(bookId(1))->chapterIndex(), 501);
+        EXPECT_EQ(positions.query(bookId(1))->chapterIndex(), 1) << "the stored place";
+        EXPECT_EQ(capture.count(LogLevel::Error, "cannot save the reading position of book b1 "), 1)
+            << capture.messages(LogLevel::Error).join('\n').toStdString();
+
+        const auto added = StubBook::create("added", "Added");
+        service.bookTable().save(added);
+        EXPECT_FALSE(added->inShelf());
+        EXPECT_EQ(service.bookTable().query("added"), nullptr);
+    }
+    // Quit: what the shelf loses is said by book.
+    EXPECT_EQ(capture.count(LogLevel::Error, "they are lost: added added (Added)"), 1)
+        << capture.messages(LogLevel::Error).join('\n').toStdString();
+    damage.holder.reset();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == bytes) << "the file stays as it was";
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden), entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReadOnlyFolderTest, ::testing::ValuesIn(kReadOnlyFolderCases),
+                         [](const auto &info) { return std::string(info.param.name); });

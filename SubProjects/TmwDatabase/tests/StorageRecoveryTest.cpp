@@ -5,6 +5,7 @@
 #include "DatabaseTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/StubBook.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,8 +130,11 @@ TEST_F(StorageRecoveryTest, APositionThatCannotBeWrittenIsKeptAndWrittenAtTheNex
         EXPECT_FALSE(positions.save(moved));
         EXPECT_FALSE(positions.save(added));
         const QStringList errors = capture.messages(LogLevel::Error);
+        // Each kept place is said once, when kept, not again at every later save.
         EXPECT_EQ(capture.count(LogLevel::Error, "cannot save the reading position of book b3 in "),
-                  2);
+                  1);
+        EXPECT_EQ(
+            capture.count(LogLevel::Error, "cannot save the reading position of book new in "), 1);
         EXPECT_TRUE(errors.join('\n').contains("database or disk is full"))
             << errors.join('\n').toStdString();
         EXPECT_FALSE(capture.messages(LogLevel::Verbose).join('\n').contains("UNIQUE"));
@@ -138,7 +142,13 @@ TEST_F(StorageRecoveryTest, APositionThatCannotBeWrittenIsKeptAndWrittenAtTheNex
     EXPECT_EQ(positions.query("b3")->chapterIndex(), 3);
 
     ASSERT_TRUE(service.db()->execute(QStringLiteral("PRAGMA max_page_count = 1073741823")));
-    EXPECT_TRUE(positions.save(DbTest::makeRecord("b4", 44)));
+    {
+        LogCapture capture(LogLevel::Info);
+        EXPECT_TRUE(positions.save(DbTest::makeRecord("b4", 44)));
+        EXPECT_EQ(capture.count(LogLevel::Info, "wrote the reading position of book b3 kept"), 1);
+        EXPECT_EQ(capture.count(LogLevel::Info, "wrote the reading position of book new kept"), 1);
+        EXPECT_EQ(capture.count(LogLevel::Info, "wrote the reading position of book b4"), 0);
+    }
     DbTest::RawDb raw(path());
     EXPECT_EQ(raw.intValue("SELECT chapter_index FROM book_read_records WHERE id = 'b3'"), 77);
     EXPECT_EQ(raw.intValue("SELECT chapter_index FROM book_read_records WHERE id = 'new'"), 5);
@@ -199,19 +209,23 @@ TEST_F(StorageRecoveryTest, ABookThatCannotBeWrittenIsKeptAndWrittenAtTheNextShe
 
 namespace {
 
-// A 64 KiB disk mounted on the folder for the test's life, filled to the last block;
-// room returns with the filler gone and the disk grown (a database in its usual
-// mode needs more than 64 KiB).
+// A small disk mounted on the folder for the test's life, filled to the last block: of
+// 64 KiB (a database in its usual mode needs more), or of 4 MiB with what `before`
+// puts there first. Room returns with the filler gone and the disk grown.
 class SmallDisk
 {
 public:
-    explicit SmallDisk(const QString &folder)
+    explicit SmallDisk(const QString &folder, const std::function<void()> &before = {})
         : m_folder(QFile::encodeName(folder))
     {
         QDir().mkpath(folder);
-        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, "size=64k") == 0;
+        m_mounted
+            = ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, before ? "size=4m" : "size=64k")
+            == 0;
         if (!m_mounted)
             return;
+        if (before)
+            before();
         QFile filler(fillerPath());
         if (!filler.open(QIODevice::WriteOnly))
             return;
@@ -246,60 +260,98 @@ TEST_F(StorageRecoveryTest, ADiskWithNoRoomSaysPlainlyThatStorageIsOff)
 {
     // A full disk at start kept nothing of the run, even once room came back, and
     // said "storage is off for this run" while the reader promised the place was kept.
+    // With the tables made before the disk filled, the shelf changes kept meanwhile were
+    // written only at a later shelf change: positions saved, then quit, lost them.
+    enum class Then { ShelfChange, PositionSave, Quit }; // once room returns
     struct Case
     {
         const char *name;
-        bool triggerIsShelfChange; // else a position save
+        bool tablesAtStart;
+        Then then;
     };
-    const Case cases[] = {{"room returns, then a shelf change", true},
-                          {"room returns, then a position save", false}};
+    const Case cases[] = {
+        {"no tables, room returns, then a shelf change", false, Then::ShelfChange},
+        {"no tables, room returns, then a position save", false, Then::PositionSave},
+        {"tables, room returns, then only position saves", true, Then::PositionSave},
+        {"tables, room returns, then quit", true, Then::Quit},
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString folder = m_dir.filePath(QString::fromLatin1(c.name).replace(' ', '-'));
-        SmallDisk disk(folder);
+        const QString file = folder + QStringLiteral("/Pagorin.db");
+        const auto shelve = [&] {
+            DBService before(file, QStringLiteral("1.0"));
+            before.bookTable().save(StubBook::create("shelved", "Shelved"));
+            before.bookTable().save(StubBook::create("dropped", "Dropped"));
+        };
+        SmallDisk disk(folder, c.tablesAtStart ? std::function<void()>(shelve) : nullptr);
         if (!disk.mounted())
             GTEST_SKIP() << "a small disk needs mount rights";
-        const QString file = folder + QStringLiteral("/Pagorin.db");
         {
             LogCapture capture(LogLevel::Info);
             DBService service(file, QStringLiteral("1.0"));
             const QStringList errors = capture.messages(LogLevel::Error);
-            EXPECT_EQ(capture.count(LogLevel::Error, "storage is off until a write succeeds"), 1)
+            const int offLines = c.tablesAtStart ? 0 : 1;
+            EXPECT_EQ(capture.count(LogLevel::Error, "storage is off until a write succeeds"),
+                      offLines)
                 << errors.join('\n').toStdString();
             EXPECT_EQ(capture.count(LogLevel::Error, "storage is tried again at the next change"),
-                      1);
-            EXPECT_TRUE(errors.join('\n').contains("disk is full"))
-                << errors.join('\n').toStdString();
+                      offLines);
+            if (!c.tablesAtStart) {
+                EXPECT_TRUE(errors.join('\n').contains("disk is full"))
+                    << errors.join('\n').toStdString();
+            }
 
             // The run goes on: the shelf as shown and the places read are kept.
             const auto kept = StubBook::create("kept", "Kept");
             const auto gone = StubBook::create("gone", "Gone");
+            const auto dropped = StubBook::create("dropped", "Dropped");
             service.bookTable().save(kept);
             service.bookTable().save(gone);
             service.bookTable().remove(gone);
+            service.bookTable().remove(dropped);
             EXPECT_FALSE(service.bookRecordTable().save(DbTest::makeRecord("kept", 9)));
             EXPECT_FALSE(service.bookRecordTable().save(DbTest::makeRecord("kept", 12)));
             EXPECT_FALSE(service.bookRecordTable().save(DbTest::makeRecord("other", 4)));
             EXPECT_EQ(service.bookRecordTable().latest("kept")->chapterIndex(), 12);
             const QStringList keptErrors = capture.messages(LogLevel::Error);
+            EXPECT_EQ(
+                capture.count(LogLevel::Error, "cannot save the reading position of book kept"), 1)
+                << "said once, when kept: " << keptErrors.join('\n').toStdString();
+            EXPECT_EQ(capture.count(LogLevel::Error, "cannot save book kept"), 1);
+            // The cause: no room for the tables, or none to open the file.
             EXPECT_TRUE(
-                capture.contains(LogLevel::Error, "cannot save the reading position of book kept"));
+                keptErrors.join('\n').contains(c.tablesAtStart ? "is not open" : "disk is full"))
+                << keptErrors.join('\n').toStdString();
             EXPECT_FALSE(keptErrors.join('\n').contains("no such table"))
                 << keptErrors.join('\n').toStdString();
-            EXPECT_EQ(capture.count(LogLevel::Error, "storage is off"), 1) << "said once";
+            EXPECT_EQ(capture.count(LogLevel::Error, "storage is off"), offLines) << "said once";
             EXPECT_EQ(capture.count(LogLevel::Info, "storage is on again"), 0);
 
             ASSERT_TRUE(disk.makeRoom());
-            if (c.triggerIsShelfChange)
+            // A file there could not be opened on the full disk: it is opened again at a
+            // use after its back-off.
+            if (c.then != Then::Quit) {
+                EXPECT_TRUE(
+                    TmwTest::waitUntil([&] { return service.bookTable().db()->isOpen(); }, 30000));
+            }
+            if (c.then == Then::ShelfChange) {
                 service.bookTable().save(StubBook::create("later", "Later"));
-            else
+            } else if (c.then == Then::PositionSave) {
                 EXPECT_TRUE(service.bookRecordTable().save(DbTest::makeRecord("later", 2)));
-            EXPECT_EQ(capture.count(LogLevel::Info, "storage is on again"), 1);
-            EXPECT_TRUE(kept->inShelf());
-            EXPECT_FALSE(gone->inShelf());
-            service.bookRecordTable().save(DbTest::makeRecord("kept", 13));
-            EXPECT_EQ(capture.count(LogLevel::Info, "storage is on again"), 1) << "said once";
-            EXPECT_EQ(capture.count(LogLevel::Error, "storage is off"), 1);
+            }
+            if (c.then != Then::Quit) {
+                EXPECT_EQ(capture.count(LogLevel::Info, "storage is on again"), offLines);
+                EXPECT_TRUE(kept->inShelf());
+                EXPECT_FALSE(gone->inShelf());
+                EXPECT_EQ(capture.count(LogLevel::Info,
+                                        "wrote the reading position of book kept kept in memory"),
+                          1);
+                service.bookRecordTable().save(DbTest::makeRecord("kept", 13));
+                EXPECT_EQ(capture.count(LogLevel::Info, "storage is on again"), offLines)
+                    << "said once";
+            }
+            EXPECT_EQ(capture.count(LogLevel::Error, "storage is off"), offLines);
         }
 
         LogCapture capture(LogLevel::Info);
@@ -311,13 +363,18 @@ TEST_F(StorageRecoveryTest, ADiskWithNoRoomSaysPlainlyThatStorageIsOff)
         for (const BookPtr &book : next.bookTable().queryAll())
             shelf.append(book->id());
         shelf.sort();
-        EXPECT_EQ(shelf,
-                  c.triggerIsShelfChange ? QStringList({"kept", "later"}) : QStringList({"kept"}));
+        QStringList onScreen {"kept"};
+        if (c.then == Then::ShelfChange)
+            onScreen.append("later");
+        if (c.tablesAtStart)
+            onScreen.append("shelved");
+        EXPECT_EQ(shelf, onScreen);
         ASSERT_TRUE(next.bookRecordTable().query("kept").has_value());
-        EXPECT_EQ(next.bookRecordTable().query("kept")->chapterIndex(), 13);
+        EXPECT_EQ(next.bookRecordTable().query("kept")->chapterIndex(),
+                  c.then == Then::Quit ? 12 : 13);
         ASSERT_TRUE(next.bookRecordTable().query("other").has_value());
         EXPECT_EQ(next.bookRecordTable().query("other")->chapterIndex(), 4);
-        EXPECT_EQ(next.bookRecordTable().query("later").has_value(), !c.triggerIsShelfChange);
+        EXPECT_EQ(next.bookRecordTable().query("later").has_value(), c.then == Then::PositionSave);
     }
 }
 
@@ -406,12 +463,13 @@ TEST_F(StorageRecoveryTest, ADamagedFileInAFolderThatCannotBeWrittenShowsItsRead
                     << errors.join('\n').toStdString();
                 EXPECT_EQ(capture.count(LogLevel::Error, "trying again"), 0);
 
-                // The run works on its copy: what it writes lasts until it ends.
+                // As in an intact file there, the run's changes are kept in memory only.
                 if (run == 1) {
-                    EXPECT_TRUE(service.bookRecordTable().save(DbTest::makeRecord("b1", 99)));
-                    EXPECT_EQ(service.bookRecordTable().query("b1")->chapterIndex(), 99);
-                    service.bookTable().save(StubBook::create("new", "New"));
-                    EXPECT_NE(service.bookTable().query("new"), nullptr);
+                    EXPECT_FALSE(service.bookRecordTable().save(DbTest::makeRecord("b1", 99)));
+                    EXPECT_EQ(service.bookRecordTable().latest("b1")->chapterIndex(), 99);
+                    const auto added = StubBook::create("new", "New");
+                    service.bookTable().save(added);
+                    EXPECT_FALSE(added->inShelf());
                 } else {
                     const auto b1 = service.bookRecordTable().query("b1");
                     EXPECT_TRUE(!b1 || b1->chapterIndex() == 1);
