@@ -5,23 +5,31 @@
 #include <QFile>
 #include <QString>
 
+#include <functional>
+
 #include <sys/mount.h>
 
 namespace TmwTest {
 
 // A 64 KiB disk mounted on the folder while it lives, filled to the last block: every
-// write that needs room fails as on a full disk. makeRoom() removes the filler and
-// grows the disk. Mounting needs the rights to mount (root in the test containers).
+// write that needs room fails as on a full disk. `before`, when given, writes on a roomy
+// (4 MiB) disk first, so what it makes is there when the disk fills. makeRoom() removes
+// the filler and grows the disk. Mounting needs the rights to mount (root in the test
+// containers).
 class SmallDisk
 {
 public:
-    explicit SmallDisk(const QString &folder)
+    explicit SmallDisk(const QString &folder, const std::function<void()> &before = {})
         : m_folder(QFile::encodeName(folder))
     {
         QDir().mkpath(folder);
-        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, "size=64k") == 0;
+        m_mounted
+            = ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, before ? "size=4m" : "size=64k")
+            == 0;
         if (!m_mounted)
             return;
+        if (before)
+            before();
         QFile filler(fillerPath());
         if (!filler.open(QIODevice::WriteOnly))
             return;

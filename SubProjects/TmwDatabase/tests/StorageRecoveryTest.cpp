@@ -4,6 +4,7 @@
 
 #include "DatabaseTestSupport.h"
 #include "support/LogCapture.h"
+#include "support/SmallDisk.h"
 #include "support/StubBook.h"
 #include "support/TestSupport.h"
 
@@ -13,13 +14,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <functional>
 #include <memory>
 
 using TmwTest::LogCapture;
+using TmwTest::SmallDisk;
 using TmwTest::StubBook;
 
 namespace {
@@ -206,55 +207,6 @@ TEST_F(StorageRecoveryTest, ABookThatCannotBeWrittenIsKeptAndWrittenAtTheNextShe
     EXPECT_EQ(raw.intValue("SELECT count(*) FROM books WHERE id = 'added'"), 1);
     EXPECT_EQ(raw.intValue("SELECT count(*) FROM books WHERE id = 'b5'"), 0);
 }
-
-namespace {
-
-// A small disk mounted on the folder for the test's life, filled to the last block: of
-// 64 KiB (a database in its usual mode needs more), or of 4 MiB with what `before`
-// puts there first. Room returns with the filler gone and the disk grown.
-class SmallDisk
-{
-public:
-    explicit SmallDisk(const QString &folder, const std::function<void()> &before = {})
-        : m_folder(QFile::encodeName(folder))
-    {
-        QDir().mkpath(folder);
-        m_mounted
-            = ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, before ? "size=4m" : "size=64k")
-            == 0;
-        if (!m_mounted)
-            return;
-        if (before)
-            before();
-        QFile filler(fillerPath());
-        if (!filler.open(QIODevice::WriteOnly))
-            return;
-        const QByteArray block(4096, 'f');
-        while (filler.write(block) == block.size() && filler.flush()) { }
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            ::umount(m_folder.constData());
-    }
-    SmallDisk(const SmallDisk &) = delete;
-    SmallDisk &operator=(const SmallDisk &) = delete;
-
-    bool mounted() const { return m_mounted; }
-    bool makeRoom()
-    {
-        return QFile::remove(fillerPath())
-            && ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_REMOUNT, "size=4m") == 0;
-    }
-
-private:
-    QString fillerPath() const { return QFile::decodeName(m_folder) + QStringLiteral("/filler"); }
-
-    QByteArray m_folder;
-    bool m_mounted = false;
-};
-
-} // namespace
 
 TEST_F(StorageRecoveryTest, ADiskWithNoRoomSaysPlainlyThatStorageIsOff)
 {
