@@ -251,10 +251,8 @@ bool SingleInstance::takeOver(const QByteArray &judged)
     } else {
         TMW_LOG_WARNING(QStringLiteral("took over the lock file %1 of process %2 on %3, left "
                                        "%4 s ago, with no Tomewick answering for the data folder")
-                            .arg(m_lock.fileName())
-                            .arg(holder->pid)
-                            .arg(holder->host)
-                            .arg(holder->ageMs / 1000));
+                            .arg(m_lock.fileName(), QString::number(holder->pid), holder->host,
+                                 QString::number(holder->ageMs / 1000)));
     }
     return true;
 }

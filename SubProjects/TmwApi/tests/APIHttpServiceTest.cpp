@@ -171,6 +171,11 @@ TEST_F(HttpServiceTest, RepliesBecomeOneJSONValueWithLoggedFaults)
          true},
         {base + "/html", nullptr, "reply is not JSON :" + base + "/html \n\t STATUS:200 BYTES:17",
          true},
+        // Percent-encoded URLs are logged as they are, not filled in as placeholders.
+        {base + "/html?from=%3Dtoc", nullptr,
+         "reply is not JSON :" + base + "/html?from=%3Dtoc \n\t STATUS:200 BYTES:17", true},
+        {base + "/error?q=%2F", R"({"ok":false,"msg":"busy"})",
+         "reply status error :" + base + "/error?q=%2F \n\t STATUS:500", true},
         // An error status with a JSON body reaches the handler like any reply.
         {base + "/error", R"({"ok":false,"msg":"busy"})",
          "reply status error :" + base + "/error \n\t STATUS:500", true},

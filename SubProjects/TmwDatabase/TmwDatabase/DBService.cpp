@@ -106,8 +106,7 @@ void DBService::start()
             return; // a damaged file that could not be moved aside: nothing to retry
         m_retryAt = Clock::now() + m_retryDelay;
         TMW_LOG_ERROR(QStringLiteral("database file %1 is not available; trying again in %2 ms")
-                          .arg(m_db->path())
-                          .arg(m_retryDelay.count()));
+                          .arg(m_db->path(), QString::number(m_retryDelay.count())));
         m_retryDelay = std::min(m_retryDelay * 2, kLongestRetryDelay);
         return;
     }

@@ -152,10 +152,11 @@ void ShelfViewController::showResults()
         return;
     ShelfView *view = shelfView();
     const QString quoted = QStringLiteral("\u201C%1\u201D").arg(m_searchText);
-    view->showList(ShelfView::Mode::Results, m_resultModel,
-                   m_searching
-                       ? qtTrId("ShelfSearchingFor").arg(quoted)
-                       : qtTrId("ShelfResultsFor").arg(quoted).arg(m_resultModel->rowCount()));
+    view->showList(
+        ShelfView::Mode::Results, m_resultModel,
+        m_searching
+            ? qtTrId("ShelfSearchingFor").arg(quoted)
+            : qtTrId("ShelfResultsFor").arg(quoted, QString::number(m_resultModel->rowCount())));
     view->setEmptyText(m_searching ? qtTrId("ShelfSearching")
                                    : qtTrId("ShelfNoResults").arg(quoted));
     view->setSearching(m_searching);

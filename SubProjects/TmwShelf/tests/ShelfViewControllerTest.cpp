@@ -248,6 +248,19 @@ TEST_F(ShelfViewControllerTest, EveryTextReadsInEnglish)
     EXPECT_EQ(m_view->headingLabel()->text(), QStringLiteral("On the shelf (1)"));
 }
 
+TEST_F(ShelfViewControllerTest, ASearchTextWithPercentSignsIsShownAsTyped)
+{
+    // The typed text went into the heading's first placeholder and the count into the
+    // next placeholder left, which could be one the text itself brought along.
+    for (const QString &text : {QStringLiteral("100%1 off"), QStringLiteral("%2 days")}) {
+        SCOPED_TRACE(text.toStdString());
+        typeSearch(text);
+        ASSERT_TRUE(waitForResults(1));
+        EXPECT_EQ(m_view->headingLabel()->text(),
+                  QStringLiteral("Results for \u201C%1\u201D (1)").arg(text));
+    }
+}
+
 TEST_F(ShelfViewControllerTest, AFailedSearchEndsWithNoResults)
 {
     typeSearch(QStringLiteral("broken"));

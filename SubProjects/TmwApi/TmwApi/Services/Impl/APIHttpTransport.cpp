@@ -106,9 +106,7 @@ JSON APIHttpTransport::parsed(const QString &url, int status, const QByteArray &
     if (value.isNull()) {
         TMW_LOG_AT_FUNCTION(LogLevel::Error, "responseJSONObject",
                             QStringLiteral("reply is not JSON :%1 \n\t STATUS:%2 BYTES:%3")
-                                .arg(url)
-                                .arg(status)
-                                .arg(body.size()));
+                                .arg(url, QString::number(status), QString::number(body.size())));
     } else {
         logStatus(url, status);
     }
@@ -118,8 +116,8 @@ JSON APIHttpTransport::parsed(const QString &url, int status, const QByteArray &
 void APIHttpTransport::logStatus(const QString &url, int status)
 {
     if (status >= 400) {
-        TMW_LOG_AT_FUNCTION(
-            LogLevel::Error, "responseJSONObject",
-            QStringLiteral("reply status error :%1 \n\t STATUS:%2").arg(url).arg(status));
+        TMW_LOG_AT_FUNCTION(LogLevel::Error, "responseJSONObject",
+                            QStringLiteral("reply status error :%1 \n\t STATUS:%2")
+                                .arg(url, QString::number(status)));
     }
 }
