@@ -384,6 +384,7 @@ void AbstractBookSourceReader::loadReaderChapterStep(const ReaderChapterPtr &cha
     }
     chapter->loading();
     touchText(chapter);
+    const WebFetch::TransferGroup::Scope transfers(m_transfers);
     apiLoadChapter(chapter, [self, chapter] {
         chapter->loaded();
         TMW_LOG_DEBUG(QStringLiteral("chapter loaded.[title:") + chapter->title()
@@ -414,6 +415,12 @@ void AbstractBookSourceReader::apiLoadChapter(const ReaderChapterPtr &, ChapterC
 {
     if (callback)
         callback();
+}
+
+void AbstractBookSourceReader::cancelTransfers()
+{
+    TMW_ASSERT_GUI_THREAD();
+    m_transfers.cancel(QStringLiteral("%1 is no longer shown").arg(description()));
 }
 
 bool AbstractBookSourceReader::hasPreviousChapter() const
@@ -464,6 +471,7 @@ void AbstractBookSourceReader::loadReaderChapterList(bool force)
     }
     const qint64 version = ++m_chapterListLoadingVersion;
     noticeChapterListWillLoading();
+    const WebFetch::TransferGroup::Scope transfers(m_transfers);
     apiLoadChapterList([self, force, version](const QList<ReaderChapterPtr> &answer) {
         self->chapterListLoaded(answer, force, version);
     });
