@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
+#include <string>
 
 using namespace ReaderTest;
 
@@ -62,6 +64,8 @@ struct LeaveRow
 {
     const char *name;
     Leave leave;
+
+    friend void PrintTo(const LeaveRow &row, std::ostream *out) { *out << row.name; }
 };
 
 class DroppedTransfersEndToEndTest : public ::testing::TestWithParam<LeaveRow>
@@ -163,7 +167,7 @@ TEST_P(DroppedTransfersEndToEndTest, WhatFollowsArrivesAndTheLeftTransfersHangUp
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, DroppedTransfersEndToEndTest,
+    Leaving, DroppedTransfersEndToEndTest,
     ::testing::Values(LeaveRow {"ForAnotherBook", Leave::ForAnotherBook},
                       LeaveRow {"ByClosingThenAnotherBook", Leave::ByClosingThenAnotherBook},
                       LeaveRow {"ForAnotherSource", Leave::ForAnotherSource}),
