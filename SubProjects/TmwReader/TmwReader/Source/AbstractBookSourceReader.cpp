@@ -420,7 +420,13 @@ void AbstractBookSourceReader::apiLoadChapter(const ReaderChapterPtr &, ChapterC
 void AbstractBookSourceReader::cancelTransfers()
 {
     TMW_ASSERT_GUI_THREAD();
+    // Quietly: the completions only settle the chapters' flags. A notice would reach the
+    // managers, which save their position on every finished chapter load, while the
+    // owner is still between dropping this reader and placing the next one.
+    const bool notices = noticeEnabled();
+    setNoticeEnabled(false);
     m_transfers.cancel(QStringLiteral("%1 is no longer shown").arg(description()));
+    setNoticeEnabled(notices);
 }
 
 bool AbstractBookSourceReader::hasPreviousChapter() const

@@ -110,7 +110,8 @@ public:
     void loadReaderChapter(const ReaderChapterPtr &chapter, bool force) override;
     // Fetch hook: loads the chapter's text into its model, then calls back exactly once.
     virtual void apiLoadChapter(const ReaderChapterPtr &chapter, ChapterCompletion callback);
-    // Ends the web transfers the two fetch hooks started and that still run.
+    // Ends the web transfers the two fetch hooks started and that still run; their
+    // completions post no notices.
     void cancelTransfers() override;
 
     // List and moving.
