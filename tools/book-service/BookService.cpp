@@ -519,7 +519,13 @@ int BookService::start(int port)
                         = std::chrono::steady_clock::now() + std::chrono::milliseconds(pause);
                     while (!m_stopping && std::chrono::steady_clock::now() < next)
                         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                    return !m_stopping && sink.write(body->data() + offset, 1);
+                    if (m_stopping)
+                        return false;
+                    // A write to a client that has hung up fails.
+                    const bool written = sink.write(body->data() + offset, 1);
+                    if (!written)
+                        ++m_hangUps;
+                    return written;
                 });
             break;
         }

@@ -42,6 +42,9 @@ bool isPrintableAscii(const QString &text)
     return true;
 }
 
+// The group of the innermost open TransferGroup scope (GUI thread only).
+WebFetch::TransferGroup *openGroup = nullptr;
+
 QString tooLarge(qint64 limit)
 {
     return QStringLiteral("reply body larger than %1 bytes").arg(limit);
@@ -84,6 +87,8 @@ std::shared_ptr<WebFetch::Transfer> WebFetch::get(const QUrl &url, const QString
 {
     TMW_ASSERT_GUI_THREAD();
     auto transfer = std::make_shared<Transfer>(limits, std::move(handler));
+    if (TransferGroup *group = TransferGroup::current())
+        group->add(transfer);
     if (!isWebUrl(url)) {
         fail(QStringLiteral("not an http(s) URL"),
              [transfer](const Reply &reply) { transfer->answer(reply); });
@@ -219,4 +224,38 @@ void WebFetch::Transfer::answer(const Reply &reply)
     m_body.clear();
     if (handler)
         handler(reply);
+}
+
+WebFetch::TransferGroup::Scope::Scope(TransferGroup &group)
+    : m_outer(openGroup)
+{
+    TMW_ASSERT_GUI_THREAD();
+    openGroup = &group;
+}
+
+WebFetch::TransferGroup::Scope::~Scope()
+{
+    openGroup = m_outer;
+}
+
+WebFetch::TransferGroup *WebFetch::TransferGroup::current()
+{
+    return isGuiThread() ? openGroup : nullptr;
+}
+
+void WebFetch::TransferGroup::add(const std::shared_ptr<Transfer> &transfer)
+{
+    std::erase_if(m_transfers, [](const auto &weak) { return weak.expired(); });
+    m_transfers.push_back(transfer);
+}
+
+void WebFetch::TransferGroup::cancel(const QString &reason)
+{
+    TMW_ASSERT_GUI_THREAD();
+    // A handler may start transfers of its own: those are not this call's to end.
+    const auto running = std::exchange(m_transfers, {});
+    for (const std::weak_ptr<Transfer> &weak : running) {
+        if (const auto transfer = weak.lock())
+            transfer->cancel(reason);
+    }
 }

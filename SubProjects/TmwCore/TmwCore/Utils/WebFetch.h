@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QNetworkReply;
 class QUrl;
@@ -49,6 +50,8 @@ public:
 
     // One GET in flight.
     class Transfer;
+    // The transfers one owner started, to end them together.
+    class TransferGroup;
 
     // A valid http or https address with a host: the only kind we fetch or hand to the
     // browser. Qt's network manager would also read local files, resources and data:
@@ -64,7 +67,8 @@ public:
     // GET of url with the given "User-Agent", inactivity timeout, overall deadline and
     // body cap; a redirect is followed only to a web address and never from https to
     // http. The handler runs exactly once, on the GUI thread, on a later turn of the
-    // event loop (at once for cancel()). GUI thread only.
+    // event loop (at once for cancel()). GUI thread only. A transfer started while a
+    // TransferGroup scope is open belongs to that group.
     static std::shared_ptr<Transfer> get(const QUrl &url, const QString &userAgent,
                                          const Limits &limits, ReplyHandler handler);
     // Answers the handler with a failure for the given reason on a later turn of the
@@ -94,4 +98,41 @@ private:
     QByteArray m_body;
     // Why we ended the transfer ourselves; empty while it runs or ended by itself.
     QString m_failure;
+};
+
+// Takes the transfers get() starts while one of its scopes is open (the innermost open
+// scope takes them), so that their owner can end them all once it has no more use for
+// them: a host gets only six connections, and a stalled transfer nobody waits for any
+// more would keep one from the requests that follow until its deadline. GUI thread only.
+class WebFetch::TransferGroup final
+{
+public:
+    TransferGroup() = default;
+    TransferGroup(const TransferGroup &) = delete;
+    TransferGroup &operator=(const TransferGroup &) = delete;
+
+    class Scope final
+    {
+    public:
+        explicit Scope(TransferGroup &group);
+        ~Scope();
+        Scope(const Scope &) = delete;
+        Scope &operator=(const Scope &) = delete;
+
+    private:
+        TransferGroup *m_outer;
+    };
+
+    // Ends every running transfer of the group as a failure for the given reason (each
+    // handler runs at once, inside the call); the group then holds none.
+    void cancel(const QString &reason);
+
+private:
+    friend class WebFetch;
+
+    // The group of the innermost open scope; null when none is open.
+    static TransferGroup *current();
+    void add(const std::shared_ptr<Transfer> &transfer);
+
+    std::vector<std::weak_ptr<Transfer>> m_transfers;
 };

@@ -34,6 +34,14 @@ BookSecondarySourceReader *containerOf(const BookSourceReaderPtr &reader)
     return dynamic_cast<BookSecondarySourceReader *>(reader.get());
 }
 
+// The reader whose chapters a listed reader shows: a container's selected one, else itself.
+BookSourceReaderPtr shownReader(const BookSourceReaderPtr &reader)
+{
+    if (BookSecondarySourceReader *container = containerOf(reader))
+        return container->bookSourceReader();
+    return reader;
+}
+
 } // namespace
 
 // One read of a book's stored position on a background queue. The answer is written
@@ -278,6 +286,7 @@ void PagorinChapterManager::makeCurrent(const BookSourceReaderPtr &reader)
     }
     if (m_bookSourceReader && reader->equals(m_bookSourceReader.get()))
         return;
+    const BookSourceReaderPtr shownBefore = shownReader(m_bookSourceReader);
     // A copy: notice handlers may change the list while it is walked.
     const QList<BookSourceReaderPtr> listed = m_bookSourceReaders;
     for (const BookSourceReaderPtr &candidate : listed) {
@@ -297,6 +306,11 @@ void PagorinChapterManager::makeCurrent(const BookSourceReaderPtr &reader)
         }
         container->setBookSourceReader(reader);
     }
+    // The source left behind gives its connections back to the chosen one's requests at
+    // once (the host has only six); its chapters load again if it is chosen again.
+    const BookSourceReaderPtr shownNow = shownReader(m_bookSourceReader);
+    if (shownBefore && !(shownNow && shownNow->equals(shownBefore.get())))
+        shownBefore->cancelTransfers();
 }
 
 bool PagorinChapterManager::hasSourceReader(const BookSourceReader *reader) const

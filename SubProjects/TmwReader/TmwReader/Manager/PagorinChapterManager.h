@@ -51,7 +51,8 @@ public:
     // Makes a listed reader (or a reader held by a listed smart-mode container) current;
     // anything else, and the reader already current, changes nothing. A call is the
     // user's choice of source: a stored position kept from an unhonoured restore is
-    // given up, and the next save stores the chosen reader's place.
+    // given up, and the next save stores the chosen reader's place. The running
+    // transfers of the reader left behind end (BookSourceReader::cancelTransfers()).
     void setBookSourceReader(const BookSourceReaderPtr &reader);
 
     QList<BookSourceReaderPtr> bookSourceReaders() const { return m_bookSourceReaders; }

@@ -142,7 +142,17 @@ void PagorinViewController::readBook(const BookPtr &book)
     m_opening = true;
     if (PagorinView *view = readerView())
         view->startLoading();
+    // The previous book's readers go with its manager. Their running transfers end once
+    // this book's manager is in place, so that their failing completions change nothing
+    // here, and give their connections back to this book's requests (a host has only
+    // six; a stalled one would hold its connection until its deadline).
+    const QList<BookSourceReaderPtr> dropped
+        = m_chapterManager ? m_chapterManager->bookSourceReaders() : QList<BookSourceReaderPtr>();
     setChapterManager(PagorinChapterManager::create(book));
+    for (const BookSourceReaderPtr &reader : dropped) {
+        if (reader)
+            reader->cancelTransfers();
+    }
     m_chapterManager->loadBookSources(false);
 }
 

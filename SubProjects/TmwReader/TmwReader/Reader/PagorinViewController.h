@@ -79,7 +79,8 @@ public:
     PagorinChapterViewTransition *viewTransition() const { return m_viewTransition.get(); }
 
     // Opens a book: the book already open changes nothing; another drops the shown
-    // pages at once and starts loading the new book's sources.
+    // pages and the previous book's readers (their running transfers end) at once and
+    // starts loading the new book's sources.
     void readBook(const BookPtr &book);
 
     // Shows the chapter with the current reader, sliding in from the direction.

@@ -384,6 +384,7 @@ void AbstractBookSourceReader::loadReaderChapterStep(const ReaderChapterPtr &cha
     }
     chapter->loading();
     touchText(chapter);
+    const WebFetch::TransferGroup::Scope transfers(m_transfers);
     apiLoadChapter(chapter, [self, chapter] {
         chapter->loaded();
         TMW_LOG_DEBUG(QStringLiteral("chapter loaded.[title:") + chapter->title()
@@ -414,6 +415,18 @@ void AbstractBookSourceReader::apiLoadChapter(const ReaderChapterPtr &, ChapterC
 {
     if (callback)
         callback();
+}
+
+void AbstractBookSourceReader::cancelTransfers()
+{
+    TMW_ASSERT_GUI_THREAD();
+    // Quietly: the completions only settle the chapters' flags. A notice would reach the
+    // managers, which save their position on every finished chapter load, while the
+    // owner is still between dropping this reader and placing the next one.
+    const bool notices = noticeEnabled();
+    setNoticeEnabled(false);
+    m_transfers.cancel(QStringLiteral("%1 is no longer shown").arg(description()));
+    setNoticeEnabled(notices);
 }
 
 bool AbstractBookSourceReader::hasPreviousChapter() const
@@ -464,6 +477,7 @@ void AbstractBookSourceReader::loadReaderChapterList(bool force)
     }
     const qint64 version = ++m_chapterListLoadingVersion;
     noticeChapterListWillLoading();
+    const WebFetch::TransferGroup::Scope transfers(m_transfers);
     apiLoadChapterList([self, force, version](const QList<ReaderChapterPtr> &answer) {
         self->chapterListLoaded(answer, force, version);
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <TmwCore/Models/BookChapterList.h>
+#include <TmwCore/Utils/WebFetch.h>
 #include <TmwReader/Source/BookSourceReader.h>
 
 #include <QImage>
@@ -21,7 +22,8 @@
 // the base versions answer at once with nothing.
 //
 // Every fetch's completion holds the reader (and the chapter) until the service
-// calls it, so a reader dropped by its owner lives until its fetches have answered.
+// calls it, so a reader dropped by its owner lives until its fetches have answered;
+// cancelTransfers() has the web transfers among them answer at once.
 // GUI thread only.
 class AbstractBookSourceReader :
     public BookSourceReader,
@@ -108,6 +110,9 @@ public:
     void loadReaderChapter(const ReaderChapterPtr &chapter, bool force) override;
     // Fetch hook: loads the chapter's text into its model, then calls back exactly once.
     virtual void apiLoadChapter(const ReaderChapterPtr &chapter, ChapterCompletion callback);
+    // Ends the web transfers the two fetch hooks started and that still run; their
+    // completions post no notices.
+    void cancelTransfers() override;
 
     // List and moving.
     bool hasPreviousChapter() const override;
@@ -187,6 +192,8 @@ private:
     // The chapters this reader fetched a text for and may still hold it, least recently
     // read first: the release walks these, not the whole list.
     std::vector<std::weak_ptr<ReaderChapter>> m_textRecency;
+    // The web transfers of the fetch hooks.
+    WebFetch::TransferGroup m_transfers;
     const char *m_className;
 };
 

@@ -132,6 +132,18 @@ void BookSecondarySourceReader::setBookSourceReaders(const QList<BookSourceReade
     m_bookSourceReaders = readers;
 }
 
+void BookSecondarySourceReader::cancelTransfers()
+{
+    TMW_ASSERT_GUI_THREAD();
+    QList<BookSourceReaderPtr> readers = bookSourceReaders();
+    if (!readers.contains(bookSourceReader()))
+        readers.append(bookSourceReader());
+    for (const BookSourceReaderPtr &reader : readers) {
+        if (reader)
+            reader->cancelTransfers();
+    }
+}
+
 bool BookSecondarySourceReader::hasSourceReader(const BookSourceReader *reader) const
 {
     return listHolds(bookSourceReaders(), reader);

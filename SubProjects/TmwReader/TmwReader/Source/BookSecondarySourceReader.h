@@ -76,6 +76,9 @@ public:
     virtual QList<BookSourceReaderPtr> bookSourceReaders() const;
     virtual void setBookSourceReaders(const QList<BookSourceReaderPtr> &readers);
 
+    // The per-site readers' (and the selected one's) transfers end.
+    void cancelTransfers() override;
+
     // Whether a listed reader equals the given one (a listed container is asked
     // whether it holds it). The selected reader counts only when it is listed.
     virtual bool hasSourceReader(const BookSourceReader *reader) const;

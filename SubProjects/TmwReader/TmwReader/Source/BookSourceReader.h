@@ -66,6 +66,12 @@ public:
         return nullptr;
     }
 
+    // Ends this reader's running chapter-list and chapter-text transfers at once, as
+    // failures (their completions run inside the call, without notices), for a reader
+    // its owner no longer shows: a stalled transfer would otherwise hold one of the
+    // host's connections until its deadline.
+    virtual void cancelTransfers() { }
+
     // Same kind of source, same site-side book id, same book (see each class).
     virtual bool equals(const BookSourceReader *other) const = 0;
 
