@@ -29,8 +29,8 @@ using namespace ReaderTest;
 namespace {
 
 // Queued requests would fail after 30 s of waiting; what follows a left book takes
-// a couple of seconds.
-constexpr int kArrivalMs = 10000;
+// a couple of seconds. The wait leaves room for a loaded sanitizer run on two cores.
+constexpr int kArrivalMs = 20000;
 constexpr int kTimeoutMs = 30000;
 // The chapter texts and preloads one open book has running: all the host's connections.
 constexpr int kRunningTexts = 6;
