@@ -490,7 +490,8 @@ TEST_F(PagorinViewControllerTest, PositionsThatCannotBeSavedAreToldOnceAndWritte
         waitForSlide();
         ASSERT_EQ(shownIndex(), chapter);
     }
-    EXPECT_GE(capture.count(LogLevel::Error, "cannot save the reading position of book"), 2);
+    // Logged when the place is first kept; the newer place replacing it adds no line.
+    EXPECT_EQ(capture.count(LogLevel::Error, "cannot save the reading position of book"), 1);
     EXPECT_TRUE(TmwTest::waitUntil([&] { return boxes() == 1; }, kWaitMs));
     EXPECT_EQ(boxes(), 1) << "told once";
     for (QWidget *widget : QApplication::allWidgets()) {
