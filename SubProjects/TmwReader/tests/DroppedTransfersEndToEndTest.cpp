@@ -36,16 +36,6 @@ constexpr int kTimeoutMs = 30000;
 constexpr int kRunningTexts = 6;
 const QString kLeidianChapterPath = QStringLiteral("/index.php");
 
-// Sample books whose stored positions every test that reads them sets first.
-BookPtr storedOn(const QString &source, const QString &id, const QString &title)
-{
-    BookReadRecord record;
-    record.setId(id);
-    record.setSource(source);
-    storeRecord(record);
-    return book(id, title);
-}
-
 // 20 chapters on its Leidian source, and on the main service.
 BookPtr glassOrchard()
 {
@@ -68,7 +58,7 @@ struct LeaveRow
     friend void PrintTo(const LeaveRow &row, std::ostream *out) { *out << row.name; }
 };
 
-class DroppedTransfersEndToEndTest : public ::testing::TestWithParam<LeaveRow>
+class DroppedTransfersEndToEndTest : public OnBookService<::testing::TestWithParam<LeaveRow>>
 {
 protected:
     void SetUp() override
@@ -76,21 +66,8 @@ protected:
         // One byte of a Leidian chapter text every quarter second: never idle long enough
         // to time out, done only after the two-minute deadline.
         service->setPathPrefix(kLeidianChapterPath, QStringLiteral("/_drip/250"));
-        API::setHostsForTesting(service->baseUrl());
-        API::setInstanceForTesting(std::make_shared<APIHttpService>());
-        window = std::make_unique<PagorinWindowController>();
-        window->loadWindow();
-        ASSERT_TRUE(TmwTest::showOffscreen(window->window(), {1000, 780}));
+        OnBookService::SetUp();
     }
-
-    void TearDown() override
-    {
-        window.reset();
-        API::setInstanceForTesting(nullptr);
-        API::setHostsForTesting(QString());
-    }
-
-    PagorinViewController &screen() const { return *window->pagorinViewController(); }
     BookSourceReaderPtr currentReader() const
     {
         return screen().chapterManager() ? screen().chapterManager()->bookSourceReader() : nullptr;
@@ -116,9 +93,6 @@ protected:
             },
             timeoutMs);
     }
-
-    std::unique_ptr<BookService> service = startBookService();
-    std::unique_ptr<PagorinWindowController> window;
 };
 
 } // namespace

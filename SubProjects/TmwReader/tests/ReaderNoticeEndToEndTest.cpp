@@ -47,18 +47,6 @@ const QString kNoChapters = QStringLiteral("This source has no chapters.");
 const QString kChapterFailed = QStringLiteral("This chapter could not be loaded.");
 const QString kWayOn = QStringLiteral("Choose another source from the list button, or reload.");
 
-// A sample book whose stored position names the source to open it with, whatever an
-// earlier test read it with.
-BookPtr storedOn(const QString &source, const QString &id, const QString &title,
-                 const QString &author)
-{
-    BookReadRecord record;
-    record.setId(id);
-    record.setSource(source);
-    storeRecord(record);
-    return book(id, title, author);
-}
-
 // No site of its own: the program's Sogou reader finds nothing, the main service has 30
 // chapters.
 BookPtr emptyHarbour(const QString &source = QStringLiteral("sogou"))
@@ -72,26 +60,9 @@ BookPtr glassOrchard(const QString &source)
     return storedOn(source, "tw-glass-orchard", "Glass Orchard", "Teodor Aalto");
 }
 
-class ReaderNoticeEndToEndTest : public ::testing::Test
+class ReaderNoticeEndToEndTest : public OnBookService<::testing::Test>
 {
 protected:
-    void SetUp() override
-    {
-        API::setHostsForTesting(service->baseUrl());
-        API::setInstanceForTesting(std::make_shared<APIHttpService>());
-        window = std::make_unique<PagorinWindowController>();
-        window->loadWindow();
-        ASSERT_TRUE(TmwTest::showOffscreen(window->window(), {1000, 780}));
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        API::setInstanceForTesting(nullptr);
-        API::setHostsForTesting(QString());
-    }
-
-    PagorinViewController &screen() const { return *window->pagorinViewController(); }
     PagorinContentView *content() const { return screen().contentController()->contentView(); }
     QStringList footerTexts() const
     {
@@ -149,9 +120,6 @@ protected:
         EXPECT_TRUE(inside.contains(content()->noticeLabel()->geometry()))
             << "the notice lies in the content area";
     }
-
-    std::unique_ptr<BookService> service = startBookService();
-    std::unique_ptr<PagorinWindowController> window;
 };
 
 } // namespace
