@@ -21,7 +21,7 @@ bool BookReadRecordTable::save(const BookReadRecord &record)
     const auto guard = db()->lock();
     ++m_saveCount;
     m_unsaved[record.id()].record = record;
-    if (writeKeptWith([this] { return writeKept(); }))
+    if (writeKept())
         return true;
     const auto kept = m_unsaved.find(record.id());
     if (kept != m_unsaved.end() && !kept->logged) {
@@ -31,20 +31,6 @@ bool BookReadRecordTable::save(const BookReadRecord &record)
                           .arg(record.id(), db()->path(), db()->lastError()));
     }
     return false;
-}
-
-bool BookReadRecordTable::writeKept()
-{
-    const auto guard = db()->lock();
-    for (auto it = m_unsaved.begin(); it != m_unsaved.end();) {
-        if (write(it->record).result) {
-            written(it.key(), *it);
-            it = m_unsaved.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    return m_unsaved.isEmpty();
 }
 
 qsizetype BookReadRecordTable::keptCount() const

@@ -30,14 +30,6 @@ public:
     // with its cause once (a newer place of the same book replaces it quietly), and every
     // later write of the service tries the kept ones again; false while any is kept.
     bool save(const BookReadRecord &record);
-    // Writes the positions kept in memory one by one; false while any is still kept.
-    bool writeKept();
-    // How many positions are kept in memory.
-    qsizetype keptCount() const;
-    // Writes every kept position, stopping at the first that fails, and leaves them kept:
-    // for one transaction of the service, which calls keptCommitted() once it commits.
-    bool writeEveryKept();
-    void keptCommitted();
     // Saves begun so far: a position read before the count changed may be out of date.
     quint64 saveCount() const { return m_saveCount.load(); }
     // The position stored under the book id, or absent.
@@ -56,6 +48,9 @@ private:
         BookReadRecord record;
         bool logged = false; // its failure is in the log, so its write is logged too
     };
+    qsizetype keptCount() const override;
+    bool writeEveryKept() override;
+    void keptCommitted() override;
     SaveOutcome write(const BookReadRecord &record);
     void written(const QString &id, const Kept &kept) const;
 

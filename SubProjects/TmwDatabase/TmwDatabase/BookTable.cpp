@@ -61,7 +61,7 @@ void BookTable::remove(const BookPtr &book)
 void BookTable::keep(QHash<QString, Kept> &into, const BookPtr &book, const char *change)
 {
     into[book->id()].book = book;
-    if (writeKeptWith([this] { return writeKept(); }))
+    if (writeKept())
         return;
     const auto kept = into.find(book->id());
     if (kept == into.end() || kept->logged)
@@ -71,29 +71,6 @@ void BookTable::keep(QHash<QString, Kept> &into, const BookPtr &book, const char
                                  "write at the next one")
                       .arg(QLatin1String(change), book->id(), book->title(), db()->path(),
                            db()->lastError()));
-}
-
-bool BookTable::writeKept()
-{
-    const auto guard = db()->lock();
-    for (auto it = m_keptRemovals.begin(); it != m_keptRemovals.end();) {
-        if (removeRow(it->book)) {
-            stored(*it, false);
-            it = m_keptRemovals.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = m_keptSaves.begin(); it != m_keptSaves.end();) {
-        const Written written = write(it->book);
-        if (written == Written::Yes)
-            stored(*it, true);
-        if (written != Written::No)
-            it = m_keptSaves.erase(it);
-        else
-            ++it;
-    }
-    return m_keptSaves.isEmpty() && m_keptRemovals.isEmpty();
 }
 
 qsizetype BookTable::keptCount() const

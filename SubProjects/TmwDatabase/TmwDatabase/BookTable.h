@@ -35,15 +35,6 @@ public:
     void save(const BookPtr &book);
     // Removes the row stored under the book's id; kept like a save when it fails.
     void remove(const BookPtr &book);
-    // Writes the shelf changes kept in memory one by one; false while any is still kept.
-    bool writeKept();
-    // How many shelf changes are kept in memory.
-    qsizetype keptCount() const;
-    // Writes every kept shelf change, stopping at the first that fails, and leaves them
-    // kept: for one transaction of the service, which calls keptCommitted() once it
-    // commits.
-    bool writeEveryKept();
-    void keptCommitted();
     // The kept shelf changes, one "added <id> (<title>)" or "removed <id> (<title>)" each.
     QStringList keptChanges() const;
     // The book stored under the id, or null (also for a row that does not rebuild).
@@ -61,6 +52,9 @@ private:
         BookPtr book;
         bool logged = false; // its failure is in the log, so its write is logged too
     };
+    qsizetype keptCount() const override;
+    bool writeEveryKept() override;
+    void keptCommitted() override;
     void keep(QHash<QString, Kept> &into, const BookPtr &book, const char *change);
     Written write(const BookPtr &book);
     bool removeRow(const BookPtr &book);

@@ -353,20 +353,7 @@ bool DBService::writeKept()
     const auto guard = m_db->lock();
     if (!tablesReady())
         return false;
-    const qsizetype kept = m_bookTable.keptCount() + m_bookRecordTable.keptCount();
-    if (kept == 0)
-        return true;
-    // A single change is a transaction of its own.
-    if (kept == 1)
-        return m_bookTable.writeKept() && m_bookRecordTable.writeKept();
-    // All or nothing: a failure (a full disk, a read-only file) is the same for each
-    // change, so the first one stops the rest, and the others stay kept.
-    if (!m_db->transaction(
-            [this] { return m_bookTable.writeEveryKept() && m_bookRecordTable.writeEveryKept(); }))
-        return false;
-    m_bookTable.keptCommitted();
-    m_bookRecordTable.keptCommitted();
-    return true;
+    return DBTable::writeKept({&m_bookTable, &m_bookRecordTable});
 }
 
 void DBService::checkWritable()

@@ -122,6 +122,32 @@ DBTable::SaveOutcome DBTable::upsert(const SqlColumn<QString> &keyColumn, const 
     return outcome;
 }
 
+bool DBTable::writeKept(std::initializer_list<DBTable *> tables)
+{
+    if (tables.size() == 0)
+        return true;
+    SqlConnection &db = *(*tables.begin())->m_db;
+    const auto guard = db.lock();
+    qsizetype kept = 0;
+    for (const DBTable *table : tables)
+        kept += table->keptCount();
+    if (kept == 0)
+        return true;
+    const auto writeEvery = [&tables] {
+        for (DBTable *table : tables) {
+            if (!table->writeEveryKept())
+                return false;
+        }
+        return true;
+    };
+    // A single change is a statement of its own: the per-chapter save stays one.
+    if (!(kept == 1 ? writeEvery() : db.transaction(writeEvery)))
+        return false;
+    for (DBTable *table : tables)
+        table->keptCommitted();
+    return true;
+}
+
 bool DBTable::hasExpectedColumns(const QList<SqlConnection::Column> &stored) const
 {
     const QList<ColumnDefinition> expected = columnDefinitions();

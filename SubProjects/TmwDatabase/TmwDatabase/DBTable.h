@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -59,6 +60,10 @@ public:
     // made at start, then writes what all its tables keep together. Without one, the
     // table writes its own.
     void setKeptWriter(std::function<bool()> writer) { m_keptWriter = std::move(writer); }
+    // Writes what the tables (all on one connection) keep in memory: a single change by
+    // itself, more in one transaction, all or nothing (a failure, a full disk or a
+    // read-only file, is the same for each). False while anything is still kept.
+    static bool writeKept(std::initializer_list<DBTable *> tables);
 
     // How a write's result reads in a log line: "some(<n>)" or "none" for a failure.
     static QString printed(std::optional<qint64> result);
@@ -76,11 +81,15 @@ protected:
     // from another thread cannot slip between the update and the insert.
     SaveOutcome upsert(const SqlColumn<QString> &keyColumn, const QString &key,
                        const QList<SqlAssignment> &assignments);
-    // Writes the kept changes with the service's writer, else with the table's own.
-    bool writeKeptWith(const std::function<bool()> &own) const
-    {
-        return m_keptWriter ? m_keptWriter() : own();
-    }
+    // Writes the kept changes with the service's writer, else the table's own.
+    bool writeKept() { return m_keptWriter ? m_keptWriter() : writeKept({this}); }
+
+    // The changes of the table's model kept in memory while they could not be written,
+    // for writeKept(): how many there are; writing every one, stopping at the first
+    // failure and keeping them all; and, once that is committed, letting them go.
+    virtual qsizetype keptCount() const { return 0; }
+    virtual bool writeEveryKept() { return true; }
+    virtual void keptCommitted() { }
 
 private:
     std::optional<QString> createStatement() const;
