@@ -512,6 +512,7 @@ int BookService::start(int port)
                 [](size_t, size_t, httplib::DataSink &) { return false; });
             break;
         case Delivery::Drip:
+            ++m_dripping;
             response.set_content_provider(
                 body->size(), type.c_str(),
                 [this, body, pause = reply.dripMs](size_t offset, size_t, httplib::DataSink &sink) {
@@ -519,13 +520,15 @@ int BookService::start(int port)
                         = std::chrono::steady_clock::now() + std::chrono::milliseconds(pause);
                     while (!m_stopping && std::chrono::steady_clock::now() < next)
                         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                    if (m_stopping)
-                        return false;
-                    // A write to a client that has hung up fails.
-                    const bool written = sink.write(body->data() + offset, 1);
-                    if (!written)
+                    return !m_stopping && sink.write(body->data() + offset, 1);
+                },
+                // Ended short of the body while the service runs: the client hung up.
+                // Counted here, for the server may see the closed connection before the
+                // provider's next write does.
+                [this](bool success) {
+                    --m_dripping;
+                    if (!success && !m_stopping)
                         ++m_hangUps;
-                    return written;
                 });
             break;
         }

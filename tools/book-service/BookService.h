@@ -75,6 +75,8 @@ public:
     QString baseUrl() const;
 
     int bookCount() const { return static_cast<int>(m_books.size()); }
+    // Dripped replies under way: their requests have reached the service.
+    int dripping() const { return m_dripping; }
     // Dripped replies whose client hung up before the whole body.
     int hangUps() const { return m_hangUps; }
 
@@ -108,6 +110,7 @@ private:
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
     std::atomic<bool> m_stopping {false};
+    std::atomic<int> m_dripping {0};
     std::atomic<int> m_hangUps {0};
     int m_port = -1;
 };

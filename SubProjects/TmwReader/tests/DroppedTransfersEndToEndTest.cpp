@@ -99,12 +99,15 @@ protected:
 
 TEST_P(DroppedTransfersEndToEndTest, WhatFollowsArrivesAndTheLeftTransfersHangUp)
 {
-    // Read with its Leidian source: the first chapter and its preloads trickle in.
+    // Read with its Leidian source: the first chapter and its preloads trickle in, each
+    // on a connection of its own (a request may still wait in the client for a while
+    // after its chapter says it loads).
     window->readBook(glassOrchard());
     ASSERT_TRUE(TmwTest::waitUntil(
         [&] {
             const BookSourceReaderPtr reader = currentReader();
-            return reader && loadingTexts(reader) == kRunningTexts;
+            return reader && loadingTexts(reader) == kRunningTexts
+                && service->dripping() == kRunningTexts;
         },
         kTimeoutMs));
     const BookSourceReaderPtr left = currentReader();
