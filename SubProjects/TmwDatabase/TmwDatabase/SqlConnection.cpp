@@ -4,18 +4,24 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringList>
 #include <QUrl>
+#include <QtEndian>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -111,6 +117,170 @@ constexpr qsizetype kReadVersionOffset = 19;
 constexpr char kLegacyFormatVersion = 1;
 constexpr char kWalFormatVersion = 2;
 
+// A write-ahead log as SQLite lays it out: a header, then frames of a header and one page.
+constexpr qint64 kLogHeaderBytes = 32;
+constexpr qint64 kFrameHeaderBytes = 24;
+// The low bit tells the byte order of the words the checksums add up.
+constexpr quint32 kLogMagic = 0x377f0682;
+constexpr quint32 kLogVersion = 3007000;
+
+// What SQLite replays of a log: where the newest committed copy of each page lies in it,
+// and the database's size after the last commit (no pages: the log commits nothing).
+struct LogReplay
+{
+    qint64 pageSize = 0;
+    quint32 pages = 0;
+    QHash<quint32, qint64> pageOffsets;
+};
+
+// SQLite's running checksum of a log, over pairs of 32-bit words.
+void addToChecksum(const uchar *bytes, qint64 size, bool bigEndianWords, quint32 sum[2])
+{
+    for (qint64 at = 0; at + 8 <= size; at += 8) {
+        const quint32 first = bigEndianWords ? qFromBigEndian<quint32>(bytes + at)
+                                             : qFromLittleEndian<quint32>(bytes + at);
+        const quint32 second = bigEndianWords ? qFromBigEndian<quint32>(bytes + at + 4)
+                                              : qFromLittleEndian<quint32>(bytes + at + 4);
+        sum[0] += first + sum[1];
+        sum[1] += second + sum[0];
+    }
+}
+
+bool checksumMatches(const quint32 sum[2], const uchar *stored)
+{
+    return sum[0] == qFromBigEndian<quint32>(stored)
+        && sum[1] == qFromBigEndian<quint32>(stored + 4);
+}
+
+// Reads the log the way SQLite recovers one: frames count up to the first that does not
+// belong (another salt, a wrong checksum), and only whole transactions count. A log too
+// short for a header holds nothing; absent when it cannot be read, *why tells why.
+std::optional<LogReplay> readLog(QFile &log, QString *why)
+{
+    LogReplay replay;
+    if (log.size() <= kLogHeaderBytes)
+        return replay;
+    uchar header[kLogHeaderBytes];
+    if (log.read(reinterpret_cast<char *>(header), kLogHeaderBytes) != kLogHeaderBytes) {
+        *why = log.errorString();
+        return std::nullopt;
+    }
+    const quint32 magic = qFromBigEndian<quint32>(header);
+    const bool bigEndianWords = (magic & 1) != 0;
+    replay.pageSize = qFromBigEndian<quint32>(header + 8);
+    quint32 sum[2] = {0, 0};
+    addToChecksum(header, kLogHeaderBytes - 8, bigEndianWords, sum);
+    if ((magic & ~quint32(1)) != kLogMagic || qFromBigEndian<quint32>(header + 4) != kLogVersion
+        || replay.pageSize < 512 || replay.pageSize > 65536
+        || (replay.pageSize & (replay.pageSize - 1)) != 0 || !checksumMatches(sum, header + 24)) {
+        *why = QStringLiteral("its header is not that of a write-ahead log");
+        return std::nullopt;
+    }
+    QHash<quint32, qint64> uncommitted;
+    std::vector<uchar> frame(size_t(kFrameHeaderBytes + replay.pageSize));
+    const auto frameBytes = qint64(frame.size());
+    for (qint64 offset = kLogHeaderBytes;
+         log.read(reinterpret_cast<char *>(frame.data()), frameBytes) == frameBytes;
+         offset += frameBytes) {
+        const quint32 page = qFromBigEndian<quint32>(frame.data());
+        if (page == 0 || std::memcmp(frame.data() + 8, header + 16, 8) != 0)
+            break;
+        addToChecksum(frame.data(), 8, bigEndianWords, sum);
+        addToChecksum(frame.data() + kFrameHeaderBytes, replay.pageSize, bigEndianWords, sum);
+        if (!checksumMatches(sum, frame.data() + 16))
+            break;
+        uncommitted.insert(page, offset + kFrameHeaderBytes);
+        if (const quint32 pages = qFromBigEndian<quint32>(frame.data() + 4)) {
+            replay.pages = pages;
+            for (auto it = uncommitted.cbegin(); it != uncommitted.cend(); ++it)
+                replay.pageOffsets.insert(it.key(), it.value());
+            uncommitted.clear();
+        }
+    }
+    if (log.error() != QFileDevice::NoError) {
+        *why = log.errorString();
+        return std::nullopt;
+    }
+    return replay;
+}
+
+// Reads size bytes from the file's position on; false when they are not all there.
+bool readFully(QFile &file, uchar *into, qint64 size)
+{
+    for (qint64 done = 0; done < size;) {
+        const qint64 read = file.read(reinterpret_cast<char *>(into) + done, size - done);
+        if (read <= 0)
+            return false;
+        done += read;
+    }
+    return true;
+}
+
+// Hands the database image of a damaged file, with what its write-ahead log commits, to
+// the connection in memory: read once, straight into the buffer SQLite takes over. The
+// empty text when done, else why not.
+QString readDamagedImage(sqlite3 *db, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return file.errorString();
+    // Opening the file itself would write the log's index beside it; read the log here.
+    QFile log(path + QStringLiteral("-wal"));
+    std::optional<LogReplay> replay;
+    if (log.exists()) {
+        QString unreadLog;
+        replay = log.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ? readLog(log, &unreadLog)
+                                                                       : std::nullopt;
+        if (!replay) {
+            TMW_LOG_WARNING(
+                QStringLiteral("cannot read the write-ahead log %1 of the damaged "
+                               "database file (%2); what it holds is not salvaged")
+                    .arg(log.fileName(), unreadLog.isEmpty() ? log.errorString() : unreadLog));
+        }
+    }
+    const bool replayed = replay && replay->pages > 0;
+    const qint64 fileSize = file.size();
+    const qint64 size = replayed ? qint64(replay->pages) * replay->pageSize : fileSize;
+    if (size > kMaxDamagedBytesInMemory)
+        return QStringLiteral("the file holds %1 bytes, more than is read into memory").arg(size);
+    if (size == 0)
+        return QString();
+    std::unique_ptr<uchar, decltype(&sqlite3_free)> image(
+        static_cast<uchar *>(sqlite3_malloc64(sqlite3_uint64(size))), &sqlite3_free);
+    if (!image)
+        return QStringLiteral("no memory for its %1 bytes").arg(size);
+    // The log commits a database of another size: a larger one has no page past the file's
+    // end but those in the log, and a smaller one ends before the file does.
+    const qint64 fromFile = std::min(fileSize, size);
+    if (!readFully(file, image.get(), fromFile)) {
+        return file.error() != QFileDevice::NoError ? file.errorString()
+                                                    : QStringLiteral("it ended while being read");
+    }
+    std::memset(image.get() + fromFile, 0, size_t(size - fromFile));
+    if (replayed) {
+        for (auto it = replay->pageOffsets.cbegin(); it != replay->pageOffsets.cend(); ++it) {
+            if (it.key() > replay->pages)
+                continue;
+            if (!log.seek(it.value())
+                || !readFully(log, image.get() + qint64(it.key() - 1) * replay->pageSize,
+                              replay->pageSize))
+                return QStringLiteral("its write-ahead log %1 cannot be read (%2)")
+                    .arg(log.fileName(), log.errorString());
+        }
+    }
+    // A file in write-ahead-log mode would look for its log beside the image and fail
+    // to open; read as a rollback-journal file its pages are simply what the image holds.
+    for (const qsizetype offset : {kReadVersionOffset, kWriteVersionOffset}) {
+        if (size > offset && image.get()[offset] == uchar(kWalFormatVersion))
+            image.get()[offset] = uchar(kLegacyFormatVersion);
+    }
+    // SQLite owns the image from here on, also when this fails.
+    const int code
+        = sqlite3_deserialize(db, "main", image.release(), size, size,
+                              SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+    return code == SQLITE_OK ? QString() : QString::fromUtf8(sqlite3_errstr(code));
+}
+
 // Pages in the log after which a background connection copies it back.
 constexpr int kCheckpointFrames = 1000;
 // Statements kept prepared; past this the cache starts over (only fixed texts are
@@ -162,46 +332,13 @@ std::shared_ptr<SqlConnection> SqlConnection::openDamagedInMemory(const QString 
                                                                   QString *error)
 {
     std::shared_ptr<SqlConnection> connection = closed(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return connection;
-    }
-    if (file.size() > kMaxDamagedBytesInMemory) {
-        *error = QStringLiteral("the file holds %1 bytes, more than is read into memory")
-                     .arg(file.size());
-        return connection;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
-        return connection;
-    }
-    // A file in write-ahead-log mode would look for its log beside the image and fail
-    // to open; read as a rollback-journal file its pages are simply what the file holds.
-    for (const qsizetype offset : {kReadVersionOffset, kWriteVersionOffset}) {
-        if (bytes.size() > offset && bytes.at(offset) == kWalFormatVersion)
-            bytes[offset] = kLegacyFormatVersion;
-    }
     try {
         auto db = std::make_unique<SQLite::Database>(
             ":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX);
-        if (!bytes.isEmpty()) {
-            const auto size = static_cast<sqlite3_int64>(bytes.size());
-            auto *image = static_cast<unsigned char *>(sqlite3_malloc64(sqlite3_uint64(size)));
-            if (!image) {
-                *error = QStringLiteral("no memory for its %1 bytes").arg(size);
-                return connection;
-            }
-            std::memcpy(image, bytes.constData(), size_t(size));
-            // SQLite owns the image from here on, also when this fails.
-            const int code
-                = sqlite3_deserialize(db->getHandle(), "main", image, size, size,
-                                      SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
-            if (code != SQLITE_OK) {
-                *error = QString::fromUtf8(sqlite3_errstr(code));
-                return connection;
-            }
+        const QString unread = readDamagedImage(db->getHandle(), path);
+        if (!unread.isEmpty()) {
+            *error = unread;
+            return connection;
         }
         // As in openDamaged(): the tables still there can be read past lost schema pages.
         db->exec("PRAGMA writable_schema = ON");
@@ -209,6 +346,10 @@ std::shared_ptr<SqlConnection> SqlConnection::openDamagedInMemory(const QString 
         connection->m_open = true;
     } catch (const SQLite::Exception &e) {
         *error = QString::fromUtf8(e.what());
+    } catch (const std::bad_alloc &) {
+        // Memory can run out before the image too (the log's page list, say); that is
+        // one more reason the bytes cannot be read, not an end of the program.
+        *error = QStringLiteral("no memory to read it");
     }
     return connection;
 }

@@ -51,10 +51,11 @@ public:
     // *error (when given) tells why it could not be opened.
     static std::shared_ptr<SqlConnection> openDamaged(const QString &path,
                                                       QString *error = nullptr);
-    // Reads the bytes of a file known to be damaged into a database in memory, to read
-    // what is left where no copy of it can be made: the file is only read, and neither
-    // its journal nor its log is replayed. A closed connection when the bytes cannot be
-    // read or taken; *error tells why.
+    // Reads the bytes of a file known to be damaged, with what its write-ahead log
+    // commits, into a database in memory, to read what is left where no copy of it can be
+    // made: the file and its log are only read, and a rollback journal is not replayed. A
+    // closed connection when the bytes cannot be read or taken (memory running out too);
+    // *error tells why.
     static std::shared_ptr<SqlConnection> openDamagedInMemory(const QString &path, QString *error);
 
     // How long a statement waits for another program's lock before failing.

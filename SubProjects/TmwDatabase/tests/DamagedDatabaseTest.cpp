@@ -1,4 +1,5 @@
 #include <TmwDatabase/DBService.h>
+#include <TmwDatabase/SqlConnection.h>
 
 #include "DatabaseTestSupport.h"
 #include "support/LogCapture.h"
@@ -10,11 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
 using TmwTest::LogCapture;
@@ -349,3 +355,82 @@ TEST_P(ReadOnlyFolderTest, ASaveAnswersFalseAndTheRunKeepsItInMemory)
 
 INSTANTIATE_TEST_SUITE_P(Files, ReadOnlyFolderTest, ::testing::ValuesIn(kReadOnlyFolderCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+
+// AddressSanitizer reserves terabytes of address space at start, far past any limit set here.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// The address space this process takes up now, in bytes.
+qint64 addressSpaceInUse()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    return statm.readAll().split(' ').value(0).toLongLong() * ::sysconf(_SC_PAGESIZE);
+}
+
+} // namespace
+
+// A damaged file larger than the memory left ended the start in std::terminate: its bytes
+// were read whole before being copied once more, and the failed allocation threw out of
+// the storage classes. A child process runs with little address space to spare.
+TEST(DamagedFileInMemory, NoMemoryForItsBytesIsARefusal)
+{
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit set here";
+    constexpr qint64 kFileBytes = qint64(700) << 20;
+    constexpr qint64 kRoom = qint64(256) << 20;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Pagorin.db"));
+    QFile file(path);
+    // Sparse: the file takes no room on the disk.
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(kFileBytes));
+    file.close();
+    const qint64 inUse = addressSpaceInUse();
+    ASSERT_GT(inUse, 0);
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        // The child never returns into the test runner, whatever happens here.
+        ::close(channel[0]);
+        const rlimit limit {rlim_t(inUse + kRoom), rlim_t(inUse + kRoom)};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0)
+            ::_exit(2);
+        QByteArray answer;
+        try {
+            QString error;
+            const bool open = SqlConnection::openDamagedInMemory(path, &error)->isOpen();
+            answer = open ? QByteArray("open") : "not open: " + error.toUtf8();
+        } catch (const std::exception &e) {
+            answer = QByteArray("an exception left the call: ") + e.what();
+        }
+        const bool told = ::write(channel[1], answer.constData(), size_t(answer.size()))
+            == ssize_t(answer.size());
+        ::_exit(told ? 0 : 3);
+    }
+    ::close(channel[1]);
+    std::string answer;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, size_t(n));
+    ::close(channel[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << (WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))
+                                : "exit code " + std::to_string(WEXITSTATUS(status)));
+    EXPECT_EQ(answer, "not open: no memory for its 734003200 bytes");
+}

@@ -10,9 +10,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <sys/stat.h>
 
@@ -335,12 +338,15 @@ TEST_F(StorageRecoveryTest, ADamagedFileInAFolderThatCannotBeWrittenShowsItsRead
     // The read-only open refused the damaged file, the salvage could not start a fresh
     // one beside it, and the shelf showed empty while the open was retried all run.
     // Where the salvage cannot copy the file into the temporary folder it reads the
-    // file's bytes into memory instead.
+    // file's bytes into memory instead; that read left out the -wal beside the file, and
+    // no line said so.
     struct Case
     {
         const char *name;
         std::function<int(const QString &file)> damage; // book rows lost; -1: not known
         bool tempWritable = true;
+        int placeOfB1 = 1;
+        bool logUnread = false; // a -wal is beside the file and cannot be read
     };
     const auto damagedPage
         = [](const QString &file) { return DbTest::damagePageOf(file, QStringLiteral("books")); };
@@ -348,11 +354,33 @@ TEST_F(StorageRecoveryTest, ADamagedFileInAFolderThatCannotBeWrittenShowsItsRead
         QFile cut(file);
         return cut.resize(cut.size() / 2) ? -1 : -2;
     };
+    // A later place of b1 is in the -wal only, as after a run that was killed; its longer
+    // chapter title takes pages past the end of the file.
+    const auto damagedPageAndALog = [&](const QString &file) {
+        const int lost = damagedPage(file);
+        DbTest::RawDb raw(file);
+        sqlite3_db_config(raw.database().getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        raw.exec("UPDATE book_read_records SET chapter_index = 78, chapter = 'Chapter 78 ' || "
+                 "hex(zeroblob(6000)) WHERE id = 'b1'");
+        return lost;
+    };
+    const auto damagedPageAndNoLog = [&](const QString &file) {
+        const int lost = damagedPage(file);
+        QFile log(file + QStringLiteral("-wal"));
+        return log.open(QIODevice::WriteOnly) && log.write(QByteArray(4096, char(0xab))) == 4096
+            ? lost
+            : -2;
+    };
     const Case cases[] = {
         {"a damaged page of books", damagedPage},
         {"cut to half", cutToHalf},
         {"a damaged page of books, the temporary folder cannot be written", damagedPage, false},
         {"cut to half, the temporary folder cannot be written", cutToHalf, false},
+        {"a damaged page of books with a -wal, the temporary folder cannot be written",
+         damagedPageAndALog, false, 78},
+        {"a damaged page of books with a -wal that is none, the temporary folder cannot be "
+         "written",
+         damagedPageAndNoLog, false, 1, true},
     };
     const QString temp = DbTest::plainUserTempPath();
     for (const Case &c : cases) {
@@ -375,6 +403,10 @@ TEST_F(StorageRecoveryTest, ADamagedFileInAFolderThatCannotBeWrittenShowsItsRead
             QTemporaryDir writable;
             const QString copy = writable.filePath(QStringLiteral("Pagorin.db"));
             ASSERT_TRUE(QFile::copy(file, copy));
+            if (QFileInfo::exists(file + QStringLiteral("-wal"))) {
+                ASSERT_TRUE(
+                    QFile::copy(file + QStringLiteral("-wal"), copy + QStringLiteral("-wal")));
+            }
             DBService service(copy, QStringLiteral("1.0"));
             salvagedBooks = service.bookTable().queryAll().size();
             salvagedPositions = service.bookRecordTable().queryAll().size();
@@ -414,6 +446,13 @@ TEST_F(StorageRecoveryTest, ADamagedFileInAFolderThatCannotBeWrittenShowsItsRead
                 EXPECT_EQ(capture.count(LogLevel::Error, "will not be kept this run"), 1)
                     << errors.join('\n').toStdString();
                 EXPECT_EQ(capture.count(LogLevel::Error, "trying again"), 0);
+                EXPECT_EQ(capture.count(LogLevel::Warning, "what it holds is not salvaged"),
+                          c.logUnread ? 1 : 0)
+                    << capture.messages(LogLevel::Warning).join('\n').toStdString();
+                const auto b1 = service.bookRecordTable().query("b1");
+                if (b1) {
+                    EXPECT_EQ(b1->chapterIndex(), c.placeOfB1);
+                }
 
                 // As in an intact file there, the run's changes are kept in memory only.
                 if (run == 1) {
@@ -423,8 +462,6 @@ TEST_F(StorageRecoveryTest, ADamagedFileInAFolderThatCannotBeWrittenShowsItsRead
                     service.bookTable().save(added);
                     EXPECT_FALSE(added->inShelf());
                 } else {
-                    const auto b1 = service.bookRecordTable().query("b1");
-                    EXPECT_TRUE(!b1 || b1->chapterIndex() == 1);
                     EXPECT_EQ(service.bookTable().query("new"), nullptr);
                 }
             }
