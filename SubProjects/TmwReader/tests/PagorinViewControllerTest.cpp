@@ -11,6 +11,8 @@
 #include <TmwReader/Reader/PagorinContentViewController.h>
 #include <TmwReader/Reader/PagorinFooterView.h>
 #include <TmwReader/Reader/PagorinFooterViewController.h>
+#include <TmwReader/Reader/PagorinTitleView.h>
+#include <TmwReader/Reader/PagorinTitleViewController.h>
 #include <TmwReader/Reader/PagorinView.h>
 #include <TmwReader/Reader/PagorinViewController.h>
 #include <TmwReader/Reader/PagorinWindow.h>
@@ -32,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 using namespace ReaderTest;
 using Kind = FakeChapterService::Kind;
@@ -546,6 +549,61 @@ TEST_F(PagorinViewControllerTest, ChapterRequestDuringASlideIsShownWhenItEnds)
     EXPECT_EQ(shownIndex(), 4);
     EXPECT_EQ(reader()->chapterIndex(), 4);
     EXPECT_EQ(footerText(), QStringLiteral("第1页"));
+}
+
+TEST_F(PagorinViewControllerTest, AReloadDuringASlideReloadsTheChapterTheScreenEndsOn)
+{
+    // Regression: the reload went to the pages sliding out, which put the reader, the
+    // title and the stored place back on their chapter while the screen showed the next.
+    struct Case
+    {
+        const char *name;
+        std::optional<qint64> picked; // a chapter asked for (as the chooser does) in the slide
+        qint64 expected;
+    };
+    const Case cases[] = {
+        {.name = "down, then reload", .picked = std::nullopt, .expected = 1},
+        {.name = "down, a chapter picked, then reload", .picked = 3, .expected = 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const BookPtr opened = openBook({1, 1, 1, 1, 1, 1});
+        const int texts = service->count(Kind::ZarazoBookChapter);
+        press(Qt::Key_Down);
+        ASSERT_TRUE(controller->viewTransition()->isTransitioning());
+        if (c.picked)
+            reader()->requestChapter(*c.picked);
+        controller->refreshChapter();
+        EXPECT_EQ(reader()->chapterIndex(), c.expected);
+        ASSERT_TRUE(TmwTest::waitUntil(
+            [&] {
+                return shownIndex() == c.expected
+                    && !controller->viewTransition()->isTransitioning();
+            },
+            kWaitMs));
+        settle();
+
+        // One text asked for again, the shown chapter's, and its answer keeps the place.
+        ASSERT_EQ(service->count(Kind::ZarazoBookChapter), texts + 1);
+        const int reload = service->last(Kind::ZarazoBookChapter);
+        EXPECT_EQ(service->request(reload).chapter->url(), QStringLiteral("u/%1").arg(c.expected));
+        service->answerChapter(reload, chapterText(int(c.expected), 1));
+        EXPECT_EQ(shownIndex(), c.expected);
+        EXPECT_EQ(reader()->chapterIndex(), c.expected);
+        // The title strip shows the chapter again once the pointer leaves it.
+        controller->titleController()->mouseExitedView();
+        EXPECT_EQ(controller->titleController()->titleView()->titleField()->text(),
+                  QStringLiteral("Chapter %1").arg(c.expected));
+        const std::optional<BookReadRecord> stored = storedRecord(opened->id());
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->chapterIndex(), c.expected);
+
+        press(Qt::Key_BracketRight);
+        press(Qt::Key_Right);
+        waitForSlide();
+        EXPECT_EQ(shownIndex(), c.expected + 1);
+        EXPECT_EQ(reader()->chapterIndex(), c.expected + 1);
+    }
 }
 
 TEST_F(PagorinViewControllerTest, ChapterRequestOfThePreviousBooksReaderIsIgnored)

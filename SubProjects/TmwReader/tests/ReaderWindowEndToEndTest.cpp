@@ -18,6 +18,7 @@
 #include <TmwCore/Services/PagorinPreferences.h>
 #include <TmwReader/ChapterList/PagorinChapterListPopover.h>
 #include <TmwReader/ChapterList/PagorinChapterListViewController.h>
+#include <TmwReader/ChapterList/PagorinRefreshButton.h>
 #include <TmwReader/ChapterList/PagorinSourceListViewController.h>
 #include <TmwReader/ChapterList/PagorinTitleSourceChapterPopoverController.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
@@ -392,6 +393,51 @@ TEST_F(ReaderWindowEndToEndTest, PickAChapterInTheChooser)
               screen.chapterManager()->bookSourceReaders().size());
     EXPECT_FALSE(TmwTest::grabToPng(chooser->popover(), "chooser-sources-300x600").isEmpty());
     chooser->close();
+}
+
+TEST_F(ReaderWindowEndToEndTest, ReloadClickedDuringAChapterSlideStaysOnTheNextChapter)
+{
+    // Regression: the reload went to the chapter sliding out: the pages showed the next
+    // chapter while the title, the stored place and the next turn were the one before.
+    FrameClock clock;
+    auto window = openWindow(book(kBookId, "The Salt Cartographer", "Dov Hallström"));
+    PagorinViewController &screen = *window->pagorinViewController();
+    ASSERT_TRUE(settled(screen, window->window(), {1000, 780}));
+    const qint64 next = shownPages(screen)->readerChapter()->index() + 1;
+
+    // The pointer on the title strip shows its buttons; ↓, and the slide stands still
+    // while the reload is clicked.
+    PagorinTitleView *bar = screen.titleController()->titleView();
+    QCursor::setPos(bar->mapToGlobal(QPoint(bar->width() - 20, bar->height() / 2)));
+    ASSERT_TRUE(
+        TmwTest::waitUntil([&] { return AnimationContext::opacity(bar->controlView()) == 1.0; }));
+    TmwTest::pressKey(screen.view(), Qt::Key_Down);
+    clock.hold();
+    ASSERT_TRUE(screen.viewTransition()->isTransitioning());
+    QTest::mouseClick(bar->controlView()->refreshChapterButton()->refreshButton(), Qt::LeftButton);
+    EXPECT_TRUE(screen.viewTransition()->isTransitioning());
+    clock.release();
+
+    const ReaderChapterPtr shown = waitForLaidOutChapter(screen, next);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(screen.chapterManager()->bookSourceReader()->chapterIndex(), next);
+    EXPECT_TRUE(
+        shown->content().startsWith(firstVisiblePageText(window->window()).left(40).trimmed()));
+    // The pointer leaves the strip: it fades, and the title names the reader's chapter.
+    QCursor::setPos(window->window()->mapToGlobal(window->window()->rect().center()));
+    ASSERT_TRUE(
+        TmwTest::waitUntil([&] { return AnimationContext::opacity(bar->controlView()) < 1.0; }));
+    EXPECT_EQ(bar->titleField()->text(), shown->title());
+    ASSERT_TRUE(TmwTest::waitUntil(
+        [&] { return storedRecord(kBookId) && storedRecord(kBookId)->chapterIndex() == next; },
+        kTimeoutMs));
+    EXPECT_FALSE(TmwTest::grabToPng(window->window(), "reader-window-reload-in-slide").isEmpty());
+
+    // Past the chapter's end is the chapter after it.
+    TmwTest::pressKey(screen.view(), Qt::Key_BracketRight);
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return shownPages(screen)->isEndPage(); }, kTimeoutMs));
+    TmwTest::pressKey(screen.view(), Qt::Key_Right);
+    EXPECT_TRUE(waitForLaidOutChapter(screen, next + 1));
 }
 
 TEST_F(ReaderWindowEndToEndTest, ResizedAtAnyMomentTheWindowStaysReadable)

@@ -129,6 +129,7 @@ void PagorinViewController::readBook(const BookPtr &book)
     // A running slide ends first, while its views still exist: the pages of this book go
     // below, and an animation must not outlive the view it moves.
     m_pendingChapter.reset();
+    m_reloadAfterSlide = false;
     m_viewTransition->endTransition();
     removeViewManager();
     endReloadFailure();
@@ -206,6 +207,11 @@ void PagorinViewController::transitionCompleted(
     const ReaderChapterPtr pending = std::exchange(m_pendingChapter, nullptr);
     if (pending && pending != manager->readerChapter())
         displayChapter(pending, PagorinChapterViewTransitionDirection::NONE);
+    // A reload asked for during the slide: the chapter on screen once no slide runs.
+    if (m_reloadAfterSlide && !m_viewTransition->isTransitioning()) {
+        m_reloadAfterSlide = false;
+        refreshChapter();
+    }
 }
 
 WeakDelegate<PagorinChapterViewManagerDelegate> PagorinViewController::asManagerDelegate()
@@ -251,6 +257,13 @@ bool PagorinViewController::isBrowsableUrl(const QString &url)
 
 void PagorinViewController::refreshChapter()
 {
+    if (m_viewTransition->isTransitioning()) {
+        // The pages still up are leaving: reloading them would put the reader back on
+        // their chapter while the screen goes on to the next one.
+        TMW_LOG_VERBOSE(QStringLiteral("viewTransition isTransitioning; reload when it ends"));
+        m_reloadAfterSlide = true;
+        return;
+    }
     if (!m_viewManager) {
         reloadFailedChapterList();
         return;

@@ -93,6 +93,8 @@ public:
     // PagorinTitleViewControllerDelegate
     // Opens the address in the browser when it is an http(s) address with a host.
     void openHtmlPagorinSource(const QString &url) override;
+    // Reloads the shown chapter from its first spread; during a slide, the chapter it
+    // brings, once it ends.
     void refreshChapter() override;
 
     // PagorinChapterViewManagerDelegate
@@ -177,6 +179,8 @@ private:
     std::unique_ptr<PagorinChapterViewTransition> m_viewTransition;
     // The latest chapter asked for while a slide ran; shown when it ends.
     ReaderChapterPtr m_pendingChapter;
+    // A reload asked for while a slide ran; it reloads what the slide leaves on screen.
+    bool m_reloadAfterSlide = false;
     // Counts opened books, so a slide that ends after another book opened is dropped.
     quint64 m_bookGeneration = 0;
     bool m_chapterListFailed = false; // the current reader's last list load brought nothing
