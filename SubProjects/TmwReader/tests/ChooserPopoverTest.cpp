@@ -356,5 +356,4 @@ TEST(ChapterListPopover, ShortenedToTheScreenItsListStillScrollsToTheLastRow)
     EXPECT_TRUE(placed.contains(shown)) << shown.bottom() << " > " << placed.bottom();
     EXPECT_EQ(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
     chooser.close();
-    reader->dropPending();
 }
