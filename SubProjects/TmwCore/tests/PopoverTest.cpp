@@ -10,27 +10,57 @@
 
 #include <gtest/gtest.h>
 
-TEST(Popover, PlacementCentresUnderTheAnchorAndStaysOnTheScreen)
+TEST(Popover, PlacementCentresUnderTheAnchorAndKeepsTheWholePopoverOnTheScreen)
 {
+    // Regression: a low window's popover ran off the bottom; it flipped above only when it
+    // fitted there whole, and was never shortened.
     struct Case
     {
+        const char *name;
+        QRect available;
         QRect anchor;
         QRect expected;
     };
     const QRect screen(0, 0, 1000, 800);
+    const QRect tall(0, 0, 1000, 1000);
+    // A panel along the top and one along the bottom take their bands off the screen.
+    const QRect panels(0, 30, 1280, 960);
     const Case cases[] = {
-        {.anchor = QRect(400, 10, 20, 20), .expected = QRect(260, 30, 300, 600)},
-        // Near the left edge: pushed right onto the screen.
-        {.anchor = QRect(10, 10, 20, 20), .expected = QRect(0, 30, 300, 600)},
-        // Near the right edge: pushed left.
-        {.anchor = QRect(980, 10, 20, 20), .expected = QRect(700, 30, 300, 600)},
-        // No room below: above the anchor.
-        {.anchor = QRect(400, 700, 20, 20), .expected = QRect(260, 100, 300, 600)},
+        {"room below", screen, QRect(400, 10, 20, 20), QRect(260, 30, 300, 600)},
+        {"near the left edge: pushed right", screen, QRect(10, 10, 20, 20), QRect(0, 30, 300, 600)},
+        {"near the right edge: pushed left", screen, QRect(980, 10, 20, 20),
+         QRect(700, 30, 300, 600)},
+        {"room only above: above", screen, QRect(400, 700, 20, 20), QRect(260, 100, 300, 600)},
+        {"a 500x400 window at y=450: below, shortened to its room", tall, QRect(740, 456, 20, 20),
+         QRect(600, 476, 300, 524)},
+        {"lower still: above, shortened to its room", tall, QRect(740, 560, 20, 20),
+         QRect(600, 0, 300, 560)},
+        {"equal rooms: below", tall, QRect(400, 490, 20, 20), QRect(260, 510, 300, 490)},
+        {"panels: the room between them", panels, QRect(400, 480, 20, 20),
+         QRect(260, 500, 300, 490)},
+        {"panels: above when only there it fits", panels, QRect(400, 800, 20, 20),
+         QRect(260, 200, 300, 600)},
+        {"anchor above the screen: from its top", panels, QRect(400, -40, 20, 20),
+         QRect(260, 30, 300, 600)},
+        {"anchor below the screen: up from its bottom", panels, QRect(400, 1000, 20, 20),
+         QRect(260, 390, 300, 600)},
+        {"a second screen to the right", QRect(1920, 0, 1000, 1000), QRect(1925, 900, 20, 20),
+         QRect(1920, 300, 300, 600)},
+        {"a screen narrower than the popover", QRect(0, 0, 250, 1000), QRect(100, 10, 20, 20),
+         QRect(0, 30, 250, 600)},
+        {"an anchor as tall as the screen: over it", QRect(0, 0, 1000, 400), QRect(400, 0, 20, 400),
+         QRect(260, 0, 300, 400)},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(Popover::placement(c.anchor, QSize(300, 600), screen), c.expected)
-            << c.anchor.x();
+        SCOPED_TRACE(c.name);
+        const QRect placed = Popover::placement(c.anchor, QSize(300, 600), c.available);
+        EXPECT_EQ(placed, c.expected) << "placed at " << placed.x() << "," << placed.y() << " "
+                                      << placed.width() << "x" << placed.height();
+        EXPECT_TRUE(c.available.contains(placed));
     }
+    // No screen known: centred under the anchor, unbounded.
+    EXPECT_EQ(Popover::placement(QRect(400, 900, 20, 20), QSize(300, 600), QRect()),
+              QRect(260, 920, 300, 600));
 }
 
 TEST(Popover, ShowAndCloseAreIdempotentAndEveryCloseReportsOnce)

@@ -1,6 +1,7 @@
 // The chooser popover: which panel a choice or a back button leads to, what is loaded on
 // the way, what reaches the reader screen, and the popover's opening and closing — with
-// the real panels, readers, chapter manager and notification centre, offscreen.
+// the real panels, readers, chapter manager and notification centre, offscreen; and the
+// popover kept on the screen, its list scrolling where it is shortened.
 #include <TmwApi/Models/APIBookSource.h>
 #include <TmwCore/Platform/Popover.h>
 #include <TmwReader/ChapterList/PagorinChapterListPopover.h>
@@ -19,7 +20,11 @@
 #include "support/WidgetTesting.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QListView>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -305,4 +310,50 @@ TEST(ChapterListPopover, OpensOnceClosesOnceAndShowsTheLastPanelAgain)
     QTest::mouseClick(chooser.popover(), Qt::LeftButton, Qt::NoModifier, QPoint(-50, -50));
     EXPECT_FALSE(chooser.isOpened());
     EXPECT_EQ(closes, 2);
+}
+
+TEST(ChapterListPopover, ShortenedToTheScreenItsListStillScrollsToTheLastRow)
+{
+    // Regression: a window low on the screen opened the chooser partly off it, its last
+    // rows and the scroll bar's end out of sight.
+    QWidget window;
+    auto *anchor = new QPushButton(QStringLiteral("≡"), &window);
+    anchor->setGeometry(10, 5, 40, 30);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    if (available.height() >= 1200)
+        GTEST_SKIP() << "a screen this tall holds the whole chooser on either side";
+    // The button at mid-height: neither side holds 600 px.
+    window.move(available.left(), available.center().y() - 20);
+    ASSERT_TRUE(TmwTest::showOffscreen(&window, QSize(500, 400)));
+
+    const auto theBook = book(QStringLiteral("b1"), QStringLiteral("T"));
+    const auto manager = PagorinChapterManager::create(theBook);
+    StubReader::Options options;
+    options.holdsListRequests = true;
+    const auto reader = StubReader::create(QStringLiteral("r"), theBook, options);
+    manager->setBookSourceReaders({reader});
+    PagorinChapterListPopover chooser;
+    chooser.setChapterManager(manager);
+    manager->setBookSourceReader(reader);
+    reader->loadReaderChapterList(false);
+    reader->answer(200);
+
+    chooser.showChapterList(anchor);
+    ASSERT_TRUE(chooser.isOpened());
+    const QRect placed = chooser.popover()->geometry();
+    EXPECT_TRUE(available.contains(placed)) << placed.y() << "+" << placed.height();
+    EXPECT_LT(placed.height(), 600);
+    EXPECT_EQ(chooser.popover()->contentSize(), QSize(300, 600));
+
+    QListView *list = chooser.popoverController()->chapterListController()->tableView();
+    ASSERT_EQ(list->model()->rowCount(), 200);
+    const QModelIndex last = list->model()->index(199, 0);
+    list->scrollTo(last);
+    EXPECT_TRUE(TmwTest::waitUntil(
+        [&] { return list->viewport()->rect().contains(list->visualRect(last)); }));
+    // The list's visible part lies inside the popover: the rows scroll, none is cut off.
+    const QRect shown(list->viewport()->mapToGlobal(QPoint(0, 0)), list->viewport()->size());
+    EXPECT_TRUE(placed.contains(shown)) << shown.bottom() << " > " << placed.bottom();
+    EXPECT_EQ(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+    chooser.close();
 }

@@ -40,19 +40,36 @@ void Popover::setContentWidget(QWidget *content)
 
 QRect Popover::placement(const QRect &anchorGlobal, const QSize &size, const QRect &available)
 {
-    QRect rect(QPoint(anchorGlobal.x() + (anchorGlobal.width() - size.width()) / 2,
-                      anchorGlobal.bottom() + 1),
-               size);
     if (available.isEmpty()) {
-        return rect;
+        return QRect(QPoint(anchorGlobal.x() + (anchorGlobal.width() - size.width()) / 2,
+                            anchorGlobal.bottom() + 1),
+                     size);
     }
-    rect.moveLeft(std::clamp(rect.left(), available.left(),
-                             std::max(available.left(), available.right() + 1 - size.width())));
-    if (rect.bottom() > available.bottom()
-        && anchorGlobal.top() - size.height() >= available.top()) {
-        rect.moveBottom(anchorGlobal.top() - 1);
+    const int width = std::min(size.width(), available.width());
+    const int left = std::clamp(anchorGlobal.x() + (anchorGlobal.width() - width) / 2,
+                                available.left(), available.right() + 1 - width);
+    // The room on each side of the anchor, counted only inside the available area (an
+    // anchor partly off it leaves the room that is on it).
+    const int end = available.bottom() + 1;
+    const int belowTop = std::clamp(anchorGlobal.bottom() + 1, available.top(), end);
+    const int aboveEnd = std::clamp(anchorGlobal.top(), available.top(), end);
+    const int roomBelow = end - belowTop;
+    const int roomAbove = aboveEnd - available.top();
+    if (size.height() <= roomBelow) {
+        return QRect(left, belowTop, width, size.height());
     }
-    return rect;
+    if (size.height() <= roomAbove) {
+        return QRect(left, aboveEnd - size.height(), width, size.height());
+    }
+    // Held whole on neither side: shortened to the roomier one, where the content scrolls.
+    if (roomBelow > 0 && roomBelow >= roomAbove) {
+        return QRect(left, belowTop, width, roomBelow);
+    }
+    if (roomAbove > 0) {
+        return QRect(left, available.top(), width, roomAbove);
+    }
+    // The anchor fills the whole height: over it, still on the screen.
+    return QRect(left, available.top(), width, std::min(size.height(), available.height()));
 }
 
 void Popover::showRelativeTo(QWidget *anchor)

@@ -6,11 +6,12 @@
 
 #include <functional>
 
-// The one transient popover: a Qt::Popup window of a fixed content size, anchored under
-// a button, that closes by itself on a click outside it (Qt closes popups so). Every
-// close, by the user or by close(), reports "did close" once. While it is open a popup
-// takes every pointer event, so the popover hands the pointer's entering and leaving
-// of the widgets outside it on to them (enter and leave events only). GUI thread only.
+// The one transient popover: a Qt::Popup window of a set content size (shorter where the
+// screen holds less), anchored at a button, that closes by itself on a click outside it
+// (Qt closes popups so). Every close, by the user or by close(), reports "did close" once.
+// While it is open a popup takes every pointer event, so the popover hands the pointer's
+// entering and leaving of the widgets outside it on to them (enter and leave events only).
+// GUI thread only.
 class Popover final : public QWidget
 {
     Q_OBJECT
@@ -27,7 +28,7 @@ public:
     void setContentWidget(QWidget *content);
     QWidget *contentWidget() const { return m_content; }
 
-    // Shows the popover centred under `anchor`'s bounds (kept on the anchor's screen);
+    // Shows the popover at `anchor`'s bounds as placement() puts it on the anchor's screen;
     // nothing when it is shown already.
     void showRelativeTo(QWidget *anchor);
     bool isShown() const { return isVisible(); }
@@ -35,8 +36,10 @@ public:
     void closePopover();
     void setDidClose(std::function<void()> handler) { m_didClose = std::move(handler); }
 
-    // Where the popover goes for an anchor rectangle in global coordinates, kept inside
-    // `available` where possible.
+    // Where the popover goes for an anchor rectangle in global coordinates: centred under
+    // the anchor, else above it when only there it fits whole, else on the side with more
+    // room, shortened to that room; shifted and narrowed into `available` (none: no limit).
+    // The content size stays what is asked for: the next opening may hold it all.
     static QRect placement(const QRect &anchorGlobal, const QSize &size, const QRect &available);
 
 protected:

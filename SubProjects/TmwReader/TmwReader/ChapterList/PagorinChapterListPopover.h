@@ -8,8 +8,9 @@ class Popover;
 class PagorinTitleSourceChapterPopoverController;
 
 // The chooser as the title bar uses it: a transient 300×600 popover at the chapter-list
-// button whose content is the three-panel controller. It is made once and lives with
-// the title bar; closing keeps the panel on screen for the next opening.
+// button (shorter where the screen holds less: its lists scroll) whose content is the
+// three-panel controller. It is made once and lives with the title bar; closing keeps the
+// panel on screen for the next opening.
 class PagorinChapterListPopover final : public PagorinChapterChooser
 {
 public:
