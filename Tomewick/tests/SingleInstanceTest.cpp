@@ -2,6 +2,8 @@
 // stuck program is reported, and locks nobody can vouch for are taken over.
 #include <Tomewick/SingleInstance.h>
 
+#include <TmwDatabase/SqlConnection.h>
+
 #include "support/LogCapture.h"
 #include "support/SmallDisk.h"
 #include "support/TestSupport.h"
@@ -595,3 +597,61 @@ TEST(SingleInstanceTest, TheHolderKeepsItsLockFileYoung)
     EXPECT_EQ(homes.lockHolder(), QCoreApplication::applicationPid());
 }
 
+// SIGTERM (a desktop session ending, kill) and SIGINT (Ctrl-C) quit the program as its
+// window's close does: storage gets its last try, and the lock file and both sockets go.
+TEST(SingleInstanceTest, SigtermAndSigintQuitAsTheWindowsCloseDoes)
+{
+    struct Case
+    {
+        int signal;
+        // The program starts on a full disk (without its lock, its tables kept for later)
+        // and room returns just before the signal.
+        bool fullDisk;
+    };
+    for (const Case &c : {Case {SIGTERM, true}, Case {SIGINT, false}}) {
+        SCOPED_TRACE(c.signal == SIGTERM ? "SIGTERM, room returned" : "SIGINT");
+        const Homes homes;
+        std::unique_ptr<TmwTest::SmallDisk> disk;
+        if (c.fullDisk) {
+            disk = std::make_unique<TmwTest::SmallDisk>(homes.dataFolder());
+            if (!disk->mounted())
+                GTEST_SKIP() << "a small disk needs mount rights";
+        }
+        const auto program = start(homes);
+        QByteArray output;
+        const auto running = [&] {
+            if (Homes::sockets(homes.runtime()).size() != 1
+                || Homes::sockets(homes.temp()).size() != 1)
+                return false;
+            return c.fullDisk
+                ? said(*program, QStringLiteral("storage is off until a write succeeds"), output)
+                : homes.lockHolder() == program->processId();
+        };
+        ASSERT_TRUE(TmwTest::waitUntil(running, kStartMs)) << output.toStdString();
+        if (disk) {
+            ASSERT_TRUE(disk->makeRoom());
+        }
+
+        ASSERT_EQ(::kill(static_cast<pid_t>(program->processId()), c.signal), 0);
+        const bool finished = program->waitForFinished(kStartMs);
+        said(*program, QString(), output);
+        ASSERT_TRUE(finished) << output.toStdString();
+        EXPECT_EQ(program->exitStatus(), QProcess::NormalExit) << output.toStdString();
+        EXPECT_EQ(program->exitCode(), 0) << output.toStdString();
+        if (c.fullDisk) {
+            // What the program could not store at its start is there.
+            const auto stored
+                = SqlConnection::open(homes.dataFolder() + QStringLiteral("/Pagorin.db"));
+            ASSERT_TRUE(stored->isOpen()) << output.toStdString();
+            EXPECT_EQ(stored->count(stored->table(QStringLiteral("pagorin_version"))), 1)
+                << output.toStdString();
+            EXPECT_FALSE(stored->columns(QStringLiteral("books"))
+                             .value_or(QList<SqlConnection::Column>())
+                             .isEmpty())
+                << output.toStdString();
+        }
+        EXPECT_EQ(Homes::sockets(homes.runtime()), QStringList());
+        EXPECT_EQ(Homes::sockets(homes.temp()), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(homes.lockFile()));
+    }
+}
