@@ -34,9 +34,13 @@ constexpr int kAttemptPauseMs = 100;
 // lock well within it.
 constexpr qint64 kForeignLockAgeMs = 30000;
 // QLockFile makes the file first and only then locks and writes it: a starting program's
-// lock is empty for a moment, and one that stays unreadable this long has lost its maker.
+// lock is empty for a moment, and one this start sees unreadable this long has lost its
+// maker. Timed here, not by the file's date: a clock ahead or behind (a network home
+// folder, a clock set back) or coarse file times would shorten it.
 constexpr qint64 kUnreadableLockAgeMs = 2000;
 constexpr int kFreshnessIntervalMs = 10000;
+// A lock file that could not be made (a full disk) is tried again this often.
+constexpr int kLockRetryMs = 3000;
 // QLocalServer binds in a temporary folder next to the socket before moving it there.
 constexpr qsizetype kSocketPathReserve = 16;
 const QByteArray kRequest = QByteArrayLiteral("show\n");
@@ -53,6 +57,8 @@ struct LockHolder
     QByteArray boot;
     qint64 ageMs = 0;
     QByteArray contents;
+    // The contents and the file they are in: a lock made anew is another lock.
+    QByteArray identity;
 };
 
 // Nothing when there is no lock file.
@@ -67,6 +73,13 @@ std::optional<LockHolder> readHolder(const QString &fileName)
     if (!file.open(QIODevice::ReadOnly))
         return holder;
     holder.contents = file.read(4096);
+    struct stat status = {};
+    if (::fstat(file.handle(), &status) == 0) {
+        holder.identity = QByteArray::number(quint64(status.st_ino)) + ':'
+            + QByteArray::number(qint64(status.st_mtim.tv_sec)) + '.'
+            + QByteArray::number(qint64(status.st_mtim.tv_nsec)) + ':';
+    }
+    holder.identity += holder.contents;
     const QList<QByteArray> lines = holder.contents.split('\n');
     bool isNumber = false;
     holder.pid = lines.value(0).toLongLong(&isNumber);
@@ -88,12 +101,13 @@ std::optional<LockHolder> readHolder(const QString &fileName)
 
 // A lock nobody can vouch for. A holder on this host is judged by QLockFile itself (gone:
 // taken over; alive: kept); a live holder on another machine keeps its lock young; a lock
-// that cannot be read may be one a starting program is still making until it is old.
-bool mayTakeOver(const LockHolder &holder)
+// that cannot be read may be one a starting program is still making until this start has
+// seen it so for long.
+bool mayTakeOver(const LockHolder &holder, qint64 unreadableForMs)
 {
     switch (holder.kind) {
     case LockHolder::Kind::Unreadable:
-        return holder.ageMs > kUnreadableLockAgeMs;
+        return unreadableForMs > kUnreadableLockAgeMs;
     case LockHolder::Kind::OtherHost:
         return holder.ageMs > kForeignLockAgeMs;
     case LockHolder::Kind::ThisHost:
@@ -166,6 +180,8 @@ SingleInstance::SingleInstance(const QString &dataFolder)
     // No lock is stale by its age alone: QLockFile takes over one whose process is gone from
     // this host, claim() judges the rest, and a live holder keeps its lock however old.
     m_lock.setStaleLockTime(0);
+    connect(&m_freshness, &QTimer::timeout, this, &SingleInstance::keepLockFresh);
+    connect(&m_lockRetry, &QTimer::timeout, this, &SingleInstance::retryLock);
 }
 
 SingleInstance::~SingleInstance() = default;
@@ -185,35 +201,49 @@ SingleInstance::Claim SingleInstance::claim()
         QStringLiteral("tomewick-%1-%2").arg(::getuid()).arg(QString::fromLatin1(folderHash)));
 
     const QDeadlineTimer deadline(kClaimWaitMs);
+    const auto handedOver = [this] {
+        TMW_LOG_INFO(QStringLiteral("Tomewick already runs on the data folder %1; handed "
+                                    "this start over to it")
+                         .arg(m_dataFolder));
+        return Claim::HandedOver;
+    };
     for (;;) {
         // Read first: QLockFile takes over the lock of a holder gone from this host silently.
         const std::optional<LockHolder> before = readHolder(m_lock.fileName());
         if (m_lock.tryLock(0)) {
-            if (before && before->kind == LockHolder::Kind::ThisHost) {
-                TMW_LOG_WARNING(
-                    QStringLiteral("took over the lock file %1 of process %2, %3")
-                        .arg(m_lock.fileName(), QString::number(before->pid), goneReason(*before)));
-            }
-            return holdLock();
-        }
-        if (m_lock.error() != QLockFile::LockFailedError) {
-            // A folder where no lock can be made (read-only, say) still gets its program,
-            // whose storage then says what it can do there.
-            TMW_LOG_WARNING(QStringLiteral("cannot make the lock file %1; starting without it")
-                                .arg(m_lock.fileName()));
-            return Claim::First;
-        }
-        const Answer answer = handOver(deadline);
-        if (answer == Answer::Taken) {
-            TMW_LOG_INFO(QStringLiteral("Tomewick already runs on the data folder %1; handed "
-                                        "this start over to it")
-                             .arg(m_dataFolder));
-            return Claim::HandedOver;
-        }
-        if (answer == Answer::Nobody) {
-            const std::optional<LockHolder> holder = readHolder(m_lock.fileName());
-            if (holder && mayTakeOver(*holder) && takeOver(holder->contents))
+            // A program that could not make its lock (a full disk then) holds the folder all
+            // the same while it answers.
+            const Answer answer = handOver(deadline);
+            if (answer != Answer::Nobody)
+                m_lock.unlock();
+            if (answer == Answer::Taken)
+                return handedOver();
+            if (answer == Answer::Nobody) {
+                if (before && before->kind == LockHolder::Kind::ThisHost) {
+                    TMW_LOG_WARNING(QStringLiteral("took over the lock file %1 of process %2, %3")
+                                        .arg(m_lock.fileName(), QString::number(before->pid),
+                                             goneReason(*before)));
+                }
                 return holdLock();
+            }
+        } else {
+            const bool heldElsewhere = m_lock.error() == QLockFile::LockFailedError;
+            const Answer answer = handOver(deadline);
+            if (answer == Answer::Taken)
+                return handedOver();
+            if (answer == Answer::Nobody && !heldElsewhere) {
+                // A folder where no lock can be made (read-only, full) still gets its
+                // program, whose storage then says what it can do there.
+                TMW_LOG_WARNING(QStringLiteral("cannot make the lock file %1; starting without it")
+                                    .arg(m_lock.fileName()));
+                return runWithoutLock();
+            }
+            if (answer == Answer::Nobody) {
+                const std::optional<LockHolder> holder = readHolder(m_lock.fileName());
+                if (holder && mayTakeOver(*holder, unreadableForMs(holder->identity))
+                    && takeOver(holder->identity))
+                    return holdLock();
+            }
         }
         if (deadline.hasExpired())
             return Claim::Failed;
@@ -226,9 +256,45 @@ SingleInstance::Claim SingleInstance::holdLock()
 {
     // Without a listener the lock still keeps later starts off the folder.
     listen();
-    connect(&m_freshness, &QTimer::timeout, this, &SingleInstance::keepLockFresh);
     m_freshness.start(kFreshnessIntervalMs);
     return Claim::First;
+}
+
+SingleInstance::Claim SingleInstance::runWithoutLock()
+{
+    // Later starts find the program by its listener until the lock can be made.
+    listen();
+    m_lockRetry.start(kLockRetryMs);
+    return Claim::First;
+}
+
+void SingleInstance::retryLock()
+{
+    if (m_lock.tryLock(0)) {
+        m_lockRetry.stop();
+        m_freshness.start(kFreshnessIntervalMs);
+        TMW_LOG_INFO(QStringLiteral("made the lock file %1").arg(m_lock.fileName()));
+        return;
+    }
+    if (m_lock.error() != QLockFile::LockFailedError) {
+        m_heldElsewhereTries = 0;
+        return;
+    }
+    // A later start holds the lock for a moment while it asks this program to take over;
+    // one that keeps it came before this program listened, and runs beside it.
+    if (++m_heldElsewhereTries == 2) {
+        TMW_LOG_WARNING(
+            QStringLiteral("the lock file %1 is held by another program").arg(m_lock.fileName()));
+    }
+}
+
+qint64 SingleInstance::unreadableForMs(const QByteArray &identity)
+{
+    if (!m_unreadableSince.isValid() || identity != m_unreadableSeen) {
+        m_unreadableSeen = identity;
+        m_unreadableSince.start();
+    }
+    return m_unreadableSince.elapsed();
 }
 
 bool SingleInstance::takeOver(const QByteArray &judged)
@@ -239,7 +305,8 @@ bool SingleInstance::takeOver(const QByteArray &judged)
     if (!removal.tryLock(0))
         return false;
     const std::optional<LockHolder> holder = readHolder(m_lock.fileName());
-    if (!holder || holder->contents != judged || !mayTakeOver(*holder))
+    if (!holder || holder->identity != judged
+        || !mayTakeOver(*holder, unreadableForMs(holder->identity)))
         return false;
     // Fails for a lock file that a live process holds open.
     if (!m_lock.removeStaleLockFile() || !m_lock.tryLock(0))

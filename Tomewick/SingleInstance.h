@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
@@ -16,8 +18,9 @@ class QLocalServer;
 // Keeps one program per data folder: the first start holds a lock file in the folder
 // (one left by a killed program, or one nobody can vouch for, is taken over) and listens
 // for later starts wherever they look; a later start hands its request to the running
-// program, which brings its window forward, and then exits. Everything that opens the
-// folder's storage runs after claim().
+// program, which brings its window forward, and then exits. A first start that cannot make
+// the lock file (a full disk) still listens and makes it once it can. Everything that
+// opens the folder's storage runs after claim().
 class SingleInstance final : public QObject
 {
     Q_OBJECT
@@ -47,6 +50,10 @@ private:
     };
 
     Claim holdLock();
+    Claim runWithoutLock();
+    void retryLock();
+    // How long this start has seen the lock file unreadable with the same identity.
+    qint64 unreadableForMs(const QByteArray &identity);
     bool takeOver(const QByteArray &judged);
     bool listen();
     Answer handOver(const QDeadlineTimer &deadline);
@@ -60,5 +67,12 @@ private:
     // Listening in each of them.
     std::vector<std::unique_ptr<QLocalServer>> m_servers;
     QTimer m_freshness;
+    // Tries again to make a lock file that could not be made.
+    QTimer m_lockRetry;
+    // Tries in a row that found the lock held by another program.
+    int m_heldElsewhereTries = 0;
+    // The unreadable lock file this start judges, and since when it has seen it so.
+    QByteArray m_unreadableSeen;
+    QElapsedTimer m_unreadableSince;
     std::function<void()> m_handler;
 };

@@ -2,7 +2,10 @@
 // stuck program is reported, and locks nobody can vouch for are taken over.
 #include <Tomewick/SingleInstance.h>
 
+#include <TmwDatabase/SqlConnection.h>
+
 #include "support/LogCapture.h"
+#include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -362,8 +365,9 @@ TEST(SingleInstanceTest, ALaterStartGivesUpOnAProgramThatDoesNotAnswerAndSaysSoI
 
 // A lock file whose holder cannot be known or is gone, with no program answering for the
 // folder, is taken over with one warning that says what was found: one that cannot be read
-// once it is too old to be in the making, one made on another machine once it is old; a
-// live holder's never, nor one whose maker writes it and answers.
+// once this start has seen it so for longer than its making takes, whatever its date; one
+// made on another machine once it is old; a live holder's never, nor one whose maker writes
+// it and answers.
 TEST(SingleInstanceTest, ALockNobodyCanVouchForIsTakenOverAndALiveHoldersIsNot)
 {
     enum class Holder { None, LiveProgram, Maker };
@@ -372,10 +376,10 @@ TEST(SingleInstanceTest, ALockNobodyCanVouchForIsTakenOverAndALiveHoldersIsNot)
         const char *name;
         Holder holder;
         std::function<QByteArray()> contents; // none with a live program or a maker
-        int ageDays;
+        qint64 ageSeconds; // below zero: dated ahead of this machine's clock
         SingleInstance::Claim claim;
         const char *warning; // what the take-over says
-        int notBeforeMs; // the lock file's least age at the take-over
+        int notBeforeMs; // the least time this start waits before the take-over
     };
     const QByteArray host = QSysInfo::machineHostName().toUtf8();
     const QByteArray machine = QSysInfo::machineUniqueId();
@@ -384,16 +388,20 @@ TEST(SingleInstanceTest, ALockNobodyCanVouchForIsTakenOverAndALiveHoldersIsNot)
     otherProgram.start(QStringLiteral("sleep"), {QStringLiteral("600")});
     ASSERT_TRUE(otherProgram.waitForStarted(kStartMs));
     const char *unreadable = "which cannot be read";
+    constexpr qint64 kDay = 24 * 3600;
     const Case cases[] = {
         {"empty, just made and left alone", Holder::None, [] { return QByteArray(); }, 0,
          SingleInstance::Claim::First, unreadable, kMakingAgeMs},
+        // A clock ahead (a network home folder's server) does not make a lock old.
+        {"empty, dated a minute ahead and left alone", Holder::None, [] { return QByteArray(); },
+         -60, SingleInstance::Claim::First, unreadable, kMakingAgeMs},
         {"garbage, just made", Holder::None,
          [] { return QByteArrayLiteral("\x01zq\nnot a lock\n"); }, 0, SingleInstance::Claim::First,
          unreadable, kMakingAgeMs},
         {"empty, just made by a program that writes it a second later and answers", Holder::Maker,
          nullptr, 0, SingleInstance::Claim::HandedOver, "", 0},
         {"another machine, two days old", Holder::None,
-         [] { return lockLines(4242, "elsewhere", "0123456789abcdef0123456789abcdef"); }, 2,
+         [] { return lockLines(4242, "elsewhere", "0123456789abcdef0123456789abcdef"); }, 2 * kDay,
          SingleInstance::Claim::First, " on elsewhere, left ", 0},
         {"another machine, just made", Holder::None,
          [] { return lockLines(4242, "elsewhere", "0123456789abcdef0123456789abcdef"); }, 0,
@@ -413,7 +421,6 @@ TEST(SingleInstanceTest, ALockNobodyCanVouchForIsTakenOverAndALiveHoldersIsNot)
         const ProcessFolders folders(homes, true);
         std::unique_ptr<QProcess> program;
         std::unique_ptr<LockMaker> maker;
-        QElapsedTimer sinceMade;
         if (c.holder == Holder::LiveProgram) {
             program = start(homes);
             ASSERT_TRUE(holdsLock(homes, program->processId()));
@@ -421,11 +428,9 @@ TEST(SingleInstanceTest, ALockNobodyCanVouchForIsTakenOverAndALiveHoldersIsNot)
             expectHandOver(homes);
         } else if (c.holder == Holder::Maker) {
             const QString socketPath = listenPath(homes);
-            sinceMade.start();
             maker = std::make_unique<LockMaker>(homes, socketPath);
         } else {
-            sinceMade.start();
-            writeLock(homes, c.contents(), QDateTime::currentDateTime().addDays(-c.ageDays));
+            writeLock(homes, c.contents(), QDateTime::currentDateTime().addSecs(-c.ageSeconds));
         }
         // What the lock says when nobody takes it over.
         const QByteArray before = maker ? maker->contents() : homes.lockContents();
@@ -442,7 +447,7 @@ TEST(SingleInstanceTest, ALockNobodyCanVouchForIsTakenOverAndALiveHoldersIsNot)
         if (takenOver) {
             EXPECT_EQ(log.count(LogLevel::Warning, QString::fromUtf8(c.warning)), 1)
                 << log.messages(LogLevel::Warning).join(u'\n').toStdString();
-            EXPECT_GE(sinceMade.elapsed(), c.notBeforeMs);
+            EXPECT_GE(claimMs, c.notBeforeMs);
             EXPECT_EQ(homes.lockHolder(), QCoreApplication::applicationPid());
             // The new holder answers later starts.
             expectHandOver(homes);
@@ -489,7 +494,9 @@ TEST(SingleInstanceTest, TwoStartsAtOnceOnALockNobodyCanVouchForEndWithOneProgra
 }
 
 // The holder listens in its runtime folder when it has one and in the temporary folder: a
-// later start finds it there whichever runtime folder it sees, or none. No socket is left.
+// later start finds it there whichever runtime folder it sees, or none. A holder that could
+// not make its lock file (a full disk) listens all the same, and makes it once there is
+// room; a later start hands over to it meanwhile, lock or no lock. No socket is left.
 TEST(SingleInstanceTest, TheHolderListensWhereverALaterStartLooks)
 {
     enum class Runtime { None, Same, Other };
@@ -497,6 +504,7 @@ TEST(SingleInstanceTest, TheHolderListensWhereverALaterStartLooks)
     {
         bool holderRuntime;
         Runtime later;
+        bool fullDisk = false;
     };
     const Case cases[] = {
         {.holderRuntime = true, .later = Runtime::Same},
@@ -504,23 +512,46 @@ TEST(SingleInstanceTest, TheHolderListensWhereverALaterStartLooks)
         {.holderRuntime = false, .later = Runtime::None},
         {.holderRuntime = true, .later = Runtime::None},
         {.holderRuntime = true, .later = Runtime::Other},
+        {.holderRuntime = true, .later = Runtime::Same, .fullDisk = true},
+        {.holderRuntime = false, .later = Runtime::None, .fullDisk = true},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << "holder with a runtime folder: " << c.holderRuntime
-                                        << ", later start's: " << int(c.later));
+        SCOPED_TRACE(testing::Message()
+                     << "holder with a runtime folder: " << c.holderRuntime
+                     << ", later start's: " << int(c.later) << ", full disk: " << c.fullDisk);
         const Homes homes;
         const QString otherRuntime = homes.path(QStringLiteral("other-run"));
         ASSERT_TRUE(QDir().mkpath(otherRuntime));
         const ProcessFolders folders(homes, c.holderRuntime);
+        std::unique_ptr<TmwTest::SmallDisk> disk;
+        if (c.fullDisk) {
+            disk = std::make_unique<TmwTest::SmallDisk>(homes.dataFolder());
+            if (!disk->mounted())
+                GTEST_SKIP() << "a small disk needs mount rights";
+        }
+        const TmwTest::LogCapture log;
         auto holder = std::make_unique<SingleInstance>(homes.dataFolder());
         ASSERT_EQ(holder->claim(), SingleInstance::Claim::First);
+        EXPECT_EQ(log.count(LogLevel::Warning, QStringLiteral("starting without it")),
+                  c.fullDisk ? 1 : 0);
+        EXPECT_EQ(QFileInfo::exists(homes.lockFile()), !c.fullDisk);
         EXPECT_EQ(Homes::sockets(homes.runtime()).size(), c.holderRuntime ? 1 : 0);
         EXPECT_EQ(Homes::sockets(homes.temp()).size(), 1);
-        expectHandOver(homes,
-                       {.dataHome = {},
-                        .withRuntime = c.later != Runtime::None,
-                        .runtime = c.later == Runtime::Other ? otherRuntime : QString()});
+        const StartOptions later {.dataHome = {},
+                                  .withRuntime = c.later != Runtime::None,
+                                  .runtime = c.later == Runtime::Other ? otherRuntime : QString()};
+        expectHandOver(homes, later);
+        if (disk) {
+            ASSERT_TRUE(disk->makeRoom());
+            // At once, before the holder tries its lock again (or just after).
+            expectHandOver(homes, later);
+            EXPECT_TRUE(TmwTest::waitUntil(
+                [&] { return homes.lockHolder() == QCoreApplication::applicationPid(); },
+                kStartMs));
+            expectHandOver(homes, later);
+        }
         holder.reset();
+        EXPECT_FALSE(QFileInfo::exists(homes.lockFile()));
         for (const QString &folder : {homes.runtime(), homes.temp(), otherRuntime})
             EXPECT_EQ(Homes::sockets(folder), QStringList()) << folder.toStdString();
     }
@@ -564,4 +595,63 @@ TEST(SingleInstanceTest, TheHolderKeepsItsLockFileYoung)
         },
         kStartMs));
     EXPECT_EQ(homes.lockHolder(), QCoreApplication::applicationPid());
+}
+
+// SIGTERM (a desktop session ending, kill) and SIGINT (Ctrl-C) quit the program as its
+// window's close does: storage gets its last try, and the lock file and both sockets go.
+TEST(SingleInstanceTest, SigtermAndSigintQuitAsTheWindowsCloseDoes)
+{
+    struct Case
+    {
+        int signal;
+        // The program starts on a full disk (without its lock, its tables kept for later)
+        // and room returns just before the signal.
+        bool fullDisk;
+    };
+    for (const Case &c : {Case {SIGTERM, true}, Case {SIGINT, false}}) {
+        SCOPED_TRACE(c.signal == SIGTERM ? "SIGTERM, room returned" : "SIGINT");
+        const Homes homes;
+        std::unique_ptr<TmwTest::SmallDisk> disk;
+        if (c.fullDisk) {
+            disk = std::make_unique<TmwTest::SmallDisk>(homes.dataFolder());
+            if (!disk->mounted())
+                GTEST_SKIP() << "a small disk needs mount rights";
+        }
+        const auto program = start(homes);
+        QByteArray output;
+        const auto running = [&] {
+            if (Homes::sockets(homes.runtime()).size() != 1
+                || Homes::sockets(homes.temp()).size() != 1)
+                return false;
+            return c.fullDisk
+                ? said(*program, QStringLiteral("storage is off until a write succeeds"), output)
+                : homes.lockHolder() == program->processId();
+        };
+        ASSERT_TRUE(TmwTest::waitUntil(running, kStartMs)) << output.toStdString();
+        if (disk) {
+            ASSERT_TRUE(disk->makeRoom());
+        }
+
+        ASSERT_EQ(::kill(static_cast<pid_t>(program->processId()), c.signal), 0);
+        const bool finished = program->waitForFinished(kStartMs);
+        said(*program, QString(), output);
+        ASSERT_TRUE(finished) << output.toStdString();
+        EXPECT_EQ(program->exitStatus(), QProcess::NormalExit) << output.toStdString();
+        EXPECT_EQ(program->exitCode(), 0) << output.toStdString();
+        if (c.fullDisk) {
+            // What the program could not store at its start is there.
+            const auto stored
+                = SqlConnection::open(homes.dataFolder() + QStringLiteral("/Pagorin.db"));
+            ASSERT_TRUE(stored->isOpen()) << output.toStdString();
+            EXPECT_EQ(stored->count(stored->table(QStringLiteral("pagorin_version"))), 1)
+                << output.toStdString();
+            EXPECT_FALSE(stored->columns(QStringLiteral("books"))
+                             .value_or(QList<SqlConnection::Column>())
+                             .isEmpty())
+                << output.toStdString();
+        }
+        EXPECT_EQ(Homes::sockets(homes.runtime()), QStringList());
+        EXPECT_EQ(Homes::sockets(homes.temp()), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(homes.lockFile()));
+    }
 }
