@@ -20,48 +20,66 @@ bool BookReadRecordTable::save(const BookReadRecord &record)
 {
     const auto guard = db()->lock();
     ++m_saveCount;
-    m_unsaved[record.id()].record = record;
-    if (writeKept())
+    keep(m_kept, record.id(), record);
+    runKeptWriter();
+    if (isWritten(m_kept, record.id()))
         return true;
-    const auto kept = m_unsaved.find(record.id());
-    if (kept != m_unsaved.end() && !kept->logged) {
-        kept->logged = true;
+    const auto kept = m_kept.find(record.id());
+    if (kept->logOnce()) {
         TMW_LOG_ERROR(QStringLiteral("cannot save the reading position of book %1 in %2: %3; "
-                                     "keeping it to write at the next save")
-                          .arg(record.id(), db()->path(), db()->lastError()));
+                                     "keeping it in memory until it can be written")
+                          .arg(record.id(), db()->path(),
+                               kept->cause.isEmpty() ? db()->lastError() : kept->cause));
     }
     return false;
 }
 
-qsizetype BookReadRecordTable::keptCount() const
+QStringList BookReadRecordTable::keptKeys(bool all) const
 {
     const auto guard = db()->lock();
-    return m_unsaved.size();
+    return keysOf(m_kept, all);
 }
 
-bool BookReadRecordTable::writeEveryKept()
+bool BookReadRecordTable::writeKeptChange(const QString &key)
 {
     const auto guard = db()->lock();
-    for (const Kept &kept : std::as_const(m_unsaved)) {
-        if (!write(kept.record).result)
-            return false;
+    const auto kept = m_kept.constFind(key);
+    return kept == m_kept.cend() || write(kept->change).result.has_value();
+}
+
+void BookReadRecordTable::keptWritten(const QString &key, bool committed)
+{
+    const auto guard = db()->lock();
+    const auto kept = m_kept.find(key);
+    if (kept == m_kept.end())
+        return;
+    if (!committed) {
+        kept->uncommitted = true;
+        return;
     }
-    return true;
+    if (kept->logged)
+        TMW_LOG_INFO(QStringLiteral("wrote the reading position of book %1 kept in memory to %2")
+                         .arg(key, db()->path()));
+    m_kept.erase(kept);
 }
 
-void BookReadRecordTable::keptCommitted()
+void BookReadRecordTable::keptFailed(const QString &key, const QString &cause)
 {
     const auto guard = db()->lock();
-    for (auto it = m_unsaved.cbegin(); it != m_unsaved.cend(); ++it)
-        written(it.key(), *it);
-    m_unsaved.clear();
+    failed(m_kept, key, cause);
 }
 
-void BookReadRecordTable::written(const QString &id, const Kept &kept) const
+QList<DBTable::KeptDescription> BookReadRecordTable::keptChanges() const
 {
-    if (kept.logged)
-        TMW_LOG_INFO(QStringLiteral("wrote the reading position of book %1 kept in memory to %2")
-                         .arg(id, db()->path()));
+    const auto guard = db()->lock();
+    QList<KeptDescription> changes;
+    for (const QString &key : keysOf(m_kept, true)) {
+        const Kept<BookReadRecord> kept = m_kept.value(key);
+        changes.append(
+            {QStringLiteral("reading position of book %1 at %2").arg(key, kept.change.chapter()),
+             kept.cause});
+    }
+    return changes;
 }
 
 DBTable::SaveOutcome BookReadRecordTable::write(const BookReadRecord &record)
@@ -95,9 +113,9 @@ std::optional<BookReadRecord> BookReadRecordTable::latest(const QString &id) con
 {
     // Kept positions change on the GUI thread under the connection's lock.
     const auto guard = db()->lock();
-    const auto kept = m_unsaved.constFind(id);
-    if (kept != m_unsaved.cend())
-        return kept->record;
+    const auto kept = m_kept.constFind(id);
+    if (kept != m_kept.cend())
+        return kept->change;
     return query(id);
 }
 

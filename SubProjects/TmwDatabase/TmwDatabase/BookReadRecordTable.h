@@ -28,7 +28,8 @@ public:
     // Stores the record under its id, replacing the book's earlier position. A position
     // that cannot be written (a full disk, say) is kept in memory, logged as an error
     // with its cause once (a newer place of the same book replaces it quietly), and every
-    // later write of the service tries the kept ones again; false while any is kept.
+    // later write of the service tries the kept ones again. Answers whether this position
+    // is stored (in a caller's transaction: written there), whatever else stays kept.
     bool save(const BookReadRecord &record);
     // Saves begun so far: a position read before the count changed may be out of date.
     quint64 saveCount() const { return m_saveCount.load(); }
@@ -37,24 +38,21 @@ public:
     // Where the book was last read: the position kept in memory when one could not be
     // written (it is always newer than the stored one), else the stored one.
     std::optional<BookReadRecord> latest(const QString &id) const;
+    // The kept positions, one "reading position of book <id> at <chapter>" each.
+    QList<KeptDescription> keptChanges() const override;
     // A record built from one row; absent when a cell is NULL or of another type.
     std::optional<BookReadRecord> query(const SqlRow &row) const;
     // Every readable row, in SQLite's order.
     QList<BookReadRecord> queryAll() const;
 
 private:
-    struct Kept
-    {
-        BookReadRecord record;
-        bool logged = false; // its failure is in the log, so its write is logged too
-    };
-    qsizetype keptCount() const override;
-    bool writeEveryKept() override;
-    void keptCommitted() override;
+    QStringList keptKeys(bool all) const override;
+    bool writeKeptChange(const QString &key) override;
+    void keptWritten(const QString &key, bool committed) override;
+    void keptFailed(const QString &key, const QString &cause) override;
     SaveOutcome write(const BookReadRecord &record);
-    void written(const QString &id, const Kept &kept) const;
 
-    QHash<QString, Kept> m_unsaved; // by book id; under the connection's lock
+    QHash<QString, Kept<BookReadRecord>> m_kept; // by book id; under the connection's lock
     std::atomic<quint64> m_saveCount {0};
     const SqlQuery m_table {QStringLiteral("book_read_records")};
     const SqlColumn<QString> m_id {QStringLiteral("id")};

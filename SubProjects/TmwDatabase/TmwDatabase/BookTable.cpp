@@ -44,91 +44,92 @@ void BookTable::save(const BookPtr &book)
         TMW_LOG_WARNING(QStringLiteral("not saving a null book"));
         return;
     }
-    const auto guard = db()->lock();
-    m_keptRemovals.remove(book->id());
-    keep(m_keptSaves, book, "save");
+    keepChange(book, true);
 }
 
 void BookTable::remove(const BookPtr &book)
 {
     if (!book)
         return;
-    const auto guard = db()->lock();
-    m_keptSaves.remove(book->id());
-    keep(m_keptRemovals, book, "remove");
+    keepChange(book, false);
 }
 
-void BookTable::keep(QHash<QString, Kept> &into, const BookPtr &book, const char *change)
+void BookTable::keepChange(const BookPtr &book, bool onShelf)
 {
-    into[book->id()].book = book;
-    if (writeKept())
+    const auto guard = db()->lock();
+    keep(m_kept, book->id(), ShelfChange {book, onShelf});
+    runKeptWriter();
+    const auto kept = m_kept.find(book->id());
+    if (isWritten(m_kept, book->id()) || !kept->logOnce())
         return;
-    const auto kept = into.find(book->id());
-    if (kept == into.end() || kept->logged)
+    TMW_LOG_ERROR(QStringLiteral("cannot %1 book %2 (%3) in %4: %5; keeping the change in memory "
+                                 "until it can be written")
+                      .arg(onShelf ? QStringLiteral("save") : QStringLiteral("remove"), book->id(),
+                           book->title(), db()->path(),
+                           kept->cause.isEmpty() ? db()->lastError() : kept->cause));
+}
+
+QStringList BookTable::keptKeys(bool all) const
+{
+    const auto guard = db()->lock();
+    return keysOf(m_kept, all);
+}
+
+bool BookTable::writeKeptChange(const QString &key)
+{
+    const auto guard = db()->lock();
+    const auto kept = m_kept.constFind(key);
+    if (kept == m_kept.cend())
+        return true;
+    if (!kept->change.onShelf)
+        return removeRow(kept->change.book);
+    const Written written = write(kept->change.book);
+    // Nothing to write, whatever becomes of the others.
+    if (written == Written::Never)
+        m_kept.remove(key);
+    return written != Written::No;
+}
+
+void BookTable::keptWritten(const QString &key, bool committed)
+{
+    const auto guard = db()->lock();
+    const auto kept = m_kept.find(key);
+    if (kept == m_kept.end())
         return;
-    kept->logged = true;
-    TMW_LOG_ERROR(QStringLiteral("cannot %1 book %2 (%3) in %4: %5; keeping the change to "
-                                 "write at the next one")
-                      .arg(QLatin1String(change), book->id(), book->title(), db()->path(),
-                           db()->lastError()));
-}
-
-qsizetype BookTable::keptCount() const
-{
-    const auto guard = db()->lock();
-    return m_keptSaves.size() + m_keptRemovals.size();
-}
-
-bool BookTable::writeEveryKept()
-{
-    const auto guard = db()->lock();
-    for (const Kept &kept : std::as_const(m_keptRemovals)) {
-        if (!removeRow(kept.book))
-            return false;
+    if (!committed) {
+        kept->uncommitted = true;
+        return;
     }
-    for (auto it = m_keptSaves.begin(); it != m_keptSaves.end();) {
-        const Written written = write(it->book);
-        if (written == Written::No)
-            return false;
-        // Nothing to write, whatever becomes of the others.
-        if (written == Written::Never)
-            it = m_keptSaves.erase(it);
-        else
-            ++it;
+    // The book's shelf mark follows the stored change.
+    const BookPtr book = kept->change.book;
+    book->setInShelf(kept->change.onShelf);
+    if (kept->logged)
+        TMW_LOG_INFO(
+            QStringLiteral("wrote the %1 of book %2 (%3) kept in memory to %4")
+                .arg(kept->change.onShelf ? QStringLiteral("save") : QStringLiteral("removal"),
+                     book->id(), book->title(), db()->path()));
+    m_kept.erase(kept);
+}
+
+void BookTable::keptFailed(const QString &key, const QString &cause)
+{
+    const auto guard = db()->lock();
+    failed(m_kept, key, cause);
+}
+
+QList<DBTable::KeptDescription> BookTable::keptChanges() const
+{
+    const auto guard = db()->lock();
+    QList<KeptDescription> changes;
+    for (const QString &key : keysOf(m_kept, true)) {
+        const Kept<ShelfChange> kept = m_kept.value(key);
+        changes.append(
+            {QStringLiteral("%1 %2 (%3)")
+                 .arg(kept.change.onShelf ? QStringLiteral("added") : QStringLiteral("removed"),
+                      key, kept.change.book->title()),
+             kept.cause});
     }
-    return true;
-}
-
-void BookTable::keptCommitted()
-{
-    const auto guard = db()->lock();
-    for (const Kept &kept : std::as_const(m_keptRemovals))
-        stored(kept, false);
-    for (const Kept &kept : std::as_const(m_keptSaves))
-        stored(kept, true);
-    m_keptRemovals.clear();
-    m_keptSaves.clear();
-}
-
-QStringList BookTable::keptChanges() const
-{
-    const auto guard = db()->lock();
-    QStringList changes;
-    for (const Kept &kept : m_keptSaves)
-        changes.append(QStringLiteral("added %1 (%2)").arg(kept.book->id(), kept.book->title()));
-    for (const Kept &kept : m_keptRemovals)
-        changes.append(QStringLiteral("removed %1 (%2)").arg(kept.book->id(), kept.book->title()));
-    changes.sort();
     return changes;
-}
-
-void BookTable::stored(const Kept &kept, bool onShelf) const
-{
-    kept.book->setInShelf(onShelf);
-    if (kept.logged)
-        TMW_LOG_INFO(QStringLiteral("wrote the %1 of book %2 (%3) kept in memory to %4")
-                         .arg(onShelf ? QStringLiteral("save") : QStringLiteral("removal"),
-                              kept.book->id(), kept.book->title(), db()->path()));
 }
 
 bool BookTable::removeRow(const BookPtr &book)

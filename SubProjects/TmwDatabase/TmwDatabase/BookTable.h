@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 // The books on the user's shelf: one row per book id in "books", holding the
 // process-wide converter's bytes for the book as text. Marks the books it stores
@@ -36,7 +35,7 @@ public:
     // Removes the row stored under the book's id; kept like a save when it fails.
     void remove(const BookPtr &book);
     // The kept shelf changes, one "added <id> (<title>)" or "removed <id> (<title>)" each.
-    QStringList keptChanges() const;
+    QList<KeptDescription> keptChanges() const override;
     // The book stored under the id, or null (also for a row that does not rebuild).
     BookPtr query(const QString &id) const;
     // The book rebuilt from one row, or null when the row does not make a book
@@ -47,23 +46,21 @@ public:
 
 private:
     enum class Written { Yes, No, Never }; // Never: the converter gave nothing to write
-    struct Kept
+    struct ShelfChange
     {
         BookPtr book;
-        bool logged = false; // its failure is in the log, so its write is logged too
+        bool onShelf = true; // false: a removal
     };
-    qsizetype keptCount() const override;
-    bool writeEveryKept() override;
-    void keptCommitted() override;
-    void keep(QHash<QString, Kept> &into, const BookPtr &book, const char *change);
+    QStringList keptKeys(bool all) const override;
+    bool writeKeptChange(const QString &key) override;
+    void keptWritten(const QString &key, bool committed) override;
+    void keptFailed(const QString &key, const QString &cause) override;
+    void keepChange(const BookPtr &book, bool onShelf);
     Written write(const BookPtr &book);
     bool removeRow(const BookPtr &book);
-    // A kept change is stored: the book's shelf mark follows it.
-    void stored(const Kept &kept, bool onShelf) const;
 
-    // By book id; a book is in one of the two at most. Under the connection's lock.
-    QHash<QString, Kept> m_keptSaves;
-    QHash<QString, Kept> m_keptRemovals;
+    // By book id: the last change of each book. Under the connection's lock.
+    QHash<QString, Kept<ShelfChange>> m_kept;
     SqlQuery m_table {QStringLiteral("books")};
     const SqlColumn<QString> m_id {QStringLiteral("id")};
     const SqlColumn<QString> m_content {QStringLiteral("content")};

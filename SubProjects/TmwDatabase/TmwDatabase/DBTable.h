@@ -5,13 +5,16 @@
 #include <TmwDatabase/SqlQuery.h>
 #include <TmwDatabase/SqlRow.h>
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <utility>
 
 // What every table object shares: one SQL table on the service's connection, keyed
 // by a text column "id", created and dropped by fixed statements, saved by
@@ -55,15 +58,25 @@ public:
     const std::shared_ptr<SqlConnection> &db() const { return m_db; }
 
     // Run, with the connection held, after each save or removal of the table's model
-    // has been kept in memory: writes what the table keeps and answers whether nothing
-    // is kept any more. The service's writer first makes the tables that could not be
-    // made at start, then writes what all its tables keep together. Without one, the
-    // table writes its own.
+    // has been kept in memory: writes what is kept and answers whether nothing is kept any
+    // more. The service's writer first makes the tables that could not be made at start,
+    // then writes what all its tables keep. Without one, the table writes its own.
     void setKeptWriter(std::function<bool()> writer) { m_keptWriter = std::move(writer); }
-    // Writes what the tables (all on one connection) keep in memory: a single change by
-    // itself, more in one transaction, all or nothing (a failure, a full disk or a
-    // read-only file, is the same for each). False while anything is still kept.
-    static bool writeKept(std::initializer_list<DBTable *> tables);
+    // Writes what the tables (all on one connection) keep in memory: in one transaction
+    // where it can; when that fails, each change on its own, so a change its table takes
+    // is stored whatever another table refuses. A change is let go once the file has it:
+    // inside a caller's transaction it is written there and stays kept until a write
+    // outside one commits it. False while anything is still kept.
+    static bool writeKeptChanges(std::initializer_list<DBTable *> tables);
+
+    // A kept change that is not stored yet, described for the log, and why not.
+    struct KeptDescription
+    {
+        QString change;
+        QString cause; // empty when its write was not tried
+    };
+    // The changes kept in memory, in order; none by default.
+    virtual QList<KeptDescription> keptChanges() const { return {}; }
 
     // How a write's result reads in a log line: "some(<n>)" or "none" for a failure.
     static QString printed(std::optional<qint64> result);
@@ -82,14 +95,63 @@ protected:
     SaveOutcome upsert(const SqlColumn<QString> &keyColumn, const QString &key,
                        const QList<SqlAssignment> &assignments);
     // Writes the kept changes with the service's writer, else the table's own.
-    bool writeKept() { return m_keptWriter ? m_keptWriter() : writeKept({this}); }
+    bool runKeptWriter() { return m_keptWriter ? m_keptWriter() : writeKeptChanges({this}); }
 
-    // The changes of the table's model kept in memory while they could not be written,
-    // for writeKept(): how many there are; writing every one, stopping at the first
-    // failure and keeping them all; and, once that is committed, letting them go.
-    virtual qsizetype keptCount() const { return 0; }
-    virtual bool writeEveryKept() { return true; }
-    virtual void keptCommitted() { }
+    // A change of the table's model kept in memory until the file has it, by key.
+    template<typename Change> struct Kept
+    {
+        Change change;
+        QString cause; // why its last write failed
+        bool logged = false; // its failure is in the log, so its write is logged too
+        bool uncommitted = false; // written in a caller's transaction, which may roll back
+        // Whether its failure is to be logged now: only the first time.
+        bool logOnce() { return !std::exchange(logged, true); }
+    };
+    // A change that is kept again starts unwritten; whether it was logged stays.
+    template<typename Change>
+    static void keep(QHash<QString, Kept<Change>> &kept, const QString &key, const Change &change)
+    {
+        Kept<Change> &entry = kept[key];
+        entry.change = change;
+        entry.cause.clear();
+        entry.uncommitted = false;
+    }
+    // Whether the change under the key is stored: not kept, or in a caller's transaction.
+    template<typename Change>
+    static bool isWritten(const QHash<QString, Kept<Change>> &kept, const QString &key)
+    {
+        const auto found = kept.constFind(key);
+        return found == kept.cend() || found->uncommitted;
+    }
+    // Notes why the change under the key could not be written.
+    template<typename Change>
+    static void failed(QHash<QString, Kept<Change>> &kept, const QString &key, const QString &cause)
+    {
+        if (const auto found = kept.find(key); found != kept.end())
+            found->cause = cause;
+    }
+    // The keys of the kept changes; with `all` false, those already written in the caller's
+    // transaction are left out.
+    template<typename Change>
+    static QStringList keysOf(const QHash<QString, Kept<Change>> &kept, bool all)
+    {
+        QStringList keys;
+        for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+            if (all || !it->uncommitted)
+                keys.append(it.key());
+        }
+        keys.sort();
+        return keys;
+    }
+
+    // What writeKeptChanges() asks of a table, each under the connection's lock: the keys
+    // of its kept changes (see keysOf); writing one, false when it fails; after a write,
+    // that the change is committed (let it go) or only in a caller's transaction (keep it
+    // until a later write commits it); after a failure, why.
+    virtual QStringList keptKeys(bool /*all*/) const { return {}; }
+    virtual bool writeKeptChange(const QString & /*key*/) { return true; }
+    virtual void keptWritten(const QString & /*key*/, bool /*committed*/) { }
+    virtual void keptFailed(const QString & /*key*/, const QString & /*cause*/) { }
 
 private:
     std::optional<QString> createStatement() const;
