@@ -57,6 +57,10 @@ void BookTable::remove(const BookPtr &book)
 void BookTable::keepChange(const BookPtr &book, bool onShelf)
 {
     const auto guard = db()->lock();
+    // A removal after a save (or the reverse) is another change: its failure is told too.
+    if (const auto earlier = m_kept.constFind(book->id());
+        earlier != m_kept.cend() && earlier->change.onShelf != onShelf)
+        m_kept.erase(earlier);
     keep(m_kept, book->id(), ShelfChange {book, onShelf});
     runKeptWriter();
     const auto kept = m_kept.find(book->id());

@@ -243,7 +243,8 @@ TEST_F(StorageRecoveryTest, AChangeOneTableRefusesHoldsBackNoOtherChange)
                 const QString id = QStringLiteral("stored%1").arg(i);
                 if (booksRefuse) {
                     EXPECT_TRUE(service.bookRecordTable().save(DbTest::makeRecord(id, i)));
-                    EXPECT_EQ(service.bookRecordTable().query(id)->chapterIndex(), i);
+                    const auto stored = service.bookRecordTable().query(id);
+                    EXPECT_TRUE(stored && stored->chapterIndex() == i);
                 } else {
                     const auto book = StubBook::create(id, "Stored");
                     service.bookTable().save(book);
@@ -251,18 +252,17 @@ TEST_F(StorageRecoveryTest, AChangeOneTableRefusesHoldsBackNoOtherChange)
                     EXPECT_NE(service.bookTable().query(id), nullptr);
                 }
             }
+            // The refused change's line only, with its own cause.
             const QStringList errors = capture.messages(LogLevel::Error);
-            ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
+            EXPECT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
             EXPECT_TRUE(
-                errors.first().contains(QStringLiteral("no new rows in %1").arg(c.refusing)))
-                << errors.first().toStdString();
+                errors.join('\n').contains(QStringLiteral("no new rows in %1").arg(c.refusing)));
         }
-        const QStringList lost = capture.messages(LogLevel::Error).mid(1);
-        ASSERT_EQ(lost.size(), 1) << lost.join('\n').toStdString();
-        EXPECT_TRUE(lost.first().contains(booksRefuse ? "they are lost: added refused (Refused)"
-                                                      : "reading position of book refused"))
-            << lost.first().toStdString();
-        EXPECT_TRUE(lost.first().contains(QStringLiteral("no new rows in %1").arg(c.refusing)));
+        const QString lost = capture.messages(LogLevel::Error).filter("quitting with").join('\n');
+        EXPECT_TRUE(lost.contains(booksRefuse ? "they are lost: added refused (Refused)"
+                                              : "they are lost: reading position of book refused"))
+            << lost.toStdString();
+        EXPECT_TRUE(lost.contains(QStringLiteral("no new rows in %1").arg(c.refusing)));
     }
 }
 
