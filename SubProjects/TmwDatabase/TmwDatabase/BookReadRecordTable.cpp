@@ -3,7 +3,7 @@
 #include <TmwCore/Utils/Logger.h>
 
 BookReadRecordTable::BookReadRecordTable(std::shared_ptr<SqlConnection> db)
-    : DBTable(std::move(db))
+    : KeepingTable(std::move(db))
 { }
 
 QList<DBTable::ColumnDefinition> BookReadRecordTable::columnDefinitions() const
@@ -20,66 +20,30 @@ bool BookReadRecordTable::save(const BookReadRecord &record)
 {
     const auto guard = db()->lock();
     ++m_saveCount;
-    keep(m_kept, record.id(), record);
-    runKeptWriter();
-    if (isWritten(m_kept, record.id()))
-        return true;
-    const auto kept = m_kept.find(record.id());
-    if (kept->logOnce()) {
+    keepAndWrite(record.id(), record);
+    if (const std::optional<QString> cause = failureToLog(record.id()))
         TMW_LOG_ERROR(QStringLiteral("cannot save the reading position of book %1 in %2: %3; "
                                      "keeping it in memory until it can be written")
-                          .arg(record.id(), db()->path(),
-                               kept->cause.isEmpty() ? db()->lastError() : kept->cause));
-    }
-    return false;
+                          .arg(record.id(), db()->path(), *cause));
+    return isWritten(record.id());
 }
 
-QStringList BookReadRecordTable::keptKeys(bool all) const
+bool BookReadRecordTable::writeChange(const QString & /*key*/, const BookReadRecord &record)
 {
-    const auto guard = db()->lock();
-    return keysOf(m_kept, all);
+    return write(record).result.has_value();
 }
 
-bool BookReadRecordTable::writeKeptChange(const QString &key)
+void BookReadRecordTable::committed(const QString &key, const BookReadRecord & /*record*/,
+                                    bool logged)
 {
-    const auto guard = db()->lock();
-    const auto kept = m_kept.constFind(key);
-    return kept == m_kept.cend() || write(kept->change).result.has_value();
-}
-
-void BookReadRecordTable::keptWritten(const QString &key, bool committed)
-{
-    const auto guard = db()->lock();
-    const auto kept = m_kept.find(key);
-    if (kept == m_kept.end())
-        return;
-    if (!committed) {
-        kept->uncommitted = true;
-        return;
-    }
-    if (kept->logged)
+    if (logged)
         TMW_LOG_INFO(QStringLiteral("wrote the reading position of book %1 kept in memory to %2")
                          .arg(key, db()->path()));
-    m_kept.erase(kept);
 }
 
-void BookReadRecordTable::keptFailed(const QString &key, const QString &cause)
+QString BookReadRecordTable::described(const QString &key, const BookReadRecord &record) const
 {
-    const auto guard = db()->lock();
-    failed(m_kept, key, cause);
-}
-
-QList<DBTable::KeptDescription> BookReadRecordTable::keptChanges() const
-{
-    const auto guard = db()->lock();
-    QList<KeptDescription> changes;
-    for (const QString &key : keysOf(m_kept, true)) {
-        const Kept<BookReadRecord> kept = m_kept.value(key);
-        changes.append(
-            {QStringLiteral("reading position of book %1 at %2").arg(key, kept.change.chapter()),
-             kept.cause});
-    }
-    return changes;
+    return QStringLiteral("reading position of book %1 at %2").arg(key, record.chapter());
 }
 
 DBTable::SaveOutcome BookReadRecordTable::write(const BookReadRecord &record)
@@ -113,9 +77,8 @@ std::optional<BookReadRecord> BookReadRecordTable::latest(const QString &id) con
 {
     // Kept positions change on the GUI thread under the connection's lock.
     const auto guard = db()->lock();
-    const auto kept = m_kept.constFind(id);
-    if (kept != m_kept.cend())
-        return kept->change;
+    if (std::optional<BookReadRecord> kept = keptChange(id))
+        return kept;
     return query(id);
 }
 

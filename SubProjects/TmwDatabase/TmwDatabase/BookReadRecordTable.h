@@ -1,10 +1,9 @@
 #pragma once
 
-#include <TmwDatabase/DBTable.h>
+#include <TmwDatabase/KeepingTable.h>
 
 #include <TmwCore/Models/BookReadRecord.h>
 
-#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -14,7 +13,7 @@
 // Where the user stopped reading each book: one row per book id in
 // "book_read_records". Saved on the GUI thread after every loaded chapter, looked
 // up from a background thread when a book opens.
-class BookReadRecordTable final : public DBTable
+class BookReadRecordTable final : public KeepingTable<BookReadRecord>
 {
 public:
     using TableModel = BookReadRecord;
@@ -38,21 +37,18 @@ public:
     // Where the book was last read: the position kept in memory when one could not be
     // written (it is always newer than the stored one), else the stored one.
     std::optional<BookReadRecord> latest(const QString &id) const;
-    // The kept positions, one "reading position of book <id> at <chapter>" each.
-    QList<KeptDescription> keptChanges() const override;
     // A record built from one row; absent when a cell is NULL or of another type.
     std::optional<BookReadRecord> query(const SqlRow &row) const;
     // Every readable row, in SQLite's order.
     QList<BookReadRecord> queryAll() const;
 
 private:
-    QStringList keptKeys(bool all) const override;
-    bool writeKeptChange(const QString &key) override;
-    void keptWritten(const QString &key, bool committed) override;
-    void keptFailed(const QString &key, const QString &cause) override;
+    bool writeChange(const QString &key, const BookReadRecord &record) override;
+    void committed(const QString &key, const BookReadRecord &record, bool logged) override;
+    // "reading position of book <id> at <chapter>".
+    QString described(const QString &key, const BookReadRecord &record) const override;
     SaveOutcome write(const BookReadRecord &record);
 
-    QHash<QString, Kept<BookReadRecord>> m_kept; // by book id; under the connection's lock
     std::atomic<quint64> m_saveCount {0};
     const SqlQuery m_table {QStringLiteral("book_read_records")};
     const SqlColumn<QString> m_id {QStringLiteral("id")};

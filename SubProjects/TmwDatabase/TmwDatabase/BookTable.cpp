@@ -21,7 +21,7 @@ std::optional<QString> strictUtf8(const QByteArray &bytes)
 } // namespace
 
 BookTable::BookTable(std::shared_ptr<SqlConnection> db)
-    : DBTable(std::move(db))
+    : KeepingTable(std::move(db))
 { }
 
 void BookTable::setTableName(const QString &tableName)
@@ -58,82 +58,42 @@ void BookTable::keepChange(const BookPtr &book, bool onShelf)
 {
     const auto guard = db()->lock();
     // A removal after a save (or the reverse) is another change: its failure is told too.
-    if (const auto earlier = m_kept.constFind(book->id());
-        earlier != m_kept.cend() && earlier->change.onShelf != onShelf)
-        m_kept.erase(earlier);
-    keep(m_kept, book->id(), ShelfChange {book, onShelf});
-    runKeptWriter();
-    const auto kept = m_kept.find(book->id());
-    if (isWritten(m_kept, book->id()) || !kept->logOnce())
-        return;
-    TMW_LOG_ERROR(QStringLiteral("cannot %1 book %2 (%3) in %4: %5; keeping the change in memory "
-                                 "until it can be written")
-                      .arg(onShelf ? QStringLiteral("save") : QStringLiteral("remove"), book->id(),
-                           book->title(), db()->path(),
-                           kept->cause.isEmpty() ? db()->lastError() : kept->cause));
+    if (const std::optional<BookShelfChange> earlier = keptChange(book->id());
+        earlier && earlier->onShelf != onShelf)
+        forget(book->id());
+    keepAndWrite(book->id(), BookShelfChange {book, onShelf});
+    if (const std::optional<QString> cause = failureToLog(book->id()))
+        TMW_LOG_ERROR(QStringLiteral("cannot %1 book %2 (%3) in %4: %5; keeping the change in "
+                                     "memory until it can be written")
+                          .arg(onShelf ? QStringLiteral("save") : QStringLiteral("remove"),
+                               book->id(), book->title(), db()->path(), *cause));
 }
 
-QStringList BookTable::keptKeys(bool all) const
+bool BookTable::writeChange(const QString &key, const BookShelfChange &change)
 {
-    const auto guard = db()->lock();
-    return keysOf(m_kept, all);
-}
-
-bool BookTable::writeKeptChange(const QString &key)
-{
-    const auto guard = db()->lock();
-    const auto kept = m_kept.constFind(key);
-    if (kept == m_kept.cend())
-        return true;
-    if (!kept->change.onShelf)
-        return removeRow(kept->change.book);
-    const Written written = write(kept->change.book);
+    if (!change.onShelf)
+        return removeRow(change.book);
+    const Written written = write(change.book);
     // Nothing to write, whatever becomes of the others.
     if (written == Written::Never)
-        m_kept.remove(key);
+        forget(key);
     return written != Written::No;
 }
 
-void BookTable::keptWritten(const QString &key, bool committed)
+void BookTable::committed(const QString & /*key*/, const BookShelfChange &change, bool logged)
 {
-    const auto guard = db()->lock();
-    const auto kept = m_kept.find(key);
-    if (kept == m_kept.end())
-        return;
-    if (!committed) {
-        kept->uncommitted = true;
-        return;
-    }
-    // The book's shelf mark follows the stored change.
-    const BookPtr book = kept->change.book;
-    book->setInShelf(kept->change.onShelf);
-    if (kept->logged)
-        TMW_LOG_INFO(
-            QStringLiteral("wrote the %1 of book %2 (%3) kept in memory to %4")
-                .arg(kept->change.onShelf ? QStringLiteral("save") : QStringLiteral("removal"),
-                     book->id(), book->title(), db()->path()));
-    m_kept.erase(kept);
+    change.book->setInShelf(change.onShelf);
+    if (logged)
+        TMW_LOG_INFO(QStringLiteral("wrote the %1 of book %2 (%3) kept in memory to %4")
+                         .arg(change.onShelf ? QStringLiteral("save") : QStringLiteral("removal"),
+                              change.book->id(), change.book->title(), db()->path()));
 }
 
-void BookTable::keptFailed(const QString &key, const QString &cause)
+QString BookTable::described(const QString &key, const BookShelfChange &change) const
 {
-    const auto guard = db()->lock();
-    failed(m_kept, key, cause);
-}
-
-QList<DBTable::KeptDescription> BookTable::keptChanges() const
-{
-    const auto guard = db()->lock();
-    QList<KeptDescription> changes;
-    for (const QString &key : keysOf(m_kept, true)) {
-        const Kept<ShelfChange> kept = m_kept.value(key);
-        changes.append(
-            {QStringLiteral("%1 %2 (%3)")
-                 .arg(kept.change.onShelf ? QStringLiteral("added") : QStringLiteral("removed"),
-                      key, kept.change.book->title()),
-             kept.cause});
-    }
-    return changes;
+    return QStringLiteral("%1 %2 (%3)")
+        .arg(change.onShelf ? QStringLiteral("added") : QStringLiteral("removed"), key,
+             change.book->title());
 }
 
 bool BookTable::removeRow(const BookPtr &book)

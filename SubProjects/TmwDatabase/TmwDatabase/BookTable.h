@@ -1,10 +1,9 @@
 #pragma once
 
-#include <TmwDatabase/DBTable.h>
+#include <TmwDatabase/KeepingTable.h>
 
 #include <TmwCore/Models/Book.h>
 
-#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -12,7 +11,14 @@
 // process-wide converter's bytes for the book as text. Marks the books it stores
 // or loads as on the shelf, and the ones it removes as off it, once the database
 // has taken the change.
-class BookTable final : public DBTable
+// A book put on the shelf or taken off it, kept until the file has it.
+struct BookShelfChange
+{
+    BookPtr book;
+    bool onShelf = true; // false: a removal
+};
+
+class BookTable final : public KeepingTable<BookShelfChange>
 {
 public:
     using TableModel = BookPtr;
@@ -34,8 +40,6 @@ public:
     void save(const BookPtr &book);
     // Removes the row stored under the book's id; kept like a save when it fails.
     void remove(const BookPtr &book);
-    // The kept shelf changes, one "added <id> (<title>)" or "removed <id> (<title>)" each.
-    QList<KeptDescription> keptChanges() const override;
     // The book stored under the id, or null (also for a row that does not rebuild).
     BookPtr query(const QString &id) const;
     // The book rebuilt from one row, or null when the row does not make a book
@@ -46,21 +50,16 @@ public:
 
 private:
     enum class Written { Yes, No, Never }; // Never: the converter gave nothing to write
-    struct ShelfChange
-    {
-        BookPtr book;
-        bool onShelf = true; // false: a removal
-    };
-    QStringList keptKeys(bool all) const override;
-    bool writeKeptChange(const QString &key) override;
-    void keptWritten(const QString &key, bool committed) override;
-    void keptFailed(const QString &key, const QString &cause) override;
+    // Kept by book id: the last change of each book.
     void keepChange(const BookPtr &book, bool onShelf);
+    bool writeChange(const QString &key, const BookShelfChange &change) override;
+    // The book's shelf mark follows the stored change.
+    void committed(const QString &key, const BookShelfChange &change, bool logged) override;
+    // "added <id> (<title>)" or "removed <id> (<title>)".
+    QString described(const QString &key, const BookShelfChange &change) const override;
     Written write(const BookPtr &book);
     bool removeRow(const BookPtr &book);
 
-    // By book id: the last change of each book. Under the connection's lock.
-    QHash<QString, Kept<ShelfChange>> m_kept;
     SqlQuery m_table {QStringLiteral("books")};
     const SqlColumn<QString> m_id {QStringLiteral("id")};
     const SqlColumn<QString> m_content {QStringLiteral("content")};

@@ -5,7 +5,6 @@
 #include <TmwDatabase/SqlQuery.h>
 #include <TmwDatabase/SqlRow.h>
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,7 +13,6 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
-#include <utility>
 
 // What every table object shares: one SQL table on the service's connection, keyed
 // by a text column "id", created and dropped by fixed statements, saved by
@@ -97,55 +95,9 @@ protected:
     // Writes the kept changes with the service's writer, else the table's own.
     bool runKeptWriter() { return m_keptWriter ? m_keptWriter() : writeKeptChanges({this}); }
 
-    // A change of the table's model kept in memory until the file has it, by key.
-    template<typename Change> struct Kept
-    {
-        Change change;
-        QString cause; // why its last write failed
-        bool logged = false; // its failure is in the log, so its write is logged too
-        bool uncommitted = false; // written in a caller's transaction, which may roll back
-        // Whether its failure is to be logged now: only the first time.
-        bool logOnce() { return !std::exchange(logged, true); }
-    };
-    // A change that is kept again starts unwritten; whether it was logged stays.
-    template<typename Change>
-    static void keep(QHash<QString, Kept<Change>> &kept, const QString &key, const Change &change)
-    {
-        Kept<Change> &entry = kept[key];
-        entry.change = change;
-        entry.cause.clear();
-        entry.uncommitted = false;
-    }
-    // Whether the change under the key is stored: not kept, or in a caller's transaction.
-    template<typename Change>
-    static bool isWritten(const QHash<QString, Kept<Change>> &kept, const QString &key)
-    {
-        const auto found = kept.constFind(key);
-        return found == kept.cend() || found->uncommitted;
-    }
-    // Notes why the change under the key could not be written.
-    template<typename Change>
-    static void failed(QHash<QString, Kept<Change>> &kept, const QString &key, const QString &cause)
-    {
-        if (const auto found = kept.find(key); found != kept.end())
-            found->cause = cause;
-    }
-    // The keys of the kept changes; with `all` false, those already written in the caller's
-    // transaction are left out.
-    template<typename Change>
-    static QStringList keysOf(const QHash<QString, Kept<Change>> &kept, bool all)
-    {
-        QStringList keys;
-        for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
-            if (all || !it->uncommitted)
-                keys.append(it.key());
-        }
-        keys.sort();
-        return keys;
-    }
-
-    // What writeKeptChanges() asks of a table, each under the connection's lock: the keys
-    // of its kept changes (see keysOf); writing one, false when it fails; after a write,
+    // What writeKeptChanges() asks of a table (see KeepingTable), each under the
+    // connection's lock: the keys of its kept changes, without `all` leaving out those a
+    // caller's transaction holds already; writing one, false when it fails; after a write,
     // that the change is committed (let it go) or only in a caller's transaction (keep it
     // until a later write commits it); after a failure, why.
     virtual QStringList keptKeys(bool /*all*/) const { return {}; }
