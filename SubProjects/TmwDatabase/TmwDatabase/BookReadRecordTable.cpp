@@ -3,7 +3,7 @@
 #include <TmwCore/Utils/Logger.h>
 
 BookReadRecordTable::BookReadRecordTable(std::shared_ptr<SqlConnection> db)
-    : DBTable(std::move(db))
+    : KeepingTable(std::move(db))
 { }
 
 QList<DBTable::ColumnDefinition> BookReadRecordTable::columnDefinitions() const
@@ -20,48 +20,30 @@ bool BookReadRecordTable::save(const BookReadRecord &record)
 {
     const auto guard = db()->lock();
     ++m_saveCount;
-    m_unsaved[record.id()].record = record;
-    if (writeKept())
-        return true;
-    const auto kept = m_unsaved.find(record.id());
-    if (kept != m_unsaved.end() && !kept->logged) {
-        kept->logged = true;
+    keepAndWrite(record.id(), record);
+    if (const std::optional<QString> cause = failureToLog(record.id()))
         TMW_LOG_ERROR(QStringLiteral("cannot save the reading position of book %1 in %2: %3; "
-                                     "keeping it to write at the next save")
-                          .arg(record.id(), db()->path(), db()->lastError()));
-    }
-    return false;
+                                     "keeping it in memory until it can be written")
+                          .arg(record.id(), db()->path(), *cause));
+    return isWritten(record.id());
 }
 
-qsizetype BookReadRecordTable::keptCount() const
+bool BookReadRecordTable::writeChange(const QString & /*key*/, const BookReadRecord &record)
 {
-    const auto guard = db()->lock();
-    return m_unsaved.size();
+    return write(record).result.has_value();
 }
 
-bool BookReadRecordTable::writeEveryKept()
+void BookReadRecordTable::committed(const QString &key, const BookReadRecord & /*record*/,
+                                    bool logged)
 {
-    const auto guard = db()->lock();
-    for (const Kept &kept : std::as_const(m_unsaved)) {
-        if (!write(kept.record).result)
-            return false;
-    }
-    return true;
-}
-
-void BookReadRecordTable::keptCommitted()
-{
-    const auto guard = db()->lock();
-    for (auto it = m_unsaved.cbegin(); it != m_unsaved.cend(); ++it)
-        written(it.key(), *it);
-    m_unsaved.clear();
-}
-
-void BookReadRecordTable::written(const QString &id, const Kept &kept) const
-{
-    if (kept.logged)
+    if (logged)
         TMW_LOG_INFO(QStringLiteral("wrote the reading position of book %1 kept in memory to %2")
-                         .arg(id, db()->path()));
+                         .arg(key, db()->path()));
+}
+
+QString BookReadRecordTable::described(const QString &key, const BookReadRecord &record) const
+{
+    return QStringLiteral("reading position of book %1 at %2").arg(key, record.chapter());
 }
 
 DBTable::SaveOutcome BookReadRecordTable::write(const BookReadRecord &record)
@@ -95,9 +77,8 @@ std::optional<BookReadRecord> BookReadRecordTable::latest(const QString &id) con
 {
     // Kept positions change on the GUI thread under the connection's lock.
     const auto guard = db()->lock();
-    const auto kept = m_unsaved.constFind(id);
-    if (kept != m_unsaved.cend())
-        return kept->record;
+    if (std::optional<BookReadRecord> kept = keptChange(id))
+        return kept;
     return query(id);
 }
 

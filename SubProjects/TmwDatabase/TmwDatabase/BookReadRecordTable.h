@@ -1,10 +1,9 @@
 #pragma once
 
-#include <TmwDatabase/DBTable.h>
+#include <TmwDatabase/KeepingTable.h>
 
 #include <TmwCore/Models/BookReadRecord.h>
 
-#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -14,7 +13,7 @@
 // Where the user stopped reading each book: one row per book id in
 // "book_read_records". Saved on the GUI thread after every loaded chapter, looked
 // up from a background thread when a book opens.
-class BookReadRecordTable final : public DBTable
+class BookReadRecordTable final : public KeepingTable<BookReadRecord>
 {
 public:
     using TableModel = BookReadRecord;
@@ -28,7 +27,8 @@ public:
     // Stores the record under its id, replacing the book's earlier position. A position
     // that cannot be written (a full disk, say) is kept in memory, logged as an error
     // with its cause once (a newer place of the same book replaces it quietly), and every
-    // later write of the service tries the kept ones again; false while any is kept.
+    // later write of the service tries the kept ones again. Answers whether this position
+    // is stored (in a caller's transaction: written there), whatever else stays kept.
     bool save(const BookReadRecord &record);
     // Saves begun so far: a position read before the count changed may be out of date.
     quint64 saveCount() const { return m_saveCount.load(); }
@@ -43,18 +43,12 @@ public:
     QList<BookReadRecord> queryAll() const;
 
 private:
-    struct Kept
-    {
-        BookReadRecord record;
-        bool logged = false; // its failure is in the log, so its write is logged too
-    };
-    qsizetype keptCount() const override;
-    bool writeEveryKept() override;
-    void keptCommitted() override;
+    bool writeChange(const QString &key, const BookReadRecord &record) override;
+    void committed(const QString &key, const BookReadRecord &record, bool logged) override;
+    // "reading position of book <id> at <chapter>".
+    QString described(const QString &key, const BookReadRecord &record) const override;
     SaveOutcome write(const BookReadRecord &record);
-    void written(const QString &id, const Kept &kept) const;
 
-    QHash<QString, Kept> m_unsaved; // by book id; under the connection's lock
     std::atomic<quint64> m_saveCount {0};
     const SqlQuery m_table {QStringLiteral("book_read_records")};
     const SqlColumn<QString> m_id {QStringLiteral("id")};

@@ -21,7 +21,7 @@ std::optional<QString> strictUtf8(const QByteArray &bytes)
 } // namespace
 
 BookTable::BookTable(std::shared_ptr<SqlConnection> db)
-    : DBTable(std::move(db))
+    : KeepingTable(std::move(db))
 { }
 
 void BookTable::setTableName(const QString &tableName)
@@ -44,91 +44,56 @@ void BookTable::save(const BookPtr &book)
         TMW_LOG_WARNING(QStringLiteral("not saving a null book"));
         return;
     }
-    const auto guard = db()->lock();
-    m_keptRemovals.remove(book->id());
-    keep(m_keptSaves, book, "save");
+    keepChange(book, true);
 }
 
 void BookTable::remove(const BookPtr &book)
 {
     if (!book)
         return;
-    const auto guard = db()->lock();
-    m_keptSaves.remove(book->id());
-    keep(m_keptRemovals, book, "remove");
+    keepChange(book, false);
 }
 
-void BookTable::keep(QHash<QString, Kept> &into, const BookPtr &book, const char *change)
-{
-    into[book->id()].book = book;
-    if (writeKept())
-        return;
-    const auto kept = into.find(book->id());
-    if (kept == into.end() || kept->logged)
-        return;
-    kept->logged = true;
-    TMW_LOG_ERROR(QStringLiteral("cannot %1 book %2 (%3) in %4: %5; keeping the change to "
-                                 "write at the next one")
-                      .arg(QLatin1String(change), book->id(), book->title(), db()->path(),
-                           db()->lastError()));
-}
-
-qsizetype BookTable::keptCount() const
+void BookTable::keepChange(const BookPtr &book, bool onShelf)
 {
     const auto guard = db()->lock();
-    return m_keptSaves.size() + m_keptRemovals.size();
+    // A removal after a save (or the reverse) is another change: its failure is told too.
+    if (const std::optional<BookShelfChange> earlier = keptChange(book->id());
+        earlier && earlier->onShelf != onShelf)
+        forget(book->id());
+    keepAndWrite(book->id(), BookShelfChange {book, onShelf});
+    if (const std::optional<QString> cause = failureToLog(book->id()))
+        TMW_LOG_ERROR(QStringLiteral("cannot %1 book %2 (%3) in %4: %5; keeping the change in "
+                                     "memory until it can be written")
+                          .arg(onShelf ? QStringLiteral("save") : QStringLiteral("remove"),
+                               book->id(), book->title(), db()->path(), *cause));
 }
 
-bool BookTable::writeEveryKept()
+bool BookTable::writeChange(const QString &key, const BookShelfChange &change)
 {
-    const auto guard = db()->lock();
-    for (const Kept &kept : std::as_const(m_keptRemovals)) {
-        if (!removeRow(kept.book))
-            return false;
-    }
-    for (auto it = m_keptSaves.begin(); it != m_keptSaves.end();) {
-        const Written written = write(it->book);
-        if (written == Written::No)
-            return false;
-        // Nothing to write, whatever becomes of the others.
-        if (written == Written::Never)
-            it = m_keptSaves.erase(it);
-        else
-            ++it;
-    }
-    return true;
+    if (!change.onShelf)
+        return removeRow(change.book);
+    const Written written = write(change.book);
+    // Nothing to write, whatever becomes of the others.
+    if (written == Written::Never)
+        forget(key);
+    return written != Written::No;
 }
 
-void BookTable::keptCommitted()
+void BookTable::committed(const QString & /*key*/, const BookShelfChange &change, bool logged)
 {
-    const auto guard = db()->lock();
-    for (const Kept &kept : std::as_const(m_keptRemovals))
-        stored(kept, false);
-    for (const Kept &kept : std::as_const(m_keptSaves))
-        stored(kept, true);
-    m_keptRemovals.clear();
-    m_keptSaves.clear();
-}
-
-QStringList BookTable::keptChanges() const
-{
-    const auto guard = db()->lock();
-    QStringList changes;
-    for (const Kept &kept : m_keptSaves)
-        changes.append(QStringLiteral("added %1 (%2)").arg(kept.book->id(), kept.book->title()));
-    for (const Kept &kept : m_keptRemovals)
-        changes.append(QStringLiteral("removed %1 (%2)").arg(kept.book->id(), kept.book->title()));
-    changes.sort();
-    return changes;
-}
-
-void BookTable::stored(const Kept &kept, bool onShelf) const
-{
-    kept.book->setInShelf(onShelf);
-    if (kept.logged)
+    change.book->setInShelf(change.onShelf);
+    if (logged)
         TMW_LOG_INFO(QStringLiteral("wrote the %1 of book %2 (%3) kept in memory to %4")
-                         .arg(onShelf ? QStringLiteral("save") : QStringLiteral("removal"),
-                              kept.book->id(), kept.book->title(), db()->path()));
+                         .arg(change.onShelf ? QStringLiteral("save") : QStringLiteral("removal"),
+                              change.book->id(), change.book->title(), db()->path()));
+}
+
+QString BookTable::described(const QString &key, const BookShelfChange &change) const
+{
+    return QStringLiteral("%1 %2 (%3)")
+        .arg(change.onShelf ? QStringLiteral("added") : QStringLiteral("removed"), key,
+             change.book->title());
 }
 
 bool BookTable::removeRow(const BookPtr &book)

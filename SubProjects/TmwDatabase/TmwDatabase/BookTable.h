@@ -1,19 +1,24 @@
 #pragma once
 
-#include <TmwDatabase/DBTable.h>
+#include <TmwDatabase/KeepingTable.h>
 
 #include <TmwCore/Models/Book.h>
 
-#include <QHash>
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 // The books on the user's shelf: one row per book id in "books", holding the
 // process-wide converter's bytes for the book as text. Marks the books it stores
 // or loads as on the shelf, and the ones it removes as off it, once the database
 // has taken the change.
-class BookTable final : public DBTable
+// A book put on the shelf or taken off it, kept until the file has it.
+struct BookShelfChange
+{
+    BookPtr book;
+    bool onShelf = true; // false: a removal
+};
+
+class BookTable final : public KeepingTable<BookShelfChange>
 {
 public:
     using TableModel = BookPtr;
@@ -35,8 +40,6 @@ public:
     void save(const BookPtr &book);
     // Removes the row stored under the book's id; kept like a save when it fails.
     void remove(const BookPtr &book);
-    // The kept shelf changes, one "added <id> (<title>)" or "removed <id> (<title>)" each.
-    QStringList keptChanges() const;
     // The book stored under the id, or null (also for a row that does not rebuild).
     BookPtr query(const QString &id) const;
     // The book rebuilt from one row, or null when the row does not make a book
@@ -47,23 +50,16 @@ public:
 
 private:
     enum class Written { Yes, No, Never }; // Never: the converter gave nothing to write
-    struct Kept
-    {
-        BookPtr book;
-        bool logged = false; // its failure is in the log, so its write is logged too
-    };
-    qsizetype keptCount() const override;
-    bool writeEveryKept() override;
-    void keptCommitted() override;
-    void keep(QHash<QString, Kept> &into, const BookPtr &book, const char *change);
+    // Kept by book id: the last change of each book.
+    void keepChange(const BookPtr &book, bool onShelf);
+    bool writeChange(const QString &key, const BookShelfChange &change) override;
+    // The book's shelf mark follows the stored change.
+    void committed(const QString &key, const BookShelfChange &change, bool logged) override;
+    // "added <id> (<title>)" or "removed <id> (<title>)".
+    QString described(const QString &key, const BookShelfChange &change) const override;
     Written write(const BookPtr &book);
     bool removeRow(const BookPtr &book);
-    // A kept change is stored: the book's shelf mark follows it.
-    void stored(const Kept &kept, bool onShelf) const;
 
-    // By book id; a book is in one of the two at most. Under the connection's lock.
-    QHash<QString, Kept> m_keptSaves;
-    QHash<QString, Kept> m_keptRemovals;
     SqlQuery m_table {QStringLiteral("books")};
     const SqlColumn<QString> m_id {QStringLiteral("id")};
     const SqlColumn<QString> m_content {QStringLiteral("content")};

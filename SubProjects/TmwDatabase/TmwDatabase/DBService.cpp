@@ -3,11 +3,17 @@
 #include <TmwCore/Services/BookFileService.h>
 #include <TmwCore/Utils/Logger.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -38,8 +44,17 @@ DBService::DBService(const QString &dbFileName, const QString &applicationVersio
     , m_versionTable(m_db)
     , m_current(PagorinVersion::forVersion(applicationVersion))
 {
-    m_bookTable.setKeptWriter([this] { return writeKept(); });
-    m_bookRecordTable.setKeptWriter([this] { return writeKept(); });
+    m_bookTable.setKeptWriter([this] { return writeKeptOfAllTables(); });
+    m_bookRecordTable.setKeptWriter([this] { return writeKeptOfAllTables(); });
+    if (const QCoreApplication *application = QCoreApplication::instance()) {
+        // A killed program loses what is only kept: it is not left waiting for the
+        // user's next change.
+        m_keptRetry = std::make_unique<QTimer>();
+        m_keptRetry->setSingleShot(true);
+        m_keptRetry->moveToThread(application->thread());
+        QObject::connect(m_keptRetry.get(), &QTimer::timeout, m_keptRetry.get(),
+                         [this] { retryKept(); });
+    }
     const std::lock_guard<std::mutex> guard(m_startMutex);
     start();
 }
@@ -48,6 +63,11 @@ DBService::~DBService()
 {
     if (!m_stopped.load())
         stop();
+    // The timer is ended on its own thread.
+    if (m_keptRetry && m_keptRetry->thread() != QThread::currentThread()) {
+        QObject::disconnect(m_keptRetry.get(), &QTimer::timeout, nullptr, nullptr);
+        m_keptRetry.release()->deleteLater();
+    }
 }
 
 void DBService::stop()
@@ -60,13 +80,18 @@ void DBService::stop()
             start();
     }
     const auto guard = m_db->lock();
-    if (writeKept())
+    if (writeKeptOfAllTables())
         return;
-    const QStringList lost = m_bookTable.keptChanges();
-    if (!lost.isEmpty())
-        TMW_LOG_ERROR(QStringLiteral("quitting with shelf changes that database file %1 cannot "
-                                     "store (%2); they are lost: %3")
-                          .arg(m_db->path(), m_db->lastError(), lost.join(QStringLiteral(", "))));
+    QMap<QString, QStringList> lost; // by cause
+    for (const DBTable *table : {static_cast<const DBTable *>(&m_bookTable),
+                                 static_cast<const DBTable *>(&m_bookRecordTable)}) {
+        for (const DBTable::KeptDescription &kept : table->keptChanges())
+            lost[kept.cause.isEmpty() ? m_db->lastError() : kept.cause].append(kept.change);
+    }
+    for (auto it = lost.cbegin(); it != lost.cend(); ++it)
+        TMW_LOG_ERROR(QStringLiteral("quitting with changes that database file %1 cannot store "
+                                     "(%2); they are lost: %3")
+                          .arg(m_db->path(), it.key(), it->join(QStringLiteral(", "))));
 }
 
 BookTable &DBService::bookTable()
@@ -348,18 +373,63 @@ bool DBService::tablesReady()
     return true;
 }
 
-bool DBService::writeKept()
+bool DBService::writeKeptOfAllTables()
 {
     const auto guard = m_db->lock();
-    if (!tablesReady())
-        return false;
-    return DBTable::writeKept({&m_bookTable, &m_bookRecordTable});
+    const bool written
+        = tablesReady() && DBTable::writeKeptChanges({&m_bookTable, &m_bookRecordTable});
+    retryWhileKept(!written);
+    return written;
+}
+
+void DBService::retryWhileKept(bool anythingKept)
+{
+    if (!m_keptRetry)
+        return;
+    QTimer *const retry = m_keptRetry.get();
+    if (!anythingKept || m_stopped.load()) {
+        m_keptRetryDelay = kFirstRetryDelay;
+        if (std::exchange(m_keptRetryArmed, false))
+            QMetaObject::invokeMethod(retry, [retry] { retry->stop(); });
+        return;
+    }
+    if (std::exchange(m_keptRetryArmed, true))
+        return;
+    const int delay = int(m_keptRetryDelay.count());
+    QMetaObject::invokeMethod(retry, [retry, delay] { retry->start(delay); });
+}
+
+void DBService::retryKept()
+{
+    if (m_stopped.load())
+        return;
+    {
+        const std::lock_guard<std::mutex> guard(m_startMutex);
+        if (!m_started.load() && m_retryAt)
+            start();
+    }
+    const auto guard = m_db->lock();
+    m_keptRetryArmed = false;
+    m_keptRetryDelay = std::min(m_keptRetryDelay * 2, kLongestRetryDelay);
+    if (writeKeptOfAllTables())
+        TMW_LOG_INFO(QStringLiteral("wrote what was kept in memory to database file %1 on a "
+                                    "later try")
+                         .arg(m_db->path()));
 }
 
 void DBService::checkWritable()
 {
-    if (!m_db->canWrite())
-        logNotKept(m_db->lastError());
+    if (m_db->canWrite())
+        return;
+    const QString cause = m_db->lastError();
+    // A full disk gets room again: what the run changes is written then.
+    if (cause == QString::fromUtf8(sqlite3_errstr(SQLITE_FULL)))
+        TMW_LOG_ERROR(QStringLiteral("database file %1 cannot be written (%2): the shelf and "
+                                     "reading positions are kept in memory until it can be "
+                                     "written")
+                          .arg(m_db->path(), cause));
+    else
+        logNotKept(cause);
 }
 
 void DBService::logNotKept(const QString &reason)

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+class QTimer;
+
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -23,8 +25,9 @@
 // the data; a file another program holds locked is opened again at a later use;
 // tables that cannot be made (a full disk) are made at a later write. Every write
 // that succeeds again also stores the shelf changes and places kept meanwhile, in one
-// transaction where it can, and a last try is made at quit. No failure here stops the
-// program.
+// transaction where it can; while anything is kept, storage also tries again on its own
+// at growing intervals (on the application's thread), and a last try is made at quit.
+// No failure here stops the program.
 class DBService final
 {
 public:
@@ -43,8 +46,8 @@ public:
     DBService &operator=(const DBService &) = delete;
 
     // At quit: one last try to write the shelf changes and places kept in memory (opening
-    // a file that could not be opened so far); the shelf changes that still cannot be
-    // stored are logged by book.
+    // a file that could not be opened so far); every change that still cannot be stored
+    // is logged, by book, with why.
     void stop();
 
     const std::shared_ptr<SqlConnection> &db() const { return m_db; }
@@ -70,8 +73,13 @@ private:
     // The first table that is not there; empty when all are.
     QString missingTable();
     // The kept writer of the data tables: makes the tables that could not be made at
-    // start, then writes what every table keeps. False while anything is still kept.
-    bool writeKept();
+    // start, then writes what every table keeps. False while anything is still kept; the
+    // retry is armed then, and stopped once nothing is.
+    bool writeKeptOfAllTables();
+    // Under the connection's lock.
+    void retryWhileKept(bool anythingKept);
+    // The retry's own try: opens a file that could not be opened, then writes what is kept.
+    void retryKept();
     // Makes the tables that could not be made at start; false while they cannot be made.
     bool tablesReady();
     void checkWritable();
@@ -86,7 +94,13 @@ private:
     std::mutex m_startMutex;
     std::atomic<bool> m_started {false};
     std::optional<std::chrono::steady_clock::time_point> m_retryAt;
-    std::chrono::milliseconds m_retryDelay {500};
+    static constexpr std::chrono::milliseconds kFirstRetryDelay {500};
+    std::chrono::milliseconds m_retryDelay {kFirstRetryDelay};
+    // Tries again to write what is kept; absent without an application. Lives on the
+    // application's thread; the rest under the connection's lock.
+    std::unique_ptr<QTimer> m_keptRetry;
+    std::chrono::milliseconds m_keptRetryDelay {kFirstRetryDelay};
+    bool m_keptRetryArmed = false;
     QString m_keptAside; // where a damaged file went, until its rows are salvaged
     bool m_versionLost = false; // salvage found data but no readable version row
     bool m_inMemory = false; // the damaged file could not be moved aside: its rows are in memory

@@ -122,30 +122,54 @@ DBTable::SaveOutcome DBTable::upsert(const SqlColumn<QString> &keyColumn, const 
     return outcome;
 }
 
-bool DBTable::writeKept(std::initializer_list<DBTable *> tables)
+bool DBTable::writeKeptChanges(std::initializer_list<DBTable *> tables)
 {
     if (tables.size() == 0)
         return true;
     SqlConnection &db = *(*tables.begin())->m_db;
     const auto guard = db.lock();
-    qsizetype kept = 0;
-    for (const DBTable *table : tables)
-        kept += table->keptCount();
-    if (kept == 0)
-        return true;
-    const auto writeEvery = [&tables] {
-        for (DBTable *table : tables) {
-            if (!table->writeEveryKept())
+    const auto nothingKept = [&tables] {
+        for (const DBTable *table : tables) {
+            if (!table->keptKeys(true).isEmpty())
                 return false;
         }
         return true;
     };
-    // A single change is a statement of its own: the per-chapter save stays one.
-    if (!(kept == 1 ? writeEvery() : db.transaction(writeEvery)))
-        return false;
-    for (DBTable *table : tables)
-        table->keptCommitted();
-    return true;
+    if (nothingKept())
+        return true;
+    // Inside a caller's transaction only what it does not hold yet is written, and all
+    // of it stays kept: the caller may still roll back.
+    bool nested = false;
+    QList<std::pair<DBTable *, QString>> changes;
+    const bool together = db.transaction(
+        [&] {
+            for (DBTable *table : tables) {
+                for (const QString &key : table->keptKeys(!nested))
+                    changes.append({table, key});
+            }
+            for (const auto &[table, key] : std::as_const(changes)) {
+                if (!table->writeKeptChange(key))
+                    return false;
+            }
+            return true;
+        },
+        &nested);
+    if (together) {
+        for (const auto &[table, key] : std::as_const(changes))
+            table->keptWritten(key, !nested);
+    } else if (changes.size() == 1) {
+        changes.first().first->keptFailed(changes.first().second, db.lastError());
+    } else {
+        // One change its table refuses (a damaged page, a constraint) must not hold back
+        // the others: each on its own, with its own cause.
+        for (const auto &[table, key] : std::as_const(changes)) {
+            if (db.transaction([&] { return table->writeKeptChange(key); }))
+                table->keptWritten(key, !nested);
+            else
+                table->keptFailed(key, db.lastError());
+        }
+    }
+    return nothingKept();
 }
 
 bool DBTable::hasExpectedColumns(const QList<SqlConnection::Column> &stored) const
@@ -204,9 +228,8 @@ bool DBTable::conformColumns()
     if (rebuilt)
         TMW_LOG_ERROR(QStringLiteral("table %1 had the columns %2, not the expected ones; rebuilt "
                                      "it and kept %3 of %4 rows")
-                          .arg(tableName(), describe(*stored))
-                          .arg(kept)
-                          .arg(total));
+                          .arg(tableName(), describe(*stored), QString::number(kept),
+                               QString::number(total)));
     else
         TMW_LOG_ERROR(QStringLiteral("table %1 has the columns %2, not the expected ones, and "
                                      "could not be rebuilt")

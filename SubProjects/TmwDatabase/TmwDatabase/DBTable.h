@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <initializer_list>
@@ -55,15 +56,25 @@ public:
     const std::shared_ptr<SqlConnection> &db() const { return m_db; }
 
     // Run, with the connection held, after each save or removal of the table's model
-    // has been kept in memory: writes what the table keeps and answers whether nothing
-    // is kept any more. The service's writer first makes the tables that could not be
-    // made at start, then writes what all its tables keep together. Without one, the
-    // table writes its own.
+    // has been kept in memory: writes what is kept and answers whether nothing is kept any
+    // more. The service's writer first makes the tables that could not be made at start,
+    // then writes what all its tables keep. Without one, the table writes its own.
     void setKeptWriter(std::function<bool()> writer) { m_keptWriter = std::move(writer); }
-    // Writes what the tables (all on one connection) keep in memory: a single change by
-    // itself, more in one transaction, all or nothing (a failure, a full disk or a
-    // read-only file, is the same for each). False while anything is still kept.
-    static bool writeKept(std::initializer_list<DBTable *> tables);
+    // Writes what the tables (all on one connection) keep in memory: in one transaction
+    // where it can; when that fails, each change on its own, so a change its table takes
+    // is stored whatever another table refuses. A change is let go once the file has it:
+    // inside a caller's transaction it is written there and stays kept until a write
+    // outside one commits it. False while anything is still kept.
+    static bool writeKeptChanges(std::initializer_list<DBTable *> tables);
+
+    // A kept change that is not stored yet, described for the log, and why not.
+    struct KeptDescription
+    {
+        QString change;
+        QString cause; // empty when its write was not tried
+    };
+    // The changes kept in memory, in order; none by default.
+    virtual QList<KeptDescription> keptChanges() const { return {}; }
 
     // How a write's result reads in a log line: "some(<n>)" or "none" for a failure.
     static QString printed(std::optional<qint64> result);
@@ -82,14 +93,17 @@ protected:
     SaveOutcome upsert(const SqlColumn<QString> &keyColumn, const QString &key,
                        const QList<SqlAssignment> &assignments);
     // Writes the kept changes with the service's writer, else the table's own.
-    bool writeKept() { return m_keptWriter ? m_keptWriter() : writeKept({this}); }
+    bool runKeptWriter() { return m_keptWriter ? m_keptWriter() : writeKeptChanges({this}); }
 
-    // The changes of the table's model kept in memory while they could not be written,
-    // for writeKept(): how many there are; writing every one, stopping at the first
-    // failure and keeping them all; and, once that is committed, letting them go.
-    virtual qsizetype keptCount() const { return 0; }
-    virtual bool writeEveryKept() { return true; }
-    virtual void keptCommitted() { }
+    // What writeKeptChanges() asks of a table (see KeepingTable), each under the
+    // connection's lock: the keys of its kept changes, without `all` leaving out those a
+    // caller's transaction holds already; writing one, false when it fails; after a write,
+    // that the change is committed (let it go) or only in a caller's transaction (keep it
+    // until a later write commits it); after a failure, why.
+    virtual QStringList keptKeys(bool /*all*/) const { return {}; }
+    virtual bool writeKeptChange(const QString & /*key*/) { return true; }
+    virtual void keptWritten(const QString & /*key*/, bool /*committed*/) { }
+    virtual void keptFailed(const QString & /*key*/, const QString & /*cause*/) { }
 
 private:
     std::optional<QString> createStatement() const;

@@ -83,10 +83,13 @@ public:
 
     // Runs SQL text with no parameters (schema statements only).
     bool execute(const QString &sql);
-    // Runs the work in one transaction: committed when it answers true, else rolled back.
-    // Within a transaction already begun, the work is a savepoint of it. lastError()
-    // then names what failed, not the rollback.
-    bool transaction(const std::function<bool()> &work);
+    // Runs the work in one transaction: committed when it answers true, else rolled back;
+    // lastError() then names what failed, not the rollback. Within a transaction already
+    // begun, the work is a savepoint of it: answering true only releases the savepoint,
+    // and its changes reach the file when that transaction commits, or go when it rolls
+    // back. *nested, when given, is set before the work runs to whether it is such a
+    // savepoint, so the work and its caller know that nothing is committed by it.
+    bool transaction(const std::function<bool()> &work, bool *nested = nullptr);
     // Whether a change can be committed (the file or its folder may be read-only);
     // commits one write that leaves the content as it was.
     bool canWrite();

@@ -157,6 +157,14 @@ const DamageCase kCases[] = {
                  "SELECT id, content, 1");
          },
      .logLine = "table books had the columns"},
+    {.name = "ColumnNamedLikeAPlaceholder",
+     .damage =
+         [](const QString &p) {
+             return reshaped(p, "books",
+                             "CREATE TABLE books (id TEXT PRIMARY KEY, content TEXT, \"c%3\" TEXT)",
+                             "SELECT id, content, 'x'");
+         },
+     .logLine = "table books had the columns (id TEXT PRIMARY KEY, content TEXT, c%3 TEXT)"},
     {.name = "RowHoldingAnotherBook",
      .damage
      = [](const QString &p) { return sql(p, "INSERT INTO books VALUES ('x', 'b1\nImpostor')"); },

@@ -211,35 +211,141 @@ TEST_F(StorageRecoveryTest, ABookThatCannotBeWrittenIsKeptAndWrittenAtTheNextShe
     EXPECT_EQ(raw.intValue("SELECT count(*) FROM books WHERE id = 'b5'"), 0);
 }
 
+TEST_F(StorageRecoveryTest, AChangeOneTableRefusesHoldsBackNoOtherChange)
+{
+    // One shelf change the books table refused made every later position save answer
+    // false, unstored, for the rest of the run, with the books table's cause in its line;
+    // a refused position was not named at quit.
+    struct Case
+    {
+        const char *name;
+        const char *refusing;
+    };
+    const Case cases[] = {
+        {"books refuse new rows", "books"},
+        {"positions refuse new rows", "book_read_records"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Pagorin.db"));
+        const bool booksRefuse = QLatin1String(c.refusing) == QLatin1String("books");
+        const auto refused = StubBook::create("refused", "Refused");
+        LogCapture capture(LogLevel::Info);
+        {
+            DBService service(file, QStringLiteral("1.0"));
+            ASSERT_TRUE(service.db()->execute(
+                QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 BEGIN SELECT "
+                               "RAISE(ABORT, 'no new rows in %1'); END")
+                    .arg(QLatin1String(c.refusing))));
+            if (booksRefuse)
+                service.bookTable().save(refused);
+            else
+                EXPECT_FALSE(service.bookRecordTable().save(DbTest::makeRecord("refused", 7)));
+            for (int i = 1; i <= 5; ++i) {
+                const QString id = QStringLiteral("stored%1").arg(i);
+                if (booksRefuse) {
+                    EXPECT_TRUE(service.bookRecordTable().save(DbTest::makeRecord(id, i)));
+                    const auto stored = service.bookRecordTable().query(id);
+                    EXPECT_TRUE(stored && stored->chapterIndex() == i);
+                } else {
+                    const auto book = StubBook::create(id, "Stored");
+                    service.bookTable().save(book);
+                    EXPECT_TRUE(book->inShelf());
+                    EXPECT_NE(service.bookTable().query(id), nullptr);
+                }
+            }
+            // The refused change's line only, with its own cause.
+            const QStringList errors = capture.messages(LogLevel::Error);
+            EXPECT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
+            EXPECT_TRUE(
+                errors.join('\n').contains(QStringLiteral("no new rows in %1").arg(c.refusing)));
+        }
+        const QString lost = capture.messages(LogLevel::Error).filter("quitting with").join('\n');
+        EXPECT_TRUE(lost.contains(booksRefuse ? "they are lost: added refused (Refused)"
+                                              : "they are lost: reading position of book refused"))
+            << lost.toStdString();
+        EXPECT_TRUE(lost.contains(QStringLiteral("no new rows in %1").arg(c.refusing)));
+    }
+}
+
+TEST_F(StorageRecoveryTest, AKeptPlaceIsLetGoOnlyOnceItIsCommitted)
+{
+    // Written in a caller's transaction, a kept place was let go at the savepoint's
+    // release: the caller's rollback took it from the file and from memory.
+    DBService service(path(), QStringLiteral("1.0"));
+    BookReadRecordTable &positions = service.bookRecordTable();
+    ASSERT_TRUE(positions.save(DbTest::makeRecord("a", 1)));
+    ASSERT_TRUE(service.db()->execute(QStringLiteral("PRAGMA max_page_count = 1")));
+    EXPECT_FALSE(positions.save(DbTest::makeRecord("a", 2, QString(20000, 'x'))));
+    ASSERT_TRUE(service.db()->execute(QStringLiteral("PRAGMA max_page_count = 1073741823")));
+    service.db()->transaction([&] {
+        EXPECT_TRUE(positions.save(DbTest::makeRecord("b", 5)));
+        return false;
+    });
+    EXPECT_EQ(positions.latest("a")->chapterIndex(), 2);
+    EXPECT_EQ(positions.query("a")->chapterIndex(), 1);
+    EXPECT_TRUE(positions.save(DbTest::makeRecord("c", 3)));
+    EXPECT_EQ(positions.query("a")->chapterIndex(), 2);
+}
+
 TEST_F(StorageRecoveryTest, ADiskWithNoRoomSaysPlainlyThatStorageIsOff)
 {
     // A full disk at start kept nothing of the run, even once room came back, and
     // said "storage is off for this run" while the reader promised the place was kept.
     // With the tables made before the disk filled, the shelf changes kept meanwhile were
     // written only at a later shelf change: positions saved, then quit, lost them.
-    enum class Then { ShelfChange, PositionSave, Quit }; // once room returns
+    // Once room returned, what was kept waited for the next change or quit (a killed
+    // program lost it); a quit while still full named only the lost shelf changes.
+    enum class Then { ShelfChange, PositionSave, Quit, Nothing, QuitWhileFull };
     struct Case
     {
         const char *name;
         bool tablesAtStart;
         Then then;
+        bool heldOpen = false; // another connection keeps the file's companions meanwhile
     };
     const Case cases[] = {
         {"no tables, room returns, then a shelf change", false, Then::ShelfChange},
         {"no tables, room returns, then a position save", false, Then::PositionSave},
         {"tables, room returns, then only position saves", true, Then::PositionSave},
         {"tables, room returns, then quit", true, Then::Quit},
+        {"no tables, room returns, then nothing", false, Then::Nothing},
+        {"tables, room returns, then nothing", true, Then::Nothing},
+        {"tables, quit while still full", true, Then::QuitWhileFull},
+        {"tables held open, room returns, then nothing", true, Then::Nothing, true},
+    };
+    // The file as the next start would find it holds the run's changes.
+    const auto storedIn = [](const QString &file) {
+        try {
+            DbTest::RawDb raw(file);
+            return raw.intValue("SELECT count(*) FROM books WHERE id = 'kept'") == 1
+                && raw.intValue("SELECT count(*) FROM books WHERE id IN ('gone', 'dropped')") == 0
+                && raw.intValue("SELECT chapter_index FROM book_read_records WHERE id = 'kept'")
+                == 12
+                && raw.intValue("SELECT chapter_index FROM book_read_records WHERE id = 'other'")
+                == 4;
+        } catch (const std::exception &) {
+            return false;
+        }
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString folder = m_dir.filePath(QString::fromLatin1(c.name).replace(' ', '-'));
         const QString file = folder + QStringLiteral("/Pagorin.db");
+        std::shared_ptr<DbTest::RawDb> keeper;
         const auto shelve = [&] {
             DBService before(file, QStringLiteral("1.0"));
             before.bookTable().save(StubBook::create("shelved", "Shelved"));
             before.bookTable().save(StubBook::create("dropped", "Dropped"));
+            if (c.heldOpen) {
+                // The file then opens on the full disk, and its first write fails.
+                keeper = std::make_shared<DbTest::RawDb>(file);
+                keeper->exec("PRAGMA wal_checkpoint(TRUNCATE)");
+            }
         };
         SmallDisk disk(folder, c.tablesAtStart ? std::function<void()>(shelve) : nullptr);
+        const std::shared_ptr<void> closedBeforeUnmount(nullptr, [&](void *) { keeper.reset(); });
         if (!disk.mounted())
             GTEST_SKIP() << "a small disk needs mount rights";
         {
@@ -275,15 +381,35 @@ TEST_F(StorageRecoveryTest, ADiskWithNoRoomSaysPlainlyThatStorageIsOff)
                 << "said once, when kept: " << keptErrors.join('\n').toStdString();
             EXPECT_EQ(capture.count(LogLevel::Error, "cannot save book kept"), 1);
             // The cause: no room for the tables, or none to open the file.
-            EXPECT_TRUE(
-                keptErrors.join('\n').contains(c.tablesAtStart ? "is not open" : "disk is full"))
+            EXPECT_TRUE(keptErrors.join('\n').contains(
+                c.tablesAtStart && !c.heldOpen ? "is not open" : "disk is full"))
                 << keptErrors.join('\n').toStdString();
             EXPECT_FALSE(keptErrors.join('\n').contains("no such table"))
                 << keptErrors.join('\n').toStdString();
             EXPECT_EQ(capture.count(LogLevel::Error, "storage is off"), offLines) << "said once";
+            EXPECT_EQ(capture.count(LogLevel::Error, "will not be kept this run"), 0);
+            EXPECT_EQ(capture.count(LogLevel::Error,
+                                    "positions are kept in memory until it can be written"),
+                      c.heldOpen ? 1 : 0)
+                << keptErrors.join('\n').toStdString();
             EXPECT_EQ(capture.count(LogLevel::Info, "storage is on again"), 0);
 
+            if (c.then == Then::QuitWhileFull) {
+                service.stop();
+                const QString lost
+                    = capture.messages(LogLevel::Error).filter("quitting with").join('\n');
+                for (const char *change :
+                     {"added kept (Kept)", "removed dropped (Dropped)",
+                      "reading position of book kept at", "reading position of book other at"})
+                    EXPECT_TRUE(lost.contains(change)) << change << ": " << lost.toStdString();
+                continue;
+            }
             ASSERT_TRUE(disk.makeRoom());
+            // Stored without another call: what a killed program leaves in the file.
+            if (c.then == Then::Nothing) {
+                EXPECT_TRUE(TmwTest::waitUntil([&] { return storedIn(file); }, 20000));
+                EXPECT_EQ(capture.count(LogLevel::Info, "kept in memory to database file"), 1);
+            }
             // A file there could not be opened on the full disk: it is opened again at a
             // use after its back-off.
             if (c.then != Then::Quit) {
