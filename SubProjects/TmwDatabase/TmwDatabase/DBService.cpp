@@ -142,8 +142,8 @@ void DBService::start()
         // A disk with no room left for the first pages, say.
         TMW_LOG_ERROR(QStringLiteral("storage is off until a write succeeds: the table %1 cannot "
                                      "be created in database file %2: %3; the shelf and reading "
-                                     "positions are kept in memory and storage is tried again at "
-                                     "the next change")
+                                     "positions are kept in memory until they can be written; "
+                                     "storage is tried again on its own and at the next change")
                           .arg(missing, m_db->path(), m_db->lastError()));
         m_tablesMissing = true;
     } else if (m_inMemory) {
