@@ -307,9 +307,10 @@ void AbstractBookSourceReader::loadReaderChapter(const ReaderChapterPtr &chapter
     // this chapter) would hold them until their deadline. The preloads start again
     // below, behind it.
     if (force || !chapter->isLoaded())
-        endTextTransfers(QStringLiteral("%1 asks for chapter %2 first")
-                             .arg(description())
-                             .arg(chapter->index()));
+        endQuietly(m_textTransfers,
+                   QStringLiteral("%1 asks for chapter %2 first")
+                       .arg(description())
+                       .arg(chapter->index()));
     chapter->notice();
     loadReaderChapterStep(chapter, force);
     preloadingChapters();
@@ -437,13 +438,10 @@ void AbstractBookSourceReader::cancelTransfers()
         || std::any_of(listed.cbegin(), listed.cend(),
                        [](const ReaderChapterPtr &chapter) { return chapter->isLoading(); });
     const QString reason = QStringLiteral("%1 is no longer shown").arg(description());
-    // The list's answer comes empty and quietly: the pending position stays for the
-    // list resumeTransfers() asks for.
-    const bool notices = noticeEnabled();
-    setNoticeEnabled(false);
-    m_listTransfers.cancel(reason);
-    setNoticeEnabled(notices);
-    endTextTransfers(reason);
+    // The list's answer comes empty: the pending position stays for the list
+    // resumeTransfers() asks for.
+    endQuietly(m_listTransfers, reason);
+    endQuietly(m_textTransfers, reason);
 }
 
 void AbstractBookSourceReader::resumeTransfers()
@@ -466,7 +464,7 @@ void AbstractBookSourceReader::resumeTransfers()
         preloadingChapters();
 }
 
-void AbstractBookSourceReader::endTextTransfers(const QString &reason)
+void AbstractBookSourceReader::endQuietly(WebFetch::TransferGroup &transfers, const QString &reason)
 {
     // Quietly: the completions only settle the chapters' flags. A notice would reach the
     // managers, which save their position on every finished chapter load, and the
@@ -474,7 +472,7 @@ void AbstractBookSourceReader::endTextTransfers(const QString &reason)
     // while the owner is between dropping this reader and placing the next one).
     const bool notices = noticeEnabled();
     setNoticeEnabled(false);
-    m_textTransfers.cancel(reason);
+    transfers.cancel(reason);
     setNoticeEnabled(notices);
 }
 

@@ -178,8 +178,8 @@ private:
     // Drops the texts beyond the kept budget, least recently read first.
     void releaseDistantTexts();
     void chapterListLoaded(const QList<ReaderChapterPtr> &answer, bool force, qint64 version);
-    // Ends the running chapter-text transfers, their completions without notices.
-    void endTextTransfers(const QString &reason);
+    // Ends the group's running transfers, their completions without notices.
+    void endQuietly(WebFetch::TransferGroup &transfers, const QString &reason);
     void postChapterNotice(const QString &name, const ReaderChapterPtr &chapter);
 
     BookSourcePtr m_source;
