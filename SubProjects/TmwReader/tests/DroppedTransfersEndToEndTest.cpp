@@ -1,13 +1,17 @@
-// The readers the screen leaves behind give their connections back, offscreen, over
-// loopback HTTP against the local book service: a book whose chapter texts trickle in
-// for minutes holds all six connections the host gets; once another book (or another
-// source) is read instead, its text arrives and the server sees the left transfers hang
-// up, instead of the new requests waiting behind them until they time out.
+// The transfers nobody waits for give their connections back, offscreen, over loopback
+// HTTP against the local book service: a book whose chapter texts trickle in for minutes
+// holds all six connections the host gets. Once another book (or another source) is
+// read instead, or the reader closes, or the reader asks for a chapter of its own, what
+// follows arrives and the server sees the dropped transfers hang up, instead of the new
+// requests waiting behind them until they time out. A book's stalled sources request
+// ends with the book as well.
 #include "LocalBookService.h"
 #include "ReaderDatabase.h"
 #include "ReaderTestSupport.h"
 
+#include <TmwApi/Requests/APIBookSearchRequest.h>
 #include <TmwApi/Services/API.h>
+#include <TmwApi/Services/APIBookSearchService.h>
 #include <TmwApi/Services/Impl/APIHttpService.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
 #include <TmwReader/Reader/PagorinChapterPageViewManager.h>
@@ -21,6 +25,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -28,13 +33,14 @@ using namespace ReaderTest;
 
 namespace {
 
-// Queued requests would fail after 30 s of waiting; what follows a left book takes
-// a couple of seconds. The wait leaves room for a loaded sanitizer run on two cores.
+// Queued requests would fail after 30 s of waiting; what follows a dropped transfer
+// takes a couple of seconds. The wait leaves room for a loaded sanitizer run on two cores.
 constexpr int kArrivalMs = 20000;
 constexpr int kTimeoutMs = 30000;
 // The chapter texts and preloads one open book has running: all the host's connections.
 constexpr int kRunningTexts = 6;
 const QString kLeidianChapterPath = QStringLiteral("/index.php");
+const QString kSourcesPath = QStringLiteral("/aggregation-source/by-book");
 
 // 20 chapters on its Leidian source, and on the main service.
 BookPtr glassOrchard()
@@ -48,26 +54,24 @@ BookPtr emptyHarbour()
     return storedOn("zarazo", "tw-empty-harbour", "Empty Harbour");
 }
 
-enum class Leave { ForAnotherBook, ByClosingThenAnotherBook, ForAnotherSource };
-
-struct LeaveRow
-{
-    const char *name;
-    Leave leave;
-
-    friend void PrintTo(const LeaveRow &row, std::ostream *out) { *out << row.name; }
-};
-
-class DroppedTransfersEndToEndTest : public OnBookService<::testing::TestWithParam<LeaveRow>>
+// Over a book read with its Leidian source whose chapter texts trickle in: one byte
+// every quarter second, never idle long enough to time out, done only after the
+// two-minute deadline. Row is the table's row kind.
+template<typename Row>
+class TricklingTextsTest : public OnBookService<::testing::TestWithParam<Row>>
 {
 protected:
+    using Base = OnBookService<::testing::TestWithParam<Row>>;
+    using Base::screen;
+    using Base::service;
+    using Base::window;
+
     void SetUp() override
     {
-        // One byte of a Leidian chapter text every quarter second: never idle long enough
-        // to time out, done only after the two-minute deadline.
         service->setPathPrefix(kLeidianChapterPath, QStringLiteral("/_drip/250"));
-        OnBookService::SetUp();
+        Base::SetUp();
     }
+
     BookSourceReaderPtr currentReader() const
     {
         return screen().chapterManager() ? screen().chapterManager()->bookSourceReader() : nullptr;
@@ -80,38 +84,94 @@ protected:
                              [](const ReaderChapterPtr &chapter) { return chapter->isLoading(); });
     }
 
-    // The current reader's chapter is on the page with its text.
+    // Opens the book; returns once its first chapter and the preloads trickle in, each on
+    // a connection of its own (a request may still wait in the client for a while after
+    // its chapter says it loads), and its first chapter's pages are in place.
+    BookSourceReaderPtr readTrickling(const BookPtr &book)
+    {
+        window->readBook(book);
+        const bool trickling = TmwTest::waitUntil(
+            [&] {
+                const BookSourceReaderPtr reader = currentReader();
+                return reader && loadingTexts(reader) == kRunningTexts
+                    && service->dripping() == kRunningTexts && screen().viewManager()
+                    && !screen().viewTransition()->isTransitioning();
+            },
+            kTimeoutMs);
+        EXPECT_TRUE(trickling) << "dripping: " << service->dripping();
+        const BookSourceReaderPtr reader = currentReader();
+        EXPECT_TRUE(reader && reader->source()->source() == QLatin1String("leidian"));
+        return trickling ? reader : nullptr;
+    }
+
+    // The current reader's current chapter is on the page with its text.
     bool waitForText(int timeoutMs) const
     {
         return TmwTest::waitUntil(
             [&] {
                 const auto pages = std::dynamic_pointer_cast<PagorinChapterPageViewManager>(
                     screen().viewManager());
-                return pages && pages->sourceReader() == currentReader()
+                const BookSourceReaderPtr reader = currentReader();
+                return pages && reader && pages->sourceReader() == reader
+                    && pages->readerChapter() == reader->currentChapter()
                     && pages->readerChapter()->isLoaded() && pages->pageCount() > 0
                     && !screen().viewTransition()->isTransitioning();
             },
             timeoutMs);
     }
+
+    // What follows arrived, and the dropped transfers hung up and answered.
+    void expectTextAndHangUps(const BookSourceReaderPtr &dropped)
+    {
+        EXPECT_TRUE(waitForText(kArrivalMs)) << "the text that follows arrived";
+        EXPECT_EQ(screen().loadFailure(), PagorinViewController::LoadFailure::None);
+        EXPECT_TRUE(
+            TmwTest::waitUntil([&] { return service->hangUps() == kRunningTexts; }, kArrivalMs))
+            << "hang-ups: " << service->hangUps();
+        EXPECT_TRUE(TmwTest::waitUntil([&] { return loadingTexts(dropped) == 0; }, kArrivalMs))
+            << "every dropped transfer has answered";
+    }
 };
+
+enum class Leave {
+    ForAnotherBook,
+    ByClosingThenAnotherBook,
+    ForAnotherSource,
+    // A search on the shelf meanwhile, on the same host; then the book opens again.
+    ByClosingThenReopening,
+    // Six books whose sources requests stall, then a healthy one.
+    ForBooksWhoseSourcesStall,
+};
+
+struct LeaveRow
+{
+    const char *name;
+    Leave leave;
+
+    friend void PrintTo(const LeaveRow &row, std::ostream *out) { *out << row.name; }
+};
+
+using DroppedTransfersEndToEndTest = TricklingTextsTest<LeaveRow>;
+
+// A search as the shelf makes it, on the service the chapters come from; its books once
+// it has answered.
+std::shared_ptr<std::optional<QList<BookPtr>>> search(const QString &text)
+{
+    // Shared: the answer may come after the test has given up on it.
+    auto answer = std::make_shared<std::optional<QList<BookPtr>>>();
+    API::instance().searchService().requestSearchBooks(
+        APIBookSearchRequest().search(text),
+        [answer](const QList<BookPtr> &books) { *answer = books; });
+    return answer;
+}
 
 } // namespace
 
 TEST_P(DroppedTransfersEndToEndTest, WhatFollowsArrivesAndTheLeftTransfersHangUp)
 {
-    // Read with its Leidian source: the first chapter and its preloads trickle in, each
-    // on a connection of its own (a request may still wait in the client for a while
-    // after its chapter says it loads).
-    window->readBook(glassOrchard());
-    ASSERT_TRUE(TmwTest::waitUntil(
-        [&] {
-            const BookSourceReaderPtr reader = currentReader();
-            return reader && loadingTexts(reader) == kRunningTexts
-                && service->dripping() == kRunningTexts;
-        },
-        kTimeoutMs));
-    const BookSourceReaderPtr left = currentReader();
-    ASSERT_EQ(left->source()->source(), QStringLiteral("leidian"));
+    const BookPtr read = glassOrchard();
+    const BookSourceReaderPtr left = readTrickling(read);
+    ASSERT_TRUE(left);
 
     switch (GetParam().leave) {
     case Leave::ForAnotherBook:
@@ -133,19 +193,96 @@ TEST_P(DroppedTransfersEndToEndTest, WhatFollowsArrivesAndTheLeftTransfersHangUp
         (*main)->fromRecord(BookReadRecord());
         break;
     }
+    case Leave::ByClosingThenReopening: {
+        window->close();
+        const auto found = search(QStringLiteral("Glass"));
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return found->has_value(); }, kArrivalMs))
+            << "the search answered";
+        EXPECT_FALSE(found->value().isEmpty()) << "the search found the book";
+        // The host is healthy again; the chapter on screen loads again.
+        service->setPathPrefix(kLeidianChapterPath, QString());
+        ASSERT_TRUE(TmwTest::showOffscreen(window->window(), {1000, 780}));
+        window->readBook(read);
+        break;
+    }
+    case Leave::ForBooksWhoseSourcesStall:
+        // Headers, then nothing: each request holds its connection until its 30 s timeout.
+        service->setPathPrefix(kSourcesPath, QStringLiteral("/_drip/60000"));
+        for (int opened = 1; opened <= kRunningTexts; ++opened) {
+            window->readBook(book(QStringLiteral("tw-stalled-%1").arg(opened),
+                                  QStringLiteral("Stalled %1").arg(opened)));
+            // The left chapter texts have hung up: what drips is the sources requests.
+            ASSERT_TRUE(TmwTest::waitUntil(
+                [&] {
+                    return service->hangUps() == kRunningTexts && service->dripping() == opened;
+                },
+                kTimeoutMs))
+                << "sources requests at the service: " << service->dripping();
+        }
+        service->setPathPrefix(kSourcesPath, QString());
+        window->readBook(emptyHarbour());
+        break;
     }
 
-    EXPECT_TRUE(waitForText(kArrivalMs)) << "the text that follows arrived";
-    EXPECT_NE(currentReader(), left);
-    EXPECT_EQ(screen().loadFailure(), PagorinViewController::LoadFailure::None);
-    EXPECT_TRUE(TmwTest::waitUntil([&] { return service->hangUps() == kRunningTexts; }, kArrivalMs))
-        << "hang-ups: " << service->hangUps();
-    EXPECT_EQ(loadingTexts(left), 0) << "every left transfer has answered";
+    expectTextAndHangUps(left);
+    if (GetParam().leave == Leave::ByClosingThenReopening)
+        EXPECT_EQ(currentReader(), left) << "the book reads on where it was";
+    else
+        EXPECT_NE(currentReader(), left);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Leaving, DroppedTransfersEndToEndTest,
     ::testing::Values(LeaveRow {"ForAnotherBook", Leave::ForAnotherBook},
                       LeaveRow {"ByClosingThenAnotherBook", Leave::ByClosingThenAnotherBook},
-                      LeaveRow {"ForAnotherSource", Leave::ForAnotherSource}),
+                      LeaveRow {"ForAnotherSource", Leave::ForAnotherSource},
+                      LeaveRow {"ByClosingThenReopening", Leave::ByClosingThenReopening},
+                      LeaveRow {"ForBooksWhoseSourcesStall", Leave::ForBooksWhoseSourcesStall}),
     [](const ::testing::TestParamInfo<LeaveRow> &info) { return std::string(info.param.name); });
+
+namespace {
+
+// How the reader asks for a chapter of the same book.
+enum class Ask { Reload, NextChapter };
+
+struct AskRow
+{
+    const char *name;
+    Ask ask;
+
+    friend void PrintTo(const AskRow &row, std::ostream *out) { *out << row.name; }
+};
+
+using ChapterAskedForEndToEndTest = TricklingTextsTest<AskRow>;
+
+} // namespace
+
+// The chapter asked for does not wait behind the book's own trickling texts: they end
+// before it is requested, and it arrives once the host is healthy again.
+TEST_P(ChapterAskedForEndToEndTest, ArrivesBeforeTheBooksOwnTricklingTexts)
+{
+    const BookSourceReaderPtr reader = readTrickling(glassOrchard());
+    ASSERT_TRUE(reader);
+    const ReaderChapterPtr first = reader->currentChapter();
+    service->setPathPrefix(kLeidianChapterPath, QString());
+
+    switch (GetParam().ask) {
+    case Ask::Reload:
+        screen().refreshChapter();
+        break;
+    case Ask::NextChapter:
+        screen().nextChapter();
+        break;
+    }
+
+    expectTextAndHangUps(reader);
+    EXPECT_EQ(currentReader(), reader);
+    EXPECT_EQ(reader->currentChapter() == first, GetParam().ask == Ask::Reload);
+}
+
+INSTANTIATE_TEST_SUITE_P(Asking, ChapterAskedForEndToEndTest,
+                         ::testing::Values(AskRow {"Reload", Ask::Reload},
+                                           AskRow {"NextChapter", Ask::NextChapter}),
+                         [](const ::testing::TestParamInfo<AskRow> &info) {
+                             return std::string(info.param.name);
+                         });

@@ -107,9 +107,47 @@ void PagorinChapterManager::loadBookSources(bool force)
     if (!m_isLoadReadRecord && !m_earlyLookup)
         m_earlyLookup = lookUpReadRecord(m_book->id());
     const std::shared_ptr<PagorinChapterManager> self = shared_from_this();
+    ++m_sourcesInFlight;
+    // The request is one of the book's transfers: it ends with them.
+    const WebFetch::TransferGroup::Scope transfers(m_transfers);
     API::instance().chapterService().requestBookSources(
-        m_book,
-        [self](const QList<BookSourcePtr> &sources) { self->bookSourcesCallback(sources); });
+        m_book, [self, cuts = m_cuts](const QList<BookSourcePtr> &sources) {
+            // Cut: no readers from an answer that is none; resumeTransfers() asks again.
+            if (cuts != self->m_cuts)
+                return;
+            --self->m_sourcesInFlight;
+            self->bookSourcesCallback(sources);
+        });
+}
+
+void PagorinChapterManager::cancelTransfers()
+{
+    TMW_ASSERT_GUI_THREAD();
+    if (m_sourcesInFlight > 0)
+        m_sourcesCut = true;
+    m_sourcesInFlight = 0;
+    ++m_cuts;
+    m_transfers.cancel(QStringLiteral("the book %1 is no longer read").arg(m_book->id()));
+    // A copy: the completions run inside the calls.
+    QList<BookSourceReaderPtr> readers = m_bookSourceReaders;
+    if (m_bookSourceReader && !readers.contains(m_bookSourceReader))
+        readers.append(m_bookSourceReader);
+    for (const BookSourceReaderPtr &reader : readers) {
+        if (reader)
+            reader->cancelTransfers();
+    }
+}
+
+void PagorinChapterManager::resumeTransfers()
+{
+    TMW_ASSERT_GUI_THREAD();
+    if (std::exchange(m_sourcesCut, false) && m_bookSourceReaders.isEmpty()) {
+        // Its answer restores the position, as at the opening.
+        loadBookSources(false);
+        return;
+    }
+    if (const BookSourceReaderPtr current = m_bookSourceReader)
+        current->resumeTransfers();
 }
 
 void PagorinChapterManager::bookSourcesCallback(const QList<BookSourcePtr> &sources)

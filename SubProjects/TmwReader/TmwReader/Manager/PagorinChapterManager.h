@@ -4,6 +4,7 @@
 #include <TmwCore/Models/BookReadRecord.h>
 #include <TmwCore/Models/BookSource.h>
 #include <TmwCore/Notifications/NotificationObserver.h>
+#include <TmwCore/Utils/WebFetch.h>
 #include <TmwReader/Source/BookSourceReader.h>
 
 #include <QList>
@@ -20,10 +21,12 @@
 // reader stands on a chapter of its own list).
 //
 // Shared (create()); every sources request and the position restore hold the manager
-// until they have answered. GUI thread only; the position lookup alone runs on a
-// background queue and reads nothing but the database. The first sources request
-// starts the lookup, so that it is done by the time the sources arrive; the restore
-// takes its answer unless a position was saved meanwhile (then it looks again).
+// until they have answered. cancelTransfers() ends the book's running transfers (its
+// sources request and its readers') once nobody reads the book: another book opened,
+// or the reader closed; resumeTransfers() loads again what that cut. GUI thread only; the position
+// lookup alone runs on a background queue and reads nothing but the database. The first sources
+// request starts the lookup, so that it is done by the time the sources arrive; the restore takes
+// its answer unless a position was saved meanwhile (then it looks again).
 class PagorinChapterManager final : public std::enable_shared_from_this<PagorinChapterManager>
 {
     // Managers are made only through create() (requests hold them shared).
@@ -74,6 +77,15 @@ public:
 
     // Asks the book service for the sources; unforced, only while there are no readers.
     void loadBookSources(bool force = false);
+    // Ends the sources request and every reader's running transfers at once, without
+    // notices: a cut sources request's answer changes nothing. For a book nobody reads:
+    // its stalled or trickling transfers would hold the host's connections (six a host,
+    // the shelf's requests among them on a shared host) until their deadline.
+    void cancelTransfers();
+    // The book is read again: asks for the sources again when their request was cut
+    // before any arrived, else has the current reader load again what was cut (the
+    // chapter on screen included; BookSourceReader::resumeTransfers()).
+    void resumeTransfers();
     // Starts the one position restore of this manager.
     void requireRequestBookChapterList();
     // Stores the current reader's position with the present time. Without a current
@@ -121,6 +133,12 @@ private:
     // The reader the restore fell back to while a stored position named a source no
     // reader took; set until that reader moves on or a source is picked.
     BookSourceReaderPtr m_fallbackReader;
+    // The web transfers of the sources requests.
+    WebFetch::TransferGroup m_transfers;
+    // Sources requests not answered yet; cancelTransfers() calls; whether one was cut.
+    int m_sourcesInFlight = 0;
+    quint64 m_cuts = 0;
+    bool m_sourcesCut = false;
     NotificationObserver m_observer; // last: its registrations go first
 };
 

@@ -122,6 +122,8 @@ void PagorinViewController::readBook(const BookPtr &book)
         return;
     if (m_chapterManager && m_chapterManager->book()
         && m_chapterManager->book()->id() == book->id()) {
+        // Back after the reader closed: what the close cut loads again.
+        m_chapterManager->resumeTransfers();
         reloadFailedChapterList();
         return;
     }
@@ -143,17 +145,14 @@ void PagorinViewController::readBook(const BookPtr &book)
     m_opening = true;
     if (PagorinView *view = readerView())
         view->startLoading();
-    // The previous book's readers go with its manager. Their running transfers end once
+    // The previous book's transfers (its sources request and its readers') end once
     // this book's manager is in place, so that their failing completions change nothing
     // here, and give their connections back to this book's requests (a host has only
     // six; a stalled one would hold its connection until its deadline).
-    const QList<BookSourceReaderPtr> dropped
-        = m_chapterManager ? m_chapterManager->bookSourceReaders() : QList<BookSourceReaderPtr>();
+    const PagorinChapterManagerPtr dropped = m_chapterManager;
     setChapterManager(PagorinChapterManager::create(book));
-    for (const BookSourceReaderPtr &reader : dropped) {
-        if (reader)
-            reader->cancelTransfers();
-    }
+    if (dropped)
+        dropped->cancelTransfers();
     m_chapterManager->loadBookSources(false);
 }
 

@@ -78,9 +78,10 @@ public:
     std::shared_ptr<PagorinChapterViewManager> viewManager() const { return m_viewManager; }
     PagorinChapterViewTransition *viewTransition() const { return m_viewTransition.get(); }
 
-    // Opens a book: the book already open changes nothing; another drops the shown
-    // pages and the previous book's readers (their running transfers end) at once and
-    // starts loading the new book's sources.
+    // Opens a book: the book already open loads again what closing the reader cut (see
+    // PagorinChapterManager::resumeTransfers()); another drops the shown pages and the
+    // previous book's readers (its running transfers end) at once and starts loading
+    // the new book's sources.
     void readBook(const BookPtr &book);
 
     // Shows the chapter with the current reader, sliding in from the direction.

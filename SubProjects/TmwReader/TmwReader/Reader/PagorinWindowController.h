@@ -39,7 +39,8 @@ public:
     // Opens the book in the reader screen; before loadWindow() it is refused (logged).
     void readBook(const BookPtr &book);
 
-    // The window is about to close: tells the delegate, when there still is one.
+    // The window is about to close: the open book's running transfers end, then the
+    // delegate is told, when there still is one.
     void windowWillClose();
 
 private:

@@ -9,6 +9,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -301,6 +302,15 @@ void AbstractBookSourceReader::loadReaderChapter(const ReaderChapterPtr &chapter
         return;
     }
     setChapterIndex(chapter->index());
+    // The chapter asked for never waits behind this reader's own older transfers: a
+    // host gives only six connections, and trickling preloads (or an earlier try of
+    // this chapter) would hold them until their deadline. The preloads start again
+    // below, behind it.
+    if (force || !chapter->isLoaded())
+        endQuietly(m_textTransfers,
+                   QStringLiteral("%1 asks for chapter %2 first")
+                       .arg(description())
+                       .arg(chapter->index()));
     chapter->notice();
     loadReaderChapterStep(chapter, force);
     preloadingChapters();
@@ -384,7 +394,7 @@ void AbstractBookSourceReader::loadReaderChapterStep(const ReaderChapterPtr &cha
     }
     chapter->loading();
     touchText(chapter);
-    const WebFetch::TransferGroup::Scope transfers(m_transfers);
+    const WebFetch::TransferGroup::Scope transfers(m_textTransfers);
     apiLoadChapter(chapter, [self, chapter] {
         chapter->loaded();
         TMW_LOG_DEBUG(QStringLiteral("chapter loaded.[title:") + chapter->title()
@@ -420,12 +430,49 @@ void AbstractBookSourceReader::apiLoadChapter(const ReaderChapterPtr &, ChapterC
 void AbstractBookSourceReader::cancelTransfers()
 {
     TMW_ASSERT_GUI_THREAD();
+    const ReaderChapterPtr current = currentChapter();
+    const QList<ReaderChapterPtr> listed = chapters();
+    m_listCut = m_listCut || m_listInFlight;
+    m_currentTextCut = m_currentTextCut || (current && current->isLoading());
+    m_textsCut = m_textsCut
+        || std::any_of(listed.cbegin(), listed.cend(),
+                       [](const ReaderChapterPtr &chapter) { return chapter->isLoading(); });
+    const QString reason = QStringLiteral("%1 is no longer shown").arg(description());
+    // The list's answer comes empty: the pending position stays for the list
+    // resumeTransfers() asks for.
+    endQuietly(m_listTransfers, reason);
+    endQuietly(m_textTransfers, reason);
+}
+
+void AbstractBookSourceReader::resumeTransfers()
+{
+    TMW_ASSERT_GUI_THREAD();
+    const bool listCut = std::exchange(m_listCut, false);
+    const bool currentTextCut = std::exchange(m_currentTextCut, false);
+    const bool textsCut = std::exchange(m_textsCut, false);
+    if (listCut && chapters().isEmpty()) {
+        // Its answer requests the chapter of the pending position.
+        loadReaderChapterList(false);
+        return;
+    }
+    const ReaderChapterPtr current = currentChapter();
+    if (!current || isRecordPending())
+        return;
+    if (currentTextCut && !current->isLoaded() && !current->isLoading())
+        loadReaderChapter(current, false); // the preloads follow it
+    else if (textsCut)
+        preloadingChapters();
+}
+
+void AbstractBookSourceReader::endQuietly(WebFetch::TransferGroup &transfers, const QString &reason)
+{
     // Quietly: the completions only settle the chapters' flags. A notice would reach the
-    // managers, which save their position on every finished chapter load, while the
-    // owner is still between dropping this reader and placing the next one.
+    // managers, which save their position on every finished chapter load, and the
+    // screen, which would call the chapter failed while it is being asked for again (or
+    // while the owner is between dropping this reader and placing the next one).
     const bool notices = noticeEnabled();
     setNoticeEnabled(false);
-    m_transfers.cancel(QStringLiteral("%1 is no longer shown").arg(description()));
+    transfers.cancel(reason);
     setNoticeEnabled(notices);
 }
 
@@ -477,7 +524,8 @@ void AbstractBookSourceReader::loadReaderChapterList(bool force)
     }
     const qint64 version = ++m_chapterListLoadingVersion;
     noticeChapterListWillLoading();
-    const WebFetch::TransferGroup::Scope transfers(m_transfers);
+    m_listInFlight = true;
+    const WebFetch::TransferGroup::Scope transfers(m_listTransfers);
     apiLoadChapterList([self, force, version](const QList<ReaderChapterPtr> &answer) {
         self->chapterListLoaded(answer, force, version);
     });
@@ -494,6 +542,7 @@ void AbstractBookSourceReader::chapterListLoaded(const QList<ReaderChapterPtr> &
                             .arg(m_chapterListLoadingVersion));
         return;
     }
+    m_listInFlight = false;
     TMW_LOG_DEBUG(
         QStringLiteral("found chapter-count:%1, version:%2").arg(answer.size()).arg(version));
     chapterListCallback(answer);

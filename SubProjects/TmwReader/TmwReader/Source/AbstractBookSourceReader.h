@@ -23,7 +23,8 @@
 //
 // Every fetch's completion holds the reader (and the chapter) until the service
 // calls it, so a reader dropped by its owner lives until its fetches have answered;
-// cancelTransfers() has the web transfers among them answer at once.
+// cancelTransfers() has the web transfers among them answer at once. A chapter text
+// that has to be fetched for display ends the other chapter-text transfers first.
 // GUI thread only.
 class AbstractBookSourceReader :
     public BookSourceReader,
@@ -113,6 +114,7 @@ public:
     // Ends the web transfers the two fetch hooks started and that still run; their
     // completions post no notices.
     void cancelTransfers() override;
+    void resumeTransfers() override;
 
     // List and moving.
     bool hasPreviousChapter() const override;
@@ -176,6 +178,8 @@ private:
     // Drops the texts beyond the kept budget, least recently read first.
     void releaseDistantTexts();
     void chapterListLoaded(const QList<ReaderChapterPtr> &answer, bool force, qint64 version);
+    // Ends the group's running transfers, their completions without notices.
+    void endQuietly(WebFetch::TransferGroup &transfers, const QString &reason);
     void postChapterNotice(const QString &name, const ReaderChapterPtr &chapter);
 
     BookSourcePtr m_source;
@@ -192,8 +196,17 @@ private:
     // The chapters this reader fetched a text for and may still hold it, least recently
     // read first: the release walks these, not the whole list.
     std::vector<std::weak_ptr<ReaderChapter>> m_textRecency;
-    // The web transfers of the fetch hooks.
-    WebFetch::TransferGroup m_transfers;
+    // The web transfers of the fetch hooks: the list's apart, for a chapter asked for
+    // ends only the texts'.
+    WebFetch::TransferGroup m_listTransfers;
+    WebFetch::TransferGroup m_textTransfers;
+    // The newest list load has not answered yet.
+    bool m_listInFlight = false;
+    // What cancelTransfers() cut, for resumeTransfers(): the list load, the current
+    // chapter's text, any text.
+    bool m_listCut = false;
+    bool m_currentTextCut = false;
+    bool m_textsCut = false;
     const char *m_className;
 };
 

@@ -8,6 +8,8 @@
 
 #include <QByteArray>
 
+#include <utility>
+
 BookSecondarySourceReader::BookSecondarySourceReader(ConstructionKey, BookPtr book,
                                                      const char *className)
     : m_customSource(CustomReaderBookSource::create())
@@ -135,6 +137,11 @@ void BookSecondarySourceReader::setBookSourceReaders(const QList<BookSourceReade
 void BookSecondarySourceReader::cancelTransfers()
 {
     TMW_ASSERT_GUI_THREAD();
+    if (m_sourcesInFlight > 0)
+        m_sourcesCut = true;
+    m_sourcesInFlight = 0;
+    ++m_cuts;
+    m_transfers.cancel(QStringLiteral("%1 is no longer shown").arg(description()));
     QList<BookSourceReaderPtr> readers = bookSourceReaders();
     if (!readers.contains(bookSourceReader()))
         readers.append(bookSourceReader());
@@ -142,6 +149,17 @@ void BookSecondarySourceReader::cancelTransfers()
         if (reader)
             reader->cancelTransfers();
     }
+}
+
+void BookSecondarySourceReader::resumeTransfers()
+{
+    TMW_ASSERT_GUI_THREAD();
+    if (std::exchange(m_sourcesCut, false) && bookSourceReaders().isEmpty()) {
+        // Its answer applies the pending position.
+        loadSecondaryBookSources(false);
+        return;
+    }
+    bookSourceReader()->resumeTransfers();
 }
 
 bool BookSecondarySourceReader::hasSourceReader(const BookSourceReader *reader) const
@@ -173,7 +191,13 @@ void BookSecondarySourceReader::loadSecondaryBookSources(bool force)
         return;
     noticeSecondaryBookSourcesWillLoading();
     const std::shared_ptr<BookSecondarySourceReader> self = shared_from_this();
-    apiLoadSecondaryBookSources([self] {
+    ++m_sourcesInFlight;
+    const WebFetch::TransferGroup::Scope transfers(m_transfers);
+    apiLoadSecondaryBookSources([self, cuts = m_cuts] {
+        // Cut: the list stays as it was, and the position pending, for resumeTransfers().
+        if (cuts != self->m_cuts)
+            return;
+        --self->m_sourcesInFlight;
         self->noticeSecondaryBookSourcesDidLoaded();
         self->requestChapterListFromRecord();
     });

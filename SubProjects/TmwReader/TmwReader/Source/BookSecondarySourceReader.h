@@ -1,5 +1,6 @@
 #pragma once
 
+#include <TmwCore/Utils/WebFetch.h>
 #include <TmwReader/Source/BookSourceReader.h>
 #include <TmwReader/Source/CustomReaderBookSource.h>
 
@@ -76,8 +77,12 @@ public:
     virtual QList<BookSourceReaderPtr> bookSourceReaders() const;
     virtual void setBookSourceReaders(const QList<BookSourceReaderPtr> &readers);
 
-    // The per-site readers' (and the selected one's) transfers end.
+    // The source-list request and the per-site readers' (and the selected one's)
+    // transfers end; a cut source list's answer changes nothing.
     void cancelTransfers() override;
+    // The source list again when its request was cut before any arrived, else the
+    // selected reader's.
+    void resumeTransfers() override;
 
     // Whether a listed reader equals the given one (a listed container is asked
     // whether it holds it). The selected reader counts only when it is listed.
@@ -152,6 +157,12 @@ private:
     QList<BookSourceReaderPtr> m_bookSourceReaders;
     QString m_requestChapterSource;
     qint64 m_requestChapterIndex = -1;
+    // The web transfers of the source-list requests.
+    WebFetch::TransferGroup m_transfers;
+    // Source-list requests not answered yet; cancelTransfers() calls; whether one was cut.
+    int m_sourcesInFlight = 0;
+    quint64 m_cuts = 0;
+    bool m_sourcesCut = false;
     const char *m_className;
 };
 

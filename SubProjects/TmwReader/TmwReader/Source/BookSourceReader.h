@@ -49,7 +49,8 @@ public:
     virtual QList<ReaderChapterPtr> chapters() const = 0;
     virtual qint64 chapterIndex() const = 0;
 
-    // Loads the chapter for display (force: fetch again even when loaded).
+    // Loads the chapter for display (force: fetch again even when loaded). A text that
+    // has to be fetched goes first: the reader's other chapter-text transfers end before.
     virtual void loadReaderChapter(const ReaderChapterPtr &chapter, bool force) = 0;
     // Loads the chapter list (force: fetch even when a list is present).
     virtual void loadReaderChapterList(bool force) = 0;
@@ -71,6 +72,10 @@ public:
     // its owner no longer shows: a stalled transfer would otherwise hold one of the
     // host's connections until its deadline.
     virtual void cancelTransfers() { }
+    // Loads again what cancelTransfers() cut while the reader is current: its chapter
+    // list, else its current chapter's text (announced as a load asked for) or the
+    // preloads. Nothing was cut: nothing changes.
+    virtual void resumeTransfers() { }
 
     // Same kind of source, same site-side book id, same book (see each class).
     virtual bool equals(const BookSourceReader *other) const = 0;
