@@ -101,6 +101,20 @@ TEST_F(FixtureCatalogue, SearchesReadTheirOwnFixtures)
     EXPECT_EQ(random[0], random[2]);
     EXPECT_TRUE(random[1]->id().isEmpty());
     EXPECT_EQ(fuzzy[0], BookCacheService::instance().book(QStringLiteral("f1")));
+
+    // The search's result fails only when the fixture cannot be read.
+    APIBookSearchService::SearchResult result;
+    const auto keepResult
+        = [&](const APIBookSearchService::SearchResult &r) { result = r, ++calls; };
+    service.requestSearchResult(APIBookSearchRequest().search("anything"), keepResult);
+    ASSERT_TRUE(settles(5));
+    EXPECT_FALSE(result.failed);
+    EXPECT_EQ(ids(result.books), ids(fuzzy));
+    ASSERT_TRUE(QFile::remove(folder.filePath(QStringLiteral("fuzzy-search.json"))));
+    service.requestSearchResult(APIBookSearchRequest().search("anything"), keepResult);
+    ASSERT_TRUE(settles(6));
+    EXPECT_TRUE(result.failed);
+    EXPECT_TRUE(result.books.isEmpty());
 }
 
 TEST_F(FixtureCatalogue, CommentsAppendEveryTimeAndMissingBestCommentsKeepTheList)

@@ -46,6 +46,14 @@ Search the catalogue above and open a book to put it on the shelf.</translation>
         <source>No books found for %1.</source>
         <translation>No books found for %1.</translation>
     </message>
+    <message id="ShelfSearchFailedFor">
+        <source>Search for %1 failed</source>
+        <translation>Search for %1 failed</translation>
+    </message>
+    <message id="ShelfSearchFailed">
+        <source>The search failed. Check the connection and press Return to try again.</source>
+        <translation>The search failed. Check the connection and press Return to try again.</translation>
+    </message>
     <message id="ShelfBackToShelf">
         <source>Back to Shelf</source>
         <translation>Back to Shelf</translation>

@@ -62,18 +62,22 @@ void ShelfViewController::search(const QString &text)
     }
     m_searchText = query;
     m_searching = true;
+    m_searchFailed = false;
     const quint64 generation = ++m_searchGeneration;
     m_resultModel->setBooks({});
     showResults();
     APIBookSearchRequest request;
     request.search(query);
     QPointer<ShelfViewController> guard(this);
-    API::instance().searchService().requestSearchBooks(
-        request, [guard, generation](const QList<BookPtr> &books) {
+    // The result rather than the bare list: a failed request must not read as a search
+    // that found nothing.
+    API::instance().searchService().requestSearchResult(
+        request, [guard, generation](const APIBookSearchService::SearchResult &result) {
             if (!guard || generation != guard->m_searchGeneration)
                 return;
             guard->m_searching = false;
-            guard->m_resultModel->setBooks(books);
+            guard->m_searchFailed = result.failed;
+            guard->m_resultModel->setBooks(result.books);
             guard->showResults();
         });
 }
@@ -82,6 +86,7 @@ void ShelfViewController::clearSearch()
 {
     ++m_searchGeneration;
     m_searching = false;
+    m_searchFailed = false;
     m_searchText.clear();
     m_resultModel->setBooks({});
     if (isViewLoaded()) {
@@ -152,13 +157,21 @@ void ShelfViewController::showResults()
         return;
     ShelfView *view = shelfView();
     const QString quoted = QStringLiteral("\u201C%1\u201D").arg(m_searchText);
-    view->showList(
-        ShelfView::Mode::Results, m_resultModel,
-        m_searching
-            ? qtTrId("ShelfSearchingFor").arg(quoted)
-            : qtTrId("ShelfResultsFor").arg(quoted, QString::number(m_resultModel->rowCount())));
-    view->setEmptyText(m_searching ? qtTrId("ShelfSearching")
-                                   : qtTrId("ShelfNoResults").arg(quoted));
+    QString heading;
+    QString emptyText;
+    if (m_searching) {
+        heading = qtTrId("ShelfSearchingFor").arg(quoted);
+        emptyText = qtTrId("ShelfSearching");
+    } else if (m_searchFailed) {
+        // No count: a failed search found neither books nor their absence.
+        heading = qtTrId("ShelfSearchFailedFor").arg(quoted);
+        emptyText = qtTrId("ShelfSearchFailed");
+    } else {
+        heading = qtTrId("ShelfResultsFor").arg(quoted, QString::number(m_resultModel->rowCount()));
+        emptyText = qtTrId("ShelfNoResults").arg(quoted);
+    }
+    view->showList(ShelfView::Mode::Results, m_resultModel, heading);
+    view->setEmptyText(emptyText);
     view->setSearching(m_searching);
     if (!m_searching && m_resultModel->rowCount() > 0 && view->listView()->currentIndex().row() < 0)
         view->listView()->setCurrentIndex(m_resultModel->index(0, 0));

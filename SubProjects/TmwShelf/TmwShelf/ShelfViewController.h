@@ -33,7 +33,8 @@ public:
 
     // Reads the shelf table again and shows the shelf (a running search's list stays).
     void reloadShelf();
-    // Asks the catalogue for the text and shows its answer when it comes.
+    // Asks the catalogue for the text and shows its answer when it comes; a request that
+    // fails says so instead of showing an empty result.
     void search(const QString &text);
     // Back to the shelf list; a late answer of the dropped search is ignored.
     void clearSearch();
@@ -64,4 +65,5 @@ private:
     QString m_openedBookId;
     quint64 m_searchGeneration = 0;
     bool m_searching = false;
+    bool m_searchFailed = false; // the latest search's request failed
 };

@@ -7,22 +7,16 @@
 #include <TmwShelf/ShelfView.h>
 #include <TmwShelf/ShelfViewController.h>
 
-#include <TmwApi/Models/APISerializableConverter.h>
-#include <TmwApi/Services/API.h>
-#include <TmwApi/Services/Impl/APIHttpService.h>
-#include <TmwCore/Models/ModelSerializable.h>
 #include <TmwCore/QxViews/QxImageView.h>
 #include <TmwCore/Services/BookCacher.h>
-#include <TmwDatabase/DBService.h>
 
-#include "book-service/BookService.h"
+#include "ShelfOnBookService.h"
 #include "support/TestSupport.h"
 #include "support/WidgetTesting.h"
 
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -32,33 +26,9 @@ namespace {
 
 constexpr int kTimeoutMs = 30000;
 
-class ShelfCoversTest : public ::testing::Test
+class ShelfCoversTest : public ShelfOnBookService<::testing::Test>
 {
 protected:
-    void SetUp() override
-    {
-        ModelSerializable::setConverter(std::make_shared<APISerializableConverter>());
-        QString error;
-        ASSERT_TRUE(service.load(&error)) << error.toStdString();
-        ASSERT_GT(service.start(0), 0);
-        API::setHostsForTesting(service.baseUrl());
-        API::setInstanceForTesting(std::make_shared<APIHttpService>());
-        db = std::make_unique<DBService>(dir.filePath(QStringLiteral("Pagorin.db")));
-        controller = std::make_shared<ShelfViewController>();
-        controller->setBookTable(&db->bookTable());
-        controller->setOpenBookHandler([](const BookPtr &) {});
-        controller->reloadShelf();
-        view = controller->shelfView();
-        ASSERT_TRUE(TmwTest::showOffscreen(view, QSize(1000, 780)));
-    }
-
-    void TearDown() override
-    {
-        controller.reset();
-        API::setInstanceForTesting(nullptr);
-        API::setHostsForTesting(QString());
-    }
-
     // The cover view of the shown list's row for the book, or null.
     QxImageView *cover(const QString &bookId) const
     {
@@ -68,12 +38,6 @@ protected:
             = qobject_cast<ShelfCoverView *>(view->listView()->indexWidget(model->index(row, 0)));
         return widget ? widget->imageView() : nullptr;
     }
-
-    BookService service {BookService::Options {}};
-    QTemporaryDir dir;
-    std::unique_ptr<DBService> db;
-    std::shared_ptr<ShelfViewController> controller;
-    ShelfView *view = nullptr;
 };
 
 } // namespace

@@ -44,7 +44,7 @@ QByteArray searchReply(const QStringList &titles)
 }
 
 // A catalogue answering "/book/fuzzy-search?query=<text>": "slow …" after 400 ms,
-// "broken" with a server error, anything else at once with one book titled after it.
+// "none" with no book, anything else at once with one book titled after it.
 class ShelfViewControllerTest : public ::testing::Test
 {
 protected:
@@ -59,8 +59,8 @@ protected:
                 const QUrlQuery query(target.mid(target.indexOf(QLatin1Char('?')) + 1));
                 const QString text
                     = query.queryItemValue(QStringLiteral("query"), QUrl::FullyDecoded);
-                if (text == QLatin1String("broken"))
-                    return TmwTest::Reply::json("{}", 500);
+                if (text == QLatin1String("none"))
+                    return TmwTest::Reply::json(searchReply({}));
                 TmwTest::Reply reply = TmwTest::Reply::json(searchReply({text}));
                 if (text.startsWith(QLatin1String("slow")))
                     reply.delayMs = 400;
@@ -239,10 +239,9 @@ TEST_F(ShelfViewControllerTest, EveryTextReadsInEnglish)
               QStringLiteral("Results for \u201Cslow one\u201D (1)"));
     m_controller->openResult(0);
 
-    typeSearch(QStringLiteral("broken"));
+    typeSearch(QStringLiteral("none"));
     ASSERT_TRUE(waitForResults(0));
-    EXPECT_EQ(m_view->emptyLabel()->text(),
-              QStringLiteral("No books found for \u201Cbroken\u201D."));
+    EXPECT_EQ(m_view->emptyLabel()->text(), QStringLiteral("No books found for \u201Cnone\u201D."));
 
     m_view->secondaryButton()->click();
     EXPECT_EQ(m_view->headingLabel()->text(), QStringLiteral("On the shelf (1)"));
@@ -261,15 +260,8 @@ TEST_F(ShelfViewControllerTest, ASearchTextWithPercentSignsIsShownAsTyped)
     }
 }
 
-TEST_F(ShelfViewControllerTest, AFailedSearchEndsWithNoResults)
+TEST_F(ShelfViewControllerTest, ABlankSearchAsksForNothing)
 {
-    typeSearch(QStringLiteral("broken"));
-    ASSERT_TRUE(TmwTest::waitUntil([&] { return !m_view->spinner()->isAnimating(); }));
-    EXPECT_EQ(m_controller->resultModel()->rowCount(), 0);
-    EXPECT_TRUE(m_view->emptyLabel()->isVisible());
-    EXPECT_TRUE(m_view->emptyLabel()->text().contains(QStringLiteral("No books found")));
-    EXPECT_TRUE(m_opened.isEmpty());
-    // Blank text asks for nothing.
     const int before = m_server.requestCount();
     typeSearch(QStringLiteral("   "));
     TmwTest::spinFor(50);

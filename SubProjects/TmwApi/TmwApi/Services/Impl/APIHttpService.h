@@ -110,6 +110,10 @@ public:
     void requestRandomBooks(APIBooksCallback callback) override;
     void requestSearchBooks(const APIBookSearchRequest &request,
                             APIBooksCallback callback) override;
+    // Fails on what requestSearchBooks() gives an empty list for: a reply that does not
+    // pass the strict ok test.
+    void requestSearchResult(const APIBookSearchRequest &request,
+                             SearchResultCallback callback) override;
     void requestRecommendBooks(const BookPtr &book, APIDoneCallback callback) override;
     // A reply that is not a book (a failed transfer) leaves the book as it was.
     void requestBookDetails(const BookPtr &book, APIDoneCallback callback = {}) override;

@@ -19,6 +19,8 @@
 
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace Replies = APICatalogueReplies;
 
 namespace {
@@ -115,14 +117,30 @@ void APIHttpService::requestRandomBooks(APIBooksCallback callback)
 void APIHttpService::requestSearchBooks(const APIBookSearchRequest &request,
                                         APIBooksCallback callback)
 {
+    requestSearchResult(request, [callback = std::move(callback)](const SearchResult &result) {
+        if (callback)
+            callback(result.books);
+    });
+}
+
+void APIHttpService::requestSearchResult(const APIBookSearchRequest &request,
+                                         SearchResultCallback callback)
+{
     const QString path = request.accurateSearch()
         ? QStringLiteral("/book/accurate-search?") + enumeration(request.type()) + QLatin1Char('=')
             + queryValue(request.searchText())
         : QStringLiteral("/book/fuzzy-search?query=") + queryValue(request.searchText());
-    requestResult<QList<BookPtr>>(
-        *this, __func__, API::apiHost(path), QStringLiteral("search book error. \n\t url="),
-        [](const JSON &reply) { return Replies::books(reply[QStringLiteral("books")]); },
-        std::move(callback));
+    // No list at all after a failure, where a search that found nothing has an empty one.
+    // Logged as requestSearchBooks whichever way the search was asked for.
+    using Books = std::optional<QList<BookPtr>>;
+    requestResult<Books>(
+        *this, "requestSearchBooks", API::apiHost(path),
+        QStringLiteral("search book error. \n\t url="),
+        [](const JSON &reply) { return Books(Replies::books(reply[QStringLiteral("books")])); },
+        [callback = std::move(callback)](const Books &books) {
+            if (callback)
+                callback(SearchResult {books.value_or(QList<BookPtr>()), !books});
+        });
 }
 
 void APIHttpService::requestRecommendBooks(const BookPtr &book, APIDoneCallback callback)

@@ -73,6 +73,9 @@ public:
     // "fuzzy-search" answers every search, accurate ones included.
     void requestSearchBooks(const APIBookSearchRequest &request,
                             APIBooksCallback callback) override;
+    // Fails when the fixture cannot be read.
+    void requestSearchResult(const APIBookSearchRequest &request,
+                             SearchResultCallback callback) override;
     // "accurate-search"; nothing calls it.
     void requestAccurateSearchBooks(const APIBookSearchRequest &request, APIBooksCallback callback);
     void requestRecommendBooks(const BookPtr &book, APIDoneCallback callback = {}) override;

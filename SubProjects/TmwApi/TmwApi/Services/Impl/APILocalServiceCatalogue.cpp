@@ -64,6 +64,17 @@ void APILocalService::requestSearchBooks(const APIBookSearchRequest &, APIBooksC
                                   std::move(callback));
 }
 
+void APILocalService::requestSearchResult(const APIBookSearchRequest &,
+                                          SearchResultCallback callback)
+{
+    fixtureResult<SearchResult>(
+        *this, QStringLiteral("fuzzy-search"),
+        [](const JSON &fixture) {
+            return SearchResult {booksOf(fixture), fixture.isNull()};
+        },
+        std::move(callback));
+}
+
 void APILocalService::requestAccurateSearchBooks(const APIBookSearchRequest &,
                                                  APIBooksCallback callback)
 {
