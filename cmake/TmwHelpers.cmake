@@ -131,7 +131,9 @@ function(tmw_add_test name)
   tmw_use_test_launcher(${name})
   # Parameterized cases are named by their name generators; without NO_PRETTY_VALUES the
   # test name would carry the parameter's printed value (raw bytes for a struct).
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+  # Listing a sanitizer build's tests on a loaded machine can take longer than the
+  # default 5 s, which fails the whole test program before any test runs.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(EXISTS ${ARG_DIR}/CMakeLists.txt)
     add_subdirectory(${ARG_DIR} ${CMAKE_CURRENT_BINARY_DIR}/${name}-settings)
@@ -189,7 +191,7 @@ endfunction()
 # xvfb-run. Without an X display they report themselves skipped.
 function(tmw_add_xcb_tests name)
   cmake_parse_arguments(ARG "" "FILTER" "" ${ARGN})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "xcb/" TEST_FILTER "${ARG_FILTER}"
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "xcb/" TEST_FILTER "${ARG_FILTER}"
                        NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" LABELS xcb
                        SKIP_RETURN_CODE 77)
 endfunction()
