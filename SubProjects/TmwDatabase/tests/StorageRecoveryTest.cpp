@@ -356,7 +356,8 @@ TEST_F(StorageRecoveryTest, ADiskWithNoRoomSaysPlainlyThatStorageIsOff)
             EXPECT_EQ(capture.count(LogLevel::Error, "storage is off until a write succeeds"),
                       offLines)
                 << errors.join('\n').toStdString();
-            EXPECT_EQ(capture.count(LogLevel::Error, "storage is tried again on its own and at the next change"),
+            EXPECT_EQ(capture.count(LogLevel::Error,
+                                    "storage is tried again on its own and at the next change"),
                       offLines);
             if (!c.tablesAtStart) {
                 EXPECT_TRUE(errors.join('\n').contains("disk is full"))

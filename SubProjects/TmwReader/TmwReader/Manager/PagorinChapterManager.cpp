@@ -107,27 +107,21 @@ void PagorinChapterManager::loadBookSources(bool force)
     if (!m_isLoadReadRecord && !m_earlyLookup)
         m_earlyLookup = lookUpReadRecord(m_book->id());
     const std::shared_ptr<PagorinChapterManager> self = shared_from_this();
-    ++m_sourcesInFlight;
     // The request is one of the book's transfers: it ends with them.
-    const WebFetch::TransferGroup::Scope transfers(m_transfers);
+    const quint64 token = m_sourcesRequests.start();
+    const WebFetch::TransferGroup::Scope transfers(m_sourcesRequests.transfers());
     API::instance().chapterService().requestBookSources(
-        m_book, [self, cuts = m_cuts](const QList<BookSourcePtr> &sources) {
+        m_book, [self, token](const QList<BookSourcePtr> &sources) {
             // Cut: no readers from an answer that is none; resumeTransfers() asks again.
-            if (cuts != self->m_cuts)
-                return;
-            --self->m_sourcesInFlight;
-            self->bookSourcesCallback(sources);
+            if (self->m_sourcesRequests.answered(token))
+                self->bookSourcesCallback(sources);
         });
 }
 
 void PagorinChapterManager::cancelTransfers()
 {
     TMW_ASSERT_GUI_THREAD();
-    if (m_sourcesInFlight > 0)
-        m_sourcesCut = true;
-    m_sourcesInFlight = 0;
-    ++m_cuts;
-    m_transfers.cancel(QStringLiteral("the book %1 is no longer read").arg(m_book->id()));
+    m_sourcesRequests.cut(QStringLiteral("the book %1 is no longer read").arg(m_book->id()));
     // A copy: the completions run inside the calls.
     QList<BookSourceReaderPtr> readers = m_bookSourceReaders;
     if (m_bookSourceReader && !readers.contains(m_bookSourceReader))
@@ -141,7 +135,7 @@ void PagorinChapterManager::cancelTransfers()
 void PagorinChapterManager::resumeTransfers()
 {
     TMW_ASSERT_GUI_THREAD();
-    if (std::exchange(m_sourcesCut, false) && m_bookSourceReaders.isEmpty()) {
+    if (m_sourcesRequests.takeCut() && m_bookSourceReaders.isEmpty()) {
         // Its answer restores the position, as at the opening.
         loadBookSources(false);
         return;

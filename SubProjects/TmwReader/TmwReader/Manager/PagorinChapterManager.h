@@ -4,7 +4,7 @@
 #include <TmwCore/Models/BookReadRecord.h>
 #include <TmwCore/Models/BookSource.h>
 #include <TmwCore/Notifications/NotificationObserver.h>
-#include <TmwCore/Utils/WebFetch.h>
+#include <TmwReader/Manager/CuttableRequests.h>
 #include <TmwReader/Source/BookSourceReader.h>
 
 #include <QList>
@@ -133,12 +133,8 @@ private:
     // The reader the restore fell back to while a stored position named a source no
     // reader took; set until that reader moves on or a source is picked.
     BookSourceReaderPtr m_fallbackReader;
-    // The web transfers of the sources requests.
-    WebFetch::TransferGroup m_transfers;
-    // Sources requests not answered yet; cancelTransfers() calls; whether one was cut.
-    int m_sourcesInFlight = 0;
-    quint64 m_cuts = 0;
-    bool m_sourcesCut = false;
+    // The sources requests, which end with the book's transfers.
+    CuttableRequests m_sourcesRequests;
     NotificationObserver m_observer; // last: its registrations go first
 };
 

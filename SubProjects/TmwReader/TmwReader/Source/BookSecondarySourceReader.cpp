@@ -137,11 +137,7 @@ void BookSecondarySourceReader::setBookSourceReaders(const QList<BookSourceReade
 void BookSecondarySourceReader::cancelTransfers()
 {
     TMW_ASSERT_GUI_THREAD();
-    if (m_sourcesInFlight > 0)
-        m_sourcesCut = true;
-    m_sourcesInFlight = 0;
-    ++m_cuts;
-    m_transfers.cancel(QStringLiteral("%1 is no longer shown").arg(description()));
+    m_sourcesRequests.cut(QStringLiteral("%1 is no longer shown").arg(description()));
     QList<BookSourceReaderPtr> readers = bookSourceReaders();
     if (!readers.contains(bookSourceReader()))
         readers.append(bookSourceReader());
@@ -154,7 +150,7 @@ void BookSecondarySourceReader::cancelTransfers()
 void BookSecondarySourceReader::resumeTransfers()
 {
     TMW_ASSERT_GUI_THREAD();
-    if (std::exchange(m_sourcesCut, false) && bookSourceReaders().isEmpty()) {
+    if (m_sourcesRequests.takeCut() && bookSourceReaders().isEmpty()) {
         // Its answer applies the pending position.
         loadSecondaryBookSources(false);
         return;
@@ -191,13 +187,12 @@ void BookSecondarySourceReader::loadSecondaryBookSources(bool force)
         return;
     noticeSecondaryBookSourcesWillLoading();
     const std::shared_ptr<BookSecondarySourceReader> self = shared_from_this();
-    ++m_sourcesInFlight;
-    const WebFetch::TransferGroup::Scope transfers(m_transfers);
-    apiLoadSecondaryBookSources([self, cuts = m_cuts] {
+    const quint64 token = m_sourcesRequests.start();
+    const WebFetch::TransferGroup::Scope transfers(m_sourcesRequests.transfers());
+    apiLoadSecondaryBookSources([self, token] {
         // Cut: the list stays as it was, and the position pending, for resumeTransfers().
-        if (cuts != self->m_cuts)
+        if (!self->m_sourcesRequests.answered(token))
             return;
-        --self->m_sourcesInFlight;
         self->noticeSecondaryBookSourcesDidLoaded();
         self->requestChapterListFromRecord();
     });

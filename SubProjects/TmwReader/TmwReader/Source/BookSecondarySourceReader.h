@@ -1,6 +1,6 @@
 #pragma once
 
-#include <TmwCore/Utils/WebFetch.h>
+#include <TmwReader/Manager/CuttableRequests.h>
 #include <TmwReader/Source/BookSourceReader.h>
 #include <TmwReader/Source/CustomReaderBookSource.h>
 
@@ -157,12 +157,8 @@ private:
     QList<BookSourceReaderPtr> m_bookSourceReaders;
     QString m_requestChapterSource;
     qint64 m_requestChapterIndex = -1;
-    // The web transfers of the source-list requests.
-    WebFetch::TransferGroup m_transfers;
-    // Source-list requests not answered yet; cancelTransfers() calls; whether one was cut.
-    int m_sourcesInFlight = 0;
-    quint64 m_cuts = 0;
-    bool m_sourcesCut = false;
+    // The source-list requests, which end with the book's transfers.
+    CuttableRequests m_sourcesRequests;
     const char *m_className;
 };
 

@@ -1,0 +1,31 @@
+#include <TmwReader/Manager/CuttableRequests.h>
+
+#include <utility>
+
+quint64 CuttableRequests::start()
+{
+    ++m_inFlight;
+    return m_cuts;
+}
+
+bool CuttableRequests::answered(quint64 token)
+{
+    if (token != m_cuts)
+        return false;
+    --m_inFlight;
+    return true;
+}
+
+void CuttableRequests::cut(const QString &reason)
+{
+    if (m_inFlight > 0)
+        m_cut = true;
+    m_inFlight = 0;
+    ++m_cuts;
+    m_transfers.cancel(reason);
+}
+
+bool CuttableRequests::takeCut()
+{
+    return std::exchange(m_cut, false);
+}
