@@ -231,14 +231,15 @@ SingleInstance::Claim SingleInstance::claim()
             const Answer answer = handOver(deadline);
             if (answer == Answer::Taken)
                 return handedOver();
-            if (answer == Answer::Nobody && !heldElsewhere) {
-                // A folder where no lock can be made (read-only, full) still gets its
-                // program, whose storage then says what it can do there.
-                TMW_LOG_WARNING(QStringLiteral("cannot make the lock file %1; starting without it")
-                                    .arg(m_lock.fileName()));
-                return runWithoutLock();
-            }
             if (answer == Answer::Nobody) {
+                if (!heldElsewhere) {
+                    // A folder where no lock can be made (read-only, full) still gets its
+                    // program, whose storage then says what it can do there.
+                    TMW_LOG_WARNING(
+                        QStringLiteral("cannot make the lock file %1; starting without it")
+                            .arg(m_lock.fileName()));
+                    return runWithoutLock();
+                }
                 const std::optional<LockHolder> holder = readHolder(m_lock.fileName());
                 if (holder && mayTakeOver(*holder, unreadableForMs(holder->identity))
                     && takeOver(holder->identity))

@@ -504,13 +504,18 @@ std::unique_lock<std::recursive_mutex> SqlConnection::lock() const
 bool SqlConnection::execute(const QString &sql)
 {
     const auto guard = lock();
+    // A schema change can change what a prepared "SELECT *" yields.
+    m_statements.clear();
+    return executeKeepingStatements(sql);
+}
+
+bool SqlConnection::executeKeepingStatements(const QString &sql)
+{
     if (!m_db) {
         m_lastError = QStringLiteral("database %1 is not open").arg(m_path);
         TMW_LOG_WARNING(QStringLiteral("database %1 is not open: %2").arg(m_path, sql));
         return false;
     }
-    // A schema change can change what a prepared "SELECT *" yields.
-    m_statements.clear();
     try {
         m_db->exec(utf8(sql));
         return true;
@@ -528,34 +533,22 @@ bool SqlConnection::transaction(const std::function<bool()> &work, bool *nested)
     const bool inner = m_db && sqlite3_get_autocommit(m_db->getHandle()) == 0;
     if (nested)
         *nested = inner;
-    // Run directly, not by execute(): beginning and ending a transaction changes no schema,
-    // so the prepared statements stay (the per-chapter save is one of them).
-    const auto run = [this](const char *sql) {
-        if (!m_db) {
-            m_lastError = QStringLiteral("database %1 is not open").arg(m_path);
-            TMW_LOG_WARNING(m_lastError + QStringLiteral(": ") + QString::fromLatin1(sql));
-            return false;
-        }
-        try {
-            m_db->exec(sql);
-            return true;
-        } catch (const SQLite::Exception &e) {
-            m_lastError = QString::fromUtf8(e.what());
-            TMW_LOG_WARNING(
-                QStringLiteral("sql failed: %1: %2").arg(QString::fromLatin1(sql), m_lastError));
-            return false;
-        }
-    };
-    if (!run(inner ? "SAVEPOINT nested" : "BEGIN"))
+    // Beginning and ending a transaction changes no schema, so the prepared statements
+    // stay (the per-chapter save is one of them).
+    if (!executeKeepingStatements(inner ? QStringLiteral("SAVEPOINT nested")
+                                        : QStringLiteral("BEGIN")))
         return false;
     const bool done = work();
-    if (done && run(inner ? "RELEASE nested" : "COMMIT"))
+    if (done
+        && executeKeepingStatements(inner ? QStringLiteral("RELEASE nested")
+                                          : QStringLiteral("COMMIT")))
         return true;
     // SQLite may have rolled back already (a full disk, say); the cause stays the
     // failure to report, not the rollback's.
     const QString cause = m_lastError;
     if (m_db && sqlite3_get_autocommit(m_db->getHandle()) == 0)
-        run(inner ? "ROLLBACK TO nested; RELEASE nested" : "ROLLBACK");
+        executeKeepingStatements(inner ? QStringLiteral("ROLLBACK TO nested; RELEASE nested")
+                                       : QStringLiteral("ROLLBACK"));
     // A schema change the work made is undone: statements prepared for it must go.
     m_statements.clear();
     m_lastError = cause;

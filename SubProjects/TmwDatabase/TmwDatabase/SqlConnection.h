@@ -129,6 +129,9 @@ public:
     std::optional<qint64> remove(const SqlQuery &query);
 
 private:
+    // execute() without clearing the prepared statements: for statements that change no
+    // schema. Under the connection's lock.
+    bool executeKeepingStatements(const QString &sql);
     explicit SqlConnection(QString path);
     OpenResult openChecked();
     // Opens a write-ahead-log file whose folder is read-only (no shared-memory file

@@ -23,10 +23,11 @@
 // Shared (create()); every sources request and the position restore hold the manager
 // until they have answered. cancelTransfers() ends the book's running transfers (its
 // sources request and its readers') once nobody reads the book: another book opened,
-// or the reader closed; resumeTransfers() loads again what that cut. GUI thread only; the position
-// lookup alone runs on a background queue and reads nothing but the database. The first sources
-// request starts the lookup, so that it is done by the time the sources arrive; the restore takes
-// its answer unless a position was saved meanwhile (then it looks again).
+// or the reader closed; resumeTransfers() loads again what that cut. GUI thread only;
+// the position lookup alone runs on a background queue and reads nothing but the
+// database. The first sources request starts the lookup, so that it is done by the
+// time the sources arrive; the restore takes its answer unless a position was saved
+// meanwhile (then it looks again).
 class PagorinChapterManager final : public std::enable_shared_from_this<PagorinChapterManager>
 {
     // Managers are made only through create() (requests hold them shared).
