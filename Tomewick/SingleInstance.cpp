@@ -212,20 +212,17 @@ SingleInstance::Claim SingleInstance::claim()
         const std::optional<LockHolder> before = readHolder(m_lock.fileName());
         if (m_lock.tryLock(0)) {
             // A program that could not make its lock (a full disk then) holds the folder all
-            // the same while it answers.
-            const Answer answer = handOver(deadline);
-            if (answer != Answer::Nobody)
+            // the same while it answers; whatever else is at its sockets' names holds nothing.
+            if (handOver(deadline) == Answer::Taken) {
                 m_lock.unlock();
-            if (answer == Answer::Taken)
                 return handedOver();
-            if (answer == Answer::Nobody) {
-                if (before && before->kind == LockHolder::Kind::ThisHost) {
-                    TMW_LOG_WARNING(QStringLiteral("took over the lock file %1 of process %2, %3")
-                                        .arg(m_lock.fileName(), QString::number(before->pid),
-                                             goneReason(*before)));
-                }
-                return holdLock();
             }
+            if (before && before->kind == LockHolder::Kind::ThisHost) {
+                TMW_LOG_WARNING(
+                    QStringLiteral("took over the lock file %1 of process %2, %3")
+                        .arg(m_lock.fileName(), QString::number(before->pid), goneReason(*before)));
+            }
+            return holdLock();
         } else {
             const bool heldElsewhere = m_lock.error() == QLockFile::LockFailedError;
             const Answer answer = handOver(deadline);
@@ -334,6 +331,8 @@ bool SingleInstance::listen()
     }
     // In every place a later start looks: it may see another runtime folder, or none.
     for (const QString &path : std::as_const(m_socketPaths)) {
+        if (isOtherUsers(path))
+            continue;
         auto server = std::make_unique<QLocalServer>();
         server->setSocketOptions(QLocalServer::UserAccessOption);
         // A killed holder leaves its socket file; the lock says it is ours now.
@@ -369,9 +368,25 @@ void SingleInstance::answerRequests(QLocalServer &server)
     }
 }
 
+bool SingleInstance::isOtherUsers(const QString &socketPath)
+{
+    struct stat status = {};
+    if (::lstat(QFile::encodeName(socketPath).constData(), &status) != 0
+        || status.st_uid == ::geteuid())
+        return false;
+    if (!m_otherUsersSockets.contains(socketPath)) {
+        m_otherUsersSockets.append(socketPath);
+        TMW_LOG_WARNING(
+            QStringLiteral("ignoring %1, which belongs to another user").arg(socketPath));
+    }
+    return true;
+}
+
 SingleInstance::Answer SingleInstance::handOver(const QDeadlineTimer &deadline)
 {
     for (const QString &path : std::as_const(m_socketPaths)) {
+        if (isOtherUsers(path))
+            continue;
         QLocalSocket socket;
         socket.connectToServer(path);
         if (!socket.waitForConnected(remainingMs(deadline))) {

@@ -56,6 +56,9 @@ private:
     qint64 unreadableForMs(const QByteArray &identity);
     bool takeOver(const QByteArray &judged);
     bool listen();
+    // A file at a socket's name that another user owns (left there, or put there: the name
+    // is easy to know) is neither asked nor replaced.
+    bool isOtherUsers(const QString &socketPath);
     Answer handOver(const QDeadlineTimer &deadline);
     void answerRequests(QLocalServer &server);
     void keepLockFresh();
@@ -66,6 +69,8 @@ private:
     QStringList m_socketPaths;
     // Listening in each of them.
     std::vector<std::unique_ptr<QLocalServer>> m_servers;
+    // The socket paths found to be another user's, each told once.
+    QStringList m_otherUsersSockets;
     QTimer m_freshness;
     // Tries again to make a lock file that could not be made.
     QTimer m_lockRetry;

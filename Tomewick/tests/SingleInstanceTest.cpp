@@ -30,6 +30,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -44,6 +46,8 @@ const QString kNotAnswering = QStringLiteral("is already running on the data fol
 const QString kTookOver = QStringLiteral("took over the lock file");
 // How long a lock file that cannot be read is left to the program making it.
 constexpr int kMakingAgeMs = 2000;
+// Another user: nobody.
+constexpr uid_t kNobody = 65534;
 
 // Everything one data folder's programs see, inside one temporary folder: the data and
 // settings homes, the runtime folder and the temporary folder. A killed program leaves its
@@ -219,13 +223,14 @@ qint64 endedProcessId()
     return pid;
 }
 
-// Where a holder of the homes' data folder listens first, found by holding the folder once.
-QString listenPath(const Homes &homes)
+// Where a holder of the homes' data folder listens in the folder (the runtime or the temporary
+// one), found by holding the folder once.
+QString listenPath(const Homes &homes, const QString &folder)
 {
     const ProcessFolders folders(homes, true);
     SingleInstance probe(homes.dataFolder());
     EXPECT_EQ(probe.claim(), SingleInstance::Claim::First);
-    return QDir(homes.runtime()).filePath(Homes::sockets(homes.runtime()).value(0));
+    return QDir(folder).filePath(Homes::sockets(folder).value(0));
 }
 
 // This process taking the data folder as QLockFile does, caught in the middle: the lock file
@@ -367,18 +372,20 @@ TEST(SingleInstanceTest, ALaterStartGivesUpOnAProgramThatDoesNotAnswerAndSaysSoI
 // folder, is taken over with one warning that says what was found: one that cannot be read
 // once this start has seen it so for longer than its making takes, whatever its date; one
 // made on another machine once it is old; a live holder's never, nor one whose maker writes
-// it and answers.
+// it and answers. With no lock at all, a socket of the folder's name holds nothing unless a
+// program answers there: one that never answers, or another user's (told once, never asked).
 TEST(SingleInstanceTest, ALockNobodyCanVouchForIsTakenOverAndALiveHoldersIsNot)
 {
-    enum class Holder { None, LiveProgram, Maker };
+    // A listener takes connections in this process and never answers them.
+    enum class Holder { None, LiveProgram, Maker, SilentListener, OtherUsersListener };
     struct Case
     {
         const char *name;
         Holder holder;
-        std::function<QByteArray()> contents; // none with a live program or a maker
+        std::function<QByteArray()> contents; // only without a holder
         qint64 ageSeconds; // below zero: dated ahead of this machine's clock
         SingleInstance::Claim claim;
-        const char *warning; // what the take-over says
+        const char *warning; // what the start warns of
         int notBeforeMs; // the least time this start waits before the take-over
     };
     const QByteArray host = QSysInfo::machineHostName().toUtf8();
@@ -414,6 +421,12 @@ TEST(SingleInstanceTest, ALockNobodyCanVouchForIsTakenOverAndALiveHoldersIsNot)
          SingleInstance::Claim::First, "whose number now belongs to another program (sleep)", 0},
         {"a live program that answers", Holder::LiveProgram, nullptr, 0,
          SingleInstance::Claim::HandedOver, "", 0},
+        // A start that got the lock gave up on these as on a running program that does not
+        // answer, and ran nothing.
+        {"no lock, a listener in the temporary folder that never answers", Holder::SilentListener,
+         nullptr, 0, SingleInstance::Claim::First, "", 0},
+        {"no lock, another user's listener in the temporary folder", Holder::OtherUsersListener,
+         nullptr, 0, SingleInstance::Claim::First, "which belongs to another user", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -421,13 +434,24 @@ TEST(SingleInstanceTest, ALockNobodyCanVouchForIsTakenOverAndALiveHoldersIsNot)
         const ProcessFolders folders(homes, true);
         std::unique_ptr<QProcess> program;
         std::unique_ptr<LockMaker> maker;
-        if (c.holder == Holder::LiveProgram) {
+        std::unique_ptr<QLocalServer> listener;
+        if (c.holder == Holder::SilentListener || c.holder == Holder::OtherUsersListener) {
+            listener = std::make_unique<QLocalServer>();
+            ASSERT_TRUE(listener->listen(listenPath(homes, homes.temp())));
+            const QByteArray file = QFile::encodeName(listener->fullServerName());
+            if (c.holder == Holder::OtherUsersListener
+                && ::chown(file.constData(), kNobody, kNobody) != 0) {
+                std::cout << "[ skipped  ] " << c.name << ": cannot give the socket to another "
+                          << "user (" << ::strerror(errno) << ")" << std::endl;
+                continue;
+            }
+        } else if (c.holder == Holder::LiveProgram) {
             program = start(homes);
             ASSERT_TRUE(holdsLock(homes, program->processId()));
             // Past its start-up: the hand-over below is the usual one.
             expectHandOver(homes);
         } else if (c.holder == Holder::Maker) {
-            const QString socketPath = listenPath(homes);
+            const QString socketPath = listenPath(homes, homes.runtime());
             maker = std::make_unique<LockMaker>(homes, socketPath);
         } else {
             writeLock(homes, c.contents(), QDateTime::currentDateTime().addSecs(-c.ageSeconds));
@@ -443,10 +467,17 @@ TEST(SingleInstanceTest, ALockNobodyCanVouchForIsTakenOverAndALiveHoldersIsNot)
         const qint64 claimMs = clock.elapsed();
         EXPECT_EQ(claim, c.claim);
         const bool takenOver = claim == SingleInstance::Claim::First;
-        EXPECT_EQ(log.count(LogLevel::Warning, kTookOver), takenOver ? 1 : 0);
+        EXPECT_EQ(log.count(LogLevel::Warning, kTookOver),
+                  takenOver && c.holder == Holder::None ? 1 : 0);
         if (takenOver) {
-            EXPECT_EQ(log.count(LogLevel::Warning, QString::fromUtf8(c.warning)), 1)
-                << log.messages(LogLevel::Warning).join(u'\n').toStdString();
+            if (*c.warning) {
+                EXPECT_EQ(log.count(LogLevel::Warning, QString::fromUtf8(c.warning)), 1)
+                    << log.messages(LogLevel::Warning).join(u'\n').toStdString();
+            }
+            // Named once, though both the hand-over and the listening find it.
+            if (c.holder == Holder::OtherUsersListener) {
+                EXPECT_EQ(log.count(LogLevel::Warning, listener->fullServerName()), 1);
+            }
             EXPECT_GE(claimMs, c.notBeforeMs);
             EXPECT_EQ(homes.lockHolder(), QCoreApplication::applicationPid());
             // The new holder answers later starts.
@@ -458,6 +489,7 @@ TEST(SingleInstanceTest, ALockNobodyCanVouchForIsTakenOverAndALiveHoldersIsNot)
                   << std::endl;
         instance.reset();
         maker.reset();
+        listener.reset();
         if (program) {
             stop(*program);
         } else {
