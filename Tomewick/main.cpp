@@ -32,16 +32,21 @@ constexpr int kQuitSignals[2] = {SIGTERM, SIGINT};
 
 void handOverQuitSignal(int signal)
 {
-    // Only what is safe in a signal handler: the event loop does the rest.
+    // Only what is safe in a signal handler: the event loop does the rest. A second quit
+    // signal, of either kind, ends the program at once, should the quit hang.
     const int savedErrno = errno;
+    struct sigaction byDefault = {};
+    byDefault.sa_handler = SIG_DFL;
+    ::sigemptyset(&byDefault.sa_mask);
+    for (const int quitSignal : kQuitSignals)
+        ::sigaction(quitSignal, &byDefault, nullptr);
     const char number = char(signal);
     [[maybe_unused]] const ssize_t written = ::write(s_quitSignalPipe[1], &number, 1);
     errno = savedErrno;
 }
 
 // Caught from before the claim on the data folder, so that none comes between taking the
-// folder and the event loop that lets it go. A second signal ends the program at once,
-// should the quit hang.
+// folder and the event loop that lets it go.
 void catchQuitSignals()
 {
     if (::pipe2(s_quitSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -52,8 +57,12 @@ void catchQuitSignals()
     }
     struct sigaction action = {};
     action.sa_handler = &handOverQuitSignal;
+    // Neither interrupts the handler: one that comes meanwhile waits until both are back to
+    // their default, and then ends the program.
     ::sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    for (const int quitSignal : kQuitSignals)
+        ::sigaddset(&action.sa_mask, quitSignal);
+    action.sa_flags = SA_RESTART;
     for (int i = 0; i < 2; ++i)
         ::sigaction(kQuitSignals[i], &action, &s_savedActions[i]);
 }

@@ -630,18 +630,29 @@ TEST(SingleInstanceTest, TheHolderKeepsItsLockFileYoung)
 }
 
 // SIGTERM (a desktop session ending, kill) and SIGINT (Ctrl-C) quit the program as its
-// window's close does: storage gets its last try, and the lock file and both sockets go.
+// window's close does: storage gets its last try, and the lock file and both sockets go. A
+// second quit signal, of either kind, ends a quit that hangs at once.
 TEST(SingleInstanceTest, SigtermAndSigintQuitAsTheWindowsCloseDoes)
 {
     struct Case
     {
+        const char *name;
         int signal;
         // The program starts on a full disk (without its lock, its tables kept for later)
         // and room returns just before the signal.
         bool fullDisk;
+        // Sent while the quit's last storage try waits on a database file another program
+        // keeps busy (no second signal when zero).
+        int second = 0;
     };
-    for (const Case &c : {Case {SIGTERM, true}, Case {SIGINT, false}}) {
-        SCOPED_TRACE(c.signal == SIGTERM ? "SIGTERM, room returned" : "SIGINT");
+    const Case cases[] = {
+        {"SIGTERM, room returned", SIGTERM, true},
+        {"SIGINT", SIGINT, false},
+        // A SIGINT after a SIGTERM was swallowed: only the same signal again ended the quit.
+        {"SIGTERM, then SIGINT while the quit waits", SIGTERM, false, SIGINT},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         const Homes homes;
         std::unique_ptr<TmwTest::SmallDisk> disk;
         if (c.fullDisk) {
@@ -649,13 +660,20 @@ TEST(SingleInstanceTest, SigtermAndSigintQuitAsTheWindowsCloseDoes)
             if (!disk->mounted())
                 GTEST_SKIP() << "a small disk needs mount rights";
         }
+        std::shared_ptr<SqlConnection> busy;
+        if (c.second) {
+            ASSERT_TRUE(QDir().mkpath(homes.dataFolder()));
+            busy = SqlConnection::open(homes.dataFolder() + QStringLiteral("/Pagorin.db"));
+            ASSERT_TRUE(busy->execute(QStringLiteral("BEGIN IMMEDIATE")));
+        }
         const auto program = start(homes);
         QByteArray output;
         const auto running = [&] {
             if (Homes::sockets(homes.runtime()).size() != 1
                 || Homes::sockets(homes.temp()).size() != 1)
                 return false;
-            return c.fullDisk
+            // Its tables are kept for later.
+            return c.fullDisk || busy
                 ? said(*program, QStringLiteral("storage is off until a write succeeds"), output)
                 : homes.lockHolder() == program->processId();
         };
@@ -664,10 +682,27 @@ TEST(SingleInstanceTest, SigtermAndSigintQuitAsTheWindowsCloseDoes)
             ASSERT_TRUE(disk->makeRoom());
         }
 
-        ASSERT_EQ(::kill(static_cast<pid_t>(program->processId()), c.signal), 0);
+        const auto pid = static_cast<pid_t>(program->processId());
+        ASSERT_EQ(::kill(pid, c.signal), 0);
+        if (c.second) {
+            ASSERT_TRUE(TmwTest::waitUntil(
+                [&] { return said(*program, QStringLiteral("quitting on SIGTERM"), output); },
+                kStartMs))
+                << output.toStdString();
+            ASSERT_EQ(::kill(pid, c.second), 0);
+        }
+        QElapsedTimer clock;
+        clock.start();
         const bool finished = program->waitForFinished(kStartMs);
         said(*program, QString(), output);
         ASSERT_TRUE(finished) << output.toStdString();
+        if (c.second) {
+            std::cout << "[ measured ] " << c.name << ": ended " << clock.elapsed()
+                      << " ms after the second signal" << std::endl;
+            EXPECT_EQ(program->exitStatus(), QProcess::CrashExit) << output.toStdString();
+            EXPECT_EQ(program->exitCode(), c.second) << output.toStdString();
+            continue;
+        }
         EXPECT_EQ(program->exitStatus(), QProcess::NormalExit) << output.toStdString();
         EXPECT_EQ(program->exitCode(), 0) << output.toStdString();
         if (c.fullDisk) {
