@@ -130,7 +130,7 @@ bool DBTable::writeKeptChanges(std::initializer_list<DBTable *> tables)
     const auto guard = db.lock();
     const auto nothingKept = [&tables] {
         for (const DBTable *table : tables) {
-            if (!table->keptKeys(true).isEmpty())
+            if (!table->keptKeys(KeptKeys::All).isEmpty())
                 return false;
         }
         return true;
@@ -144,7 +144,8 @@ bool DBTable::writeKeptChanges(std::initializer_list<DBTable *> tables)
     const bool together = db.transaction(
         [&] {
             for (DBTable *table : tables) {
-                for (const QString &key : table->keptKeys(!nested))
+                for (const QString &key :
+                     table->keptKeys(nested ? KeptKeys::NotInTransaction : KeptKeys::All))
                     changes.append({table, key});
             }
             for (const auto &[table, key] : std::as_const(changes)) {

@@ -95,12 +95,14 @@ protected:
     // Writes the kept changes with the service's writer, else the table's own.
     bool runKeptWriter() { return m_keptWriter ? m_keptWriter() : writeKeptChanges({this}); }
 
+    // Which kept changes keptKeys() answers: all, or those a caller's transaction does not
+    // hold already.
+    enum class KeptKeys { All, NotInTransaction };
     // What writeKeptChanges() asks of a table (see KeepingTable), each under the
-    // connection's lock: the keys of its kept changes, without `all` leaving out those a
-    // caller's transaction holds already; writing one, false when it fails; after a write,
-    // that the change is committed (let it go) or only in a caller's transaction (keep it
-    // until a later write commits it); after a failure, why.
-    virtual QStringList keptKeys(bool /*all*/) const { return {}; }
+    // connection's lock: the keys of its kept changes; writing one, false when it fails;
+    // after a write, that the change is committed (let it go) or only in a caller's
+    // transaction (keep it until a later write commits it); after a failure, why.
+    virtual QStringList keptKeys(KeptKeys /*which*/) const { return {}; }
     virtual bool writeKeptChange(const QString & /*key*/) { return true; }
     virtual void keptWritten(const QString & /*key*/, bool /*committed*/) { }
     virtual void keptFailed(const QString & /*key*/, const QString & /*cause*/) { }
