@@ -403,18 +403,24 @@ void DBService::retryKept()
 {
     if (m_stopped.load())
         return;
-    {
-        const std::lock_guard<std::mutex> guard(m_startMutex);
-        if (!m_started.load() && m_retryAt)
-            start();
+    // The window never waits here: a connection or a start another thread holds, like a
+    // file another program holds, is simply tried again at the next period.
+    const auto guard = m_db->tryLock();
+    const std::unique_lock<std::mutex> starting(m_startMutex, std::try_to_lock);
+    if (!guard.owns_lock() || !starting.owns_lock()) {
+        m_keptRetry->start();
+        return;
     }
-    const auto guard = m_db->lock();
     m_keptRetryArmed = false;
     m_keptRetryDelay = std::min(m_keptRetryDelay * 2, kLongestRetryDelay);
-    if (writeKeptOfAllTables())
-        TMW_LOG_INFO(QStringLiteral("wrote what was kept in memory to database file %1 on a "
-                                    "later try")
-                         .arg(m_db->path()));
+    m_db->withoutWaiting([this] {
+        if (!m_started.load() && m_retryAt)
+            start();
+        if (writeKeptOfAllTables())
+            TMW_LOG_INFO(QStringLiteral("wrote what was kept in memory to database file %1 on "
+                                        "a later try")
+                             .arg(m_db->path()));
+    });
 }
 
 void DBService::checkWritable()
@@ -422,8 +428,9 @@ void DBService::checkWritable()
     if (m_db->canWrite())
         return;
     const QString cause = m_db->lastError();
-    // A full disk gets room again: what the run changes is written then.
-    if (cause == QString::fromUtf8(sqlite3_errstr(SQLITE_FULL)))
+    // A full disk gets room again, another program lets go of the file: what the run
+    // changes is written then.
+    if (m_db->lastErrorCode() == SQLITE_FULL || m_db->lastErrorIsLock())
         TMW_LOG_ERROR(QStringLiteral("database file %1 cannot be written (%2): the shelf and "
                                      "reading positions are kept in memory until it can be "
                                      "written")

@@ -62,7 +62,8 @@ public:
     void setKeptWriter(std::function<bool()> writer) { m_keptWriter = std::move(writer); }
     // Writes what the tables (all on one connection) keep in memory: in one transaction
     // where it can; when that fails, each change on its own, so a change its table takes
-    // is stored whatever another table refuses. A change is let go once the file has it:
+    // is stored whatever another table refuses (not when another program holds the file:
+    // that refuses them all). A change is let go once the file has it:
     // inside a caller's transaction it is written there and stays kept until a write
     // outside one commits it. False while anything is still kept.
     static bool writeKeptChanges(std::initializer_list<DBTable *> tables);

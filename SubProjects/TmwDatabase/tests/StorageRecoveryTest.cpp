@@ -8,10 +8,13 @@
 #include "support/StubBook.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -457,6 +461,126 @@ TEST_F(StorageRecoveryTest, ADiskWithNoRoomSaysPlainlyThatStorageIsOff)
         ASSERT_TRUE(next.bookRecordTable().query("other").has_value());
         EXPECT_EQ(next.bookRecordTable().query("other")->chapterIndex(), 4);
         EXPECT_EQ(next.bookRecordTable().query("later").has_value(), c.then == Then::PositionSave);
+    }
+}
+
+namespace {
+
+// The longest the event loop stood still while it ran for the time.
+qint64 longestStallMs(int forMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    while (clock.elapsed() < forMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const qint64 now = clock.elapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+        QThread::usleep(200);
+    }
+    return longest;
+}
+
+} // namespace
+
+TEST_F(StorageRecoveryTest, AFileAnotherProgramHoldsNeverHoldsTheWindowLong)
+{
+    // While another program held the file, a save waited out the busy timeout once for the
+    // batch and once more for every kept change, and the retry did the same on the
+    // window's thread with no user action, again at every try; a file that could not be
+    // opened stalled the window at every reopen of the retry.
+    enum class Held { Writing, Exclusively };
+    struct Case
+    {
+        const char *name;
+        Held held;
+        int kept; // places kept before the user's save, or for the retry
+        bool save; // the user saves one more place while the file is held
+        int busyTimeoutMs;
+    };
+    const Case cases[] = {
+        {"a save with three places kept", Held::Writing, 3, true, 1000},
+        {"the retry with two places kept", Held::Writing, 2, false, 5000},
+        {"the retry with a file it cannot open yet", Held::Exclusively, 2, false, 5000},
+    };
+    const int defaultWait = SqlConnection::busyTimeoutMs();
+    const std::shared_ptr<void> waitRestored(
+        nullptr, [&](void *) { SqlConnection::setBusyTimeoutMs(defaultWait); });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Pagorin.db"));
+        DBService(file, QStringLiteral("1.0")).bookRecordTable().save(DbTest::makeRecord("p1", 0));
+        std::shared_ptr<DbTest::RawDb> holder = std::make_shared<DbTest::RawDb>(file);
+        if (c.held == Held::Exclusively) {
+            holder->exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT");
+            // The first open waits less; every later one would wait the full timeout.
+            SqlConnection::setBusyTimeoutMs(500);
+        } else {
+            SqlConnection::setBusyTimeoutMs(c.busyTimeoutMs);
+        }
+        LogCapture capture(LogLevel::Warning);
+        DBService service(file, QStringLiteral("1.0"));
+        BookReadRecordTable &positions = service.bookRecordTable();
+        SqlConnection::setBusyTimeoutMs(c.busyTimeoutMs);
+        // Kept at once: a file not open, or one with no room (a limit the other connection
+        // does not share).
+        if (c.held == Held::Writing) {
+            ASSERT_TRUE(service.db()->execute(QStringLiteral("PRAGMA max_page_count = 1")));
+        }
+        for (int i = 1; i <= c.kept; ++i) {
+            EXPECT_FALSE(positions.save(
+                DbTest::makeRecord(QStringLiteral("p%1").arg(i), i, QString(20000, 'x'))));
+        }
+        if (c.held == Held::Writing) {
+            holder->exec("BEGIN IMMEDIATE");
+            ASSERT_TRUE(
+                service.db()->execute(QStringLiteral("PRAGMA max_page_count = 1073741823")));
+        }
+        const int expected = c.kept + (c.save ? 1 : 0);
+
+        if (c.save) {
+            capture.clear();
+            QElapsedTimer clock;
+            clock.start();
+            EXPECT_FALSE(positions.save(DbTest::makeRecord("p4", 4)));
+            EXPECT_LT(clock.elapsed(), c.busyTimeoutMs + 1000) << "one busy timeout at most";
+            EXPECT_EQ(capture.count(LogLevel::Warning, "database is locked"), 1)
+                << capture.messages(LogLevel::Warning).join('\n').toStdString();
+        } else {
+            EXPECT_LT(longestStallMs(4000), 1000) << "the retry waited for the file";
+        }
+        EXPECT_EQ(service.bookRecordTable().keptChanges().size(), expected);
+        for (int i = 1; i <= expected; ++i) {
+            const QString id = QStringLiteral("p%1").arg(i);
+            EXPECT_EQ(positions.latest(id)->chapterIndex(), i);
+            EXPECT_EQ(capture.count(
+                          LogLevel::Error,
+                          QStringLiteral("cannot save the reading position of book %1 ").arg(id)),
+                      c.save && i <= c.kept ? 0 : 1)
+                << "said once, when kept";
+        }
+
+        // Once the other program lets go, the next retry stores everything.
+        if (c.held == Held::Writing)
+            holder->exec("COMMIT");
+        holder.reset();
+        const auto stored = [&] {
+            DbTest::RawDb raw(file);
+            for (int i = 1; i <= expected; ++i) {
+                if (raw.intValue(QStringLiteral("SELECT chapter_index FROM book_read_records "
+                                                "WHERE id = 'p%1'")
+                                     .arg(i)
+                                     .toStdString())
+                    != i)
+                    return false;
+            }
+            return true;
+        };
+        EXPECT_TRUE(TmwTest::waitUntil(stored, 12000));
+        EXPECT_TRUE(service.bookRecordTable().keptChanges().isEmpty());
     }
 }
 
