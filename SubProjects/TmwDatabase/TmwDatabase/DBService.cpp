@@ -20,6 +20,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::milliseconds kLongestRetryDelay {60000};
+// A try of what is kept costs little (it waits for nothing), so it stays frequent: what is
+// kept reaches the file within seconds of room returning, however long the disk was full.
+constexpr std::chrono::milliseconds kLongestKeptRetryDelay {5000};
 
 // The files that belong to a database file besides itself.
 const QString kCompanionSuffixes[]
@@ -412,7 +415,7 @@ void DBService::retryKept()
         return;
     }
     m_keptRetryArmed = false;
-    m_keptRetryDelay = std::min(m_keptRetryDelay * 2, kLongestRetryDelay);
+    m_keptRetryDelay = std::min(m_keptRetryDelay * 2, kLongestKeptRetryDelay);
     m_db->withoutWaiting([this] {
         if (!m_started.load() && m_retryAt)
             start();

@@ -26,8 +26,8 @@ class QTimer;
 // tables that cannot be made (a full disk) are made at a later write. Every write
 // that succeeds again also stores the shelf changes and places kept meanwhile, in one
 // transaction where it can; while anything is kept, storage also tries again on its own
-// at growing intervals (on the application's thread, never waiting for a file another
-// program holds), and a last try is made at quit.
+// at growing intervals of a few seconds at most (on the application's thread, never
+// waiting for a file another program holds), and a last try is made at quit.
 // No failure here stops the program.
 class DBService final
 {

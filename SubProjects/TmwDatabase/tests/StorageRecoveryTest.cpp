@@ -301,6 +301,7 @@ TEST_F(StorageRecoveryTest, ADiskWithNoRoomSaysPlainlyThatStorageIsOff)
     // written only at a later shelf change: positions saved, then quit, lost them.
     // Once room returned, what was kept waited for the next change or quit (a killed
     // program lost it); a quit while still full named only the lost shelf changes.
+    // After a long time full, the retry came up to a minute after room returned.
     enum class Then { ShelfChange, PositionSave, Quit, Nothing, QuitWhileFull };
     struct Case
     {
@@ -308,6 +309,7 @@ TEST_F(StorageRecoveryTest, ADiskWithNoRoomSaysPlainlyThatStorageIsOff)
         bool tablesAtStart;
         Then then;
         bool heldOpen = false; // another connection keeps the file's companions meanwhile
+        int fullForMs = 0; // how long the disk stays full after the changes are kept
     };
     const Case cases[] = {
         {"no tables, room returns, then a shelf change", false, Then::ShelfChange},
@@ -315,7 +317,8 @@ TEST_F(StorageRecoveryTest, ADiskWithNoRoomSaysPlainlyThatStorageIsOff)
         {"tables, room returns, then only position saves", true, Then::PositionSave},
         {"tables, room returns, then quit", true, Then::Quit},
         {"no tables, room returns, then nothing", false, Then::Nothing},
-        {"tables, room returns, then nothing", true, Then::Nothing},
+        // Longer than the retry's periods once reached (15.5 s after its first try).
+        {"tables, full for long, room returns, then nothing", true, Then::Nothing, false, 16000},
         {"tables, quit while still full", true, Then::QuitWhileFull},
         {"tables held open, room returns, then nothing", true, Then::Nothing, true},
     };
@@ -409,10 +412,13 @@ TEST_F(StorageRecoveryTest, ADiskWithNoRoomSaysPlainlyThatStorageIsOff)
                     EXPECT_TRUE(lost.contains(change)) << change << ": " << lost.toStdString();
                 continue;
             }
+            TmwTest::spinFor(c.fullForMs);
             ASSERT_TRUE(disk.makeRoom());
-            // Stored without another call: what a killed program leaves in the file.
+            // Stored without another call: what a killed program leaves in the file; after
+            // a long time full, still within the retry's short period (5 s) of room returning.
             if (c.then == Then::Nothing) {
-                EXPECT_TRUE(TmwTest::waitUntil([&] { return storedIn(file); }, 20000));
+                EXPECT_TRUE(TmwTest::waitUntil([&] { return storedIn(file); },
+                                               c.fullForMs > 0 ? 9000 : 20000));
                 EXPECT_EQ(capture.count(LogLevel::Info, "kept in memory to database file"), 1);
             }
             // A file there could not be opened on the full disk: it is opened again at a
