@@ -23,8 +23,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 using TmwTest::LogCapture;
 using TmwTest::SmallDisk;
@@ -317,7 +319,7 @@ TEST_F(StorageRecoveryTest, ADiskWithNoRoomSaysPlainlyThatStorageIsOff)
         {"tables, room returns, then only position saves", true, Then::PositionSave},
         {"tables, room returns, then quit", true, Then::Quit},
         {"no tables, room returns, then nothing", false, Then::Nothing},
-        // Longer than the retry's periods once reached (15.5 s after its first try).
+        // Full long enough for a doubling period to grow far past the short one (5 s).
         {"tables, full for long, room returns, then nothing", true, Then::Nothing, false, 16000},
         {"tables, quit while still full", true, Then::QuitWhileFull},
         {"tables held open, room returns, then nothing", true, Then::Nothing, true},
@@ -496,7 +498,8 @@ TEST_F(StorageRecoveryTest, AFileAnotherProgramHoldsNeverHoldsTheWindowLong)
     // While another program held the file, a save waited out the busy timeout once for the
     // batch and once more for every kept change, and the retry did the same on the
     // window's thread with no user action, again at every try; a file that could not be
-    // opened stalled the window at every reopen of the retry.
+    // opened stalled the window at every reopen of the retry, and a save on another thread
+    // waiting for the file kept the retry waiting for the connection.
     enum class Held { Writing, Exclusively };
     struct Case
     {
@@ -505,11 +508,13 @@ TEST_F(StorageRecoveryTest, AFileAnotherProgramHoldsNeverHoldsTheWindowLong)
         int kept; // places kept before the user's save, or for the retry
         bool save; // the user saves one more place while the file is held
         int busyTimeoutMs;
+        bool savesElsewhere = false; // another thread saves a book meanwhile
     };
     const Case cases[] = {
         {"a save with three places kept", Held::Writing, 3, true, 1000},
         {"the retry with two places kept", Held::Writing, 2, false, 5000},
         {"the retry with a file it cannot open yet", Held::Exclusively, 2, false, 5000},
+        {"the retry while a save on another thread waits", Held::Writing, 2, false, 5000, true},
     };
     const int defaultWait = SqlConnection::busyTimeoutMs();
     const std::shared_ptr<void> waitRestored(
@@ -545,6 +550,13 @@ TEST_F(StorageRecoveryTest, AFileAnotherProgramHoldsNeverHoldsTheWindowLong)
             ASSERT_TRUE(
                 service.db()->execute(QStringLiteral("PRAGMA max_page_count = 1073741823")));
         }
+        // Where the row asks for it, a save on another thread holds the connection while it
+        // waits for the file.
+        std::atomic<bool> saving {c.savesElsewhere};
+        std::thread elsewhere([&] {
+            while (saving)
+                service.bookTable().save(StubBook::create("elsewhere", "Elsewhere"));
+        });
         const int expected = c.kept + (c.save ? 1 : 0);
 
         if (c.save) {
@@ -558,6 +570,8 @@ TEST_F(StorageRecoveryTest, AFileAnotherProgramHoldsNeverHoldsTheWindowLong)
         } else {
             EXPECT_LT(longestStallMs(4000), 1000) << "the retry waited for the file";
         }
+        saving = false;
+        elsewhere.join();
         EXPECT_EQ(service.bookRecordTable().keptChanges().size(), expected);
         for (int i = 1; i <= expected; ++i) {
             const QString id = QStringLiteral("p%1").arg(i);
