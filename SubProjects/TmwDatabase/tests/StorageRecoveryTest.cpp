@@ -499,8 +499,9 @@ TEST_F(StorageRecoveryTest, AFileAnotherProgramHoldsNeverHoldsTheWindowLong)
     // batch and once more for every kept change, and the retry did the same on the
     // window's thread with no user action, again at every try; a file that could not be
     // opened stalled the window at every reopen of the retry, and a save on another thread
-    // waiting for the file kept the retry waiting for the connection.
-    enum class Held { Writing, Exclusively };
+    // waiting for the file kept the retry waiting for the connection. Held at start, the
+    // file was said to keep nothing of the run, while every change was kept.
+    enum class Held { Writing, WritingFromStart, Exclusively };
     struct Case
     {
         const char *name;
@@ -511,7 +512,8 @@ TEST_F(StorageRecoveryTest, AFileAnotherProgramHoldsNeverHoldsTheWindowLong)
         bool savesElsewhere = false; // another thread saves a book meanwhile
     };
     const Case cases[] = {
-        {"a save with three places kept", Held::Writing, 3, true, 1000},
+        {"held from the start, a save with three places kept", Held::WritingFromStart, 3, true,
+         1000},
         {"the retry with two places kept", Held::Writing, 2, false, 5000},
         {"the retry with a file it cannot open yet", Held::Exclusively, 2, false, 5000},
         {"the retry while a save on another thread waits", Held::Writing, 2, false, 5000, true},
@@ -530,14 +532,20 @@ TEST_F(StorageRecoveryTest, AFileAnotherProgramHoldsNeverHoldsTheWindowLong)
             // The first open waits less; every later one would wait the full timeout.
             SqlConnection::setBusyTimeoutMs(500);
         } else {
+            if (c.held == Held::WritingFromStart)
+                holder->exec("BEGIN IMMEDIATE");
             SqlConnection::setBusyTimeoutMs(c.busyTimeoutMs);
         }
         LogCapture capture(LogLevel::Warning);
         DBService service(file, QStringLiteral("1.0"));
         BookReadRecordTable &positions = service.bookRecordTable();
         SqlConnection::setBusyTimeoutMs(c.busyTimeoutMs);
+        EXPECT_EQ(capture.count(LogLevel::Error, "will not be kept this run"), 0);
+        EXPECT_EQ(
+            capture.count(LogLevel::Error, "positions are kept in memory until it can be written"),
+            c.held == Held::WritingFromStart ? 1 : 0);
         // Kept at once: a file not open, or one with no room (a limit the other connection
-        // does not share).
+        // does not share); else each save waits for the file.
         if (c.held == Held::Writing) {
             ASSERT_TRUE(service.db()->execute(QStringLiteral("PRAGMA max_page_count = 1")));
         }
@@ -584,7 +592,7 @@ TEST_F(StorageRecoveryTest, AFileAnotherProgramHoldsNeverHoldsTheWindowLong)
         }
 
         // Once the other program lets go, the next retry stores everything.
-        if (c.held == Held::Writing)
+        if (c.held != Held::Exclusively)
             holder->exec("COMMIT");
         holder.reset();
         const auto stored = [&] {
