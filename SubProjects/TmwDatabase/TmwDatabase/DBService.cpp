@@ -133,11 +133,16 @@ void DBService::start()
         if (result != SqlConnection::OpenResult::Failed)
             return; // a damaged file that could not be moved aside: nothing to retry
         m_retryAt = Clock::now() + m_retryDelay;
-        TMW_LOG_ERROR(QStringLiteral("database file %1 is not available; trying again in %2 ms")
-                          .arg(m_db->path(), QString::number(m_retryDelay.count())));
+        // Told once until the file opens: the retry tries every few seconds.
+        const LogLevel level
+            = std::exchange(m_unavailableTold, true) ? LogLevel::Debug : LogLevel::Error;
+        TMW_LOG_AT(level,
+                   QStringLiteral("database file %1 is not available; trying again in %2 ms")
+                       .arg(m_db->path(), QString::number(m_retryDelay.count())));
         m_retryDelay = std::min(m_retryDelay * 2, kLongestRetryDelay);
         return;
     }
+    m_unavailableTold = false;
     if (!m_keptAside.isEmpty())
         salvage();
     const QString missing = prepareTables();

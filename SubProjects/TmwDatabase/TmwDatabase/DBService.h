@@ -98,6 +98,7 @@ private:
     std::optional<std::chrono::steady_clock::time_point> m_retryAt;
     static constexpr std::chrono::milliseconds kFirstRetryDelay {500};
     std::chrono::milliseconds m_retryDelay {kFirstRetryDelay};
+    bool m_unavailableTold = false; // the file could not be opened, and the log says so
     // Tries again to write what is kept; absent without an application. Lives on the
     // application's thread; the rest under the connection's lock.
     std::unique_ptr<QTimer> m_keptRetry;

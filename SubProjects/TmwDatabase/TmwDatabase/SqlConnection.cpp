@@ -407,8 +407,9 @@ SqlConnection::OpenResult SqlConnection::openChecked()
                 return readOnly;
         }
         m_db.reset();
-        TMW_LOG_ERROR(QStringLiteral("cannot open database file %1: %2")
-                          .arg(m_path, QString::fromUtf8(e.what())));
+        TMW_LOG_AT(failureLevel(LogLevel::Error),
+                   QStringLiteral("cannot open database file %1: %2")
+                       .arg(m_path, QString::fromUtf8(e.what())));
         return isDamageCode(e.getExtendedErrorCode()) ? OpenResult::NotADatabase
                                                       : OpenResult::Failed;
     }
@@ -519,6 +520,11 @@ void SqlConnection::withoutWaiting(const std::function<void()> &work)
     }
 }
 
+LogLevel SqlConnection::failureLevel(LogLevel level) const
+{
+    return m_waitless ? LogLevel::Debug : level;
+}
+
 void SqlConnection::applyBusyTimeout()
 {
     if (m_db)
@@ -548,7 +554,8 @@ bool SqlConnection::executeKeepingStatements(const QString &sql)
 {
     if (!m_db) {
         setLastError(QStringLiteral("database %1 is not open").arg(m_path), SQLITE_ERROR);
-        TMW_LOG_WARNING(QStringLiteral("database %1 is not open: %2").arg(m_path, sql));
+        TMW_LOG_AT(failureLevel(LogLevel::Warning),
+                   QStringLiteral("database %1 is not open: %2").arg(m_path, sql));
         return false;
     }
     try {
@@ -556,7 +563,8 @@ bool SqlConnection::executeKeepingStatements(const QString &sql)
         return true;
     } catch (const SQLite::Exception &e) {
         setLastError(e);
-        TMW_LOG_WARNING(QStringLiteral("sql failed: %1: %2").arg(sql, m_lastError));
+        TMW_LOG_AT(failureLevel(LogLevel::Warning),
+                   QStringLiteral("sql failed: %1: %2").arg(sql, m_lastError));
         return false;
     }
 }
@@ -761,8 +769,9 @@ std::optional<QList<SqlRow>> SqlConnection::select(const SqlQuery &query, const 
         return rows;
     } catch (const SQLite::Exception &e) {
         setLastError(e);
-        TMW_LOG_WARNING(QStringLiteral("%1 on %2 failed: %3")
-                            .arg(QLatin1String(operation), query.tableName(), m_lastError));
+        TMW_LOG_AT(failureLevel(LogLevel::Warning),
+                   QStringLiteral("%1 on %2 failed: %3")
+                       .arg(QLatin1String(operation), query.tableName(), m_lastError));
         return std::nullopt;
     }
 }
@@ -797,8 +806,9 @@ std::optional<qint64> SqlConnection::runWrite(const SqlQuery &query, const QStri
         return static_cast<qint64>(changes);
     } catch (const SQLite::Exception &e) {
         setLastError(e);
-        TMW_LOG_WARNING(QStringLiteral("%1 on %2 failed: %3")
-                            .arg(QLatin1String(operation), query.tableName(), m_lastError));
+        TMW_LOG_AT(failureLevel(LogLevel::Warning),
+                   QStringLiteral("%1 on %2 failed: %3")
+                       .arg(QLatin1String(operation), query.tableName(), m_lastError));
         return std::nullopt;
     }
 }

@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 struct sqlite3;
+enum class LogLevel : int;
 
 namespace SQLite {
 class Database;
@@ -85,7 +86,8 @@ public:
     std::unique_lock<std::recursive_mutex> tryLock() const;
     // Runs the work with the connection held, its statements (and an open it makes) not
     // waiting for another program's lock: a file held elsewhere fails them at once. For
-    // tries that are made again anyway, on a thread that must not stand still.
+    // tries that are made again anyway, on a thread that must not stand still. Their
+    // failures are logged at debug level only: the caller tells once what they keep.
     void withoutWaiting(const std::function<void()> &work);
 
     // Runs SQL text with no parameters (schema statements only).
@@ -151,6 +153,8 @@ private:
     // Sets the connection's wait for another program's lock: none while withoutWaiting()
     // runs, else the one it was opened with. Under the connection's lock.
     void applyBusyTimeout();
+    // The level of a failure's log line: the given one, debug within withoutWaiting().
+    LogLevel failureLevel(LogLevel level) const;
     explicit SqlConnection(QString path);
     OpenResult openChecked();
     // Opens a write-ahead-log file whose folder is read-only (no shared-memory file

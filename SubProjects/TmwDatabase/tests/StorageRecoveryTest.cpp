@@ -499,7 +499,8 @@ TEST_F(StorageRecoveryTest, AFileAnotherProgramHoldsNeverHoldsTheWindowLong)
     // batch and once more for every kept change, and the retry did the same on the
     // window's thread with no user action, again at every try; a file that could not be
     // opened stalled the window at every reopen of the retry, and a save on another thread
-    // waiting for the file kept the retry waiting for the connection. Held at start, the
+    // waiting for the file kept the retry waiting for the connection; every failed try of
+    // the retry wrote its warning and error lines again. Held at start, the
     // file was said to keep nothing of the run, while every change was kept.
     enum class Held { Writing, WritingFromStart, Exclusively };
     struct Case
@@ -576,7 +577,15 @@ TEST_F(StorageRecoveryTest, AFileAnotherProgramHoldsNeverHoldsTheWindowLong)
             EXPECT_EQ(capture.count(LogLevel::Warning, "database is locked"), 1)
                 << capture.messages(LogLevel::Warning).join('\n').toStdString();
         } else {
+            const auto toldLoudly = [&] {
+                return capture.messages(LogLevel::Warning).size()
+                    + capture.messages(LogLevel::Error).size();
+            };
+            const qsizetype toldBefore = toldLoudly();
             EXPECT_LT(longestStallMs(4000), 1000) << "the retry waited for the file";
+            if (!c.savesElsewhere) {
+                EXPECT_EQ(toldLoudly(), toldBefore) << "the retry's failed tries are told again";
+            }
         }
         saving = false;
         elsewhere.join();
