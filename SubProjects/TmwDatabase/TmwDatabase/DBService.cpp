@@ -20,6 +20,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::milliseconds kLongestRetryDelay {60000};
+// A try of what is kept costs little (it waits for nothing), so it stays frequent: what is
+// kept reaches the file within seconds of room returning, however long the disk was full.
+constexpr std::chrono::milliseconds kLongestKeptRetryDelay {5000};
 
 // The files that belong to a database file besides itself.
 const QString kCompanionSuffixes[]
@@ -130,11 +133,16 @@ void DBService::start()
         if (result != SqlConnection::OpenResult::Failed)
             return; // a damaged file that could not be moved aside: nothing to retry
         m_retryAt = Clock::now() + m_retryDelay;
-        TMW_LOG_ERROR(QStringLiteral("database file %1 is not available; trying again in %2 ms")
-                          .arg(m_db->path(), QString::number(m_retryDelay.count())));
+        // Told once until the file opens: the retry tries every few seconds.
+        const LogLevel level
+            = std::exchange(m_unavailableTold, true) ? LogLevel::Debug : LogLevel::Error;
+        TMW_LOG_AT(level,
+                   QStringLiteral("database file %1 is not available; trying again in %2 ms")
+                       .arg(m_db->path(), QString::number(m_retryDelay.count())));
         m_retryDelay = std::min(m_retryDelay * 2, kLongestRetryDelay);
         return;
     }
+    m_unavailableTold = false;
     if (!m_keptAside.isEmpty())
         salvage();
     const QString missing = prepareTables();
@@ -403,18 +411,24 @@ void DBService::retryKept()
 {
     if (m_stopped.load())
         return;
-    {
-        const std::lock_guard<std::mutex> guard(m_startMutex);
+    // The window never waits here: a connection or a start another thread holds, like a
+    // file another program holds, is simply tried again at the next period.
+    const auto guard = m_db->tryLock();
+    const std::unique_lock<std::mutex> starting(m_startMutex, std::try_to_lock);
+    if (!guard.owns_lock() || !starting.owns_lock()) {
+        m_keptRetry->start();
+        return;
+    }
+    m_keptRetryArmed = false;
+    m_keptRetryDelay = std::min(m_keptRetryDelay * 2, kLongestKeptRetryDelay);
+    m_db->withoutWaiting([this] {
         if (!m_started.load() && m_retryAt)
             start();
-    }
-    const auto guard = m_db->lock();
-    m_keptRetryArmed = false;
-    m_keptRetryDelay = std::min(m_keptRetryDelay * 2, kLongestRetryDelay);
-    if (writeKeptOfAllTables())
-        TMW_LOG_INFO(QStringLiteral("wrote what was kept in memory to database file %1 on a "
-                                    "later try")
-                         .arg(m_db->path()));
+        if (writeKeptOfAllTables())
+            TMW_LOG_INFO(QStringLiteral("wrote what was kept in memory to database file %1 on "
+                                        "a later try")
+                             .arg(m_db->path()));
+    });
 }
 
 void DBService::checkWritable()
@@ -422,8 +436,9 @@ void DBService::checkWritable()
     if (m_db->canWrite())
         return;
     const QString cause = m_db->lastError();
-    // A full disk gets room again: what the run changes is written then.
-    if (cause == QString::fromUtf8(sqlite3_errstr(SQLITE_FULL)))
+    // A full disk gets room again, another program lets go of the file: what the run
+    // changes is written then.
+    if (m_db->lastErrorCode() == SQLITE_FULL || m_db->lastErrorIsLock())
         TMW_LOG_ERROR(QStringLiteral("database file %1 cannot be written (%2): the shelf and "
                                      "reading positions are kept in memory until it can be "
                                      "written")

@@ -26,7 +26,8 @@ class QTimer;
 // tables that cannot be made (a full disk) are made at a later write. Every write
 // that succeeds again also stores the shelf changes and places kept meanwhile, in one
 // transaction where it can; while anything is kept, storage also tries again on its own
-// at growing intervals (on the application's thread), and a last try is made at quit.
+// at growing intervals of a few seconds at most (on the application's thread, never
+// waiting for a file another program holds), and a last try is made at quit.
 // No failure here stops the program.
 class DBService final
 {
@@ -78,7 +79,8 @@ private:
     bool writeKeptOfAllTables();
     // Under the connection's lock.
     void retryWhileKept(bool anythingKept);
-    // The retry's own try: opens a file that could not be opened, then writes what is kept.
+    // The retry's own try: opens a file that could not be opened, then writes what is kept;
+    // without waiting for a lock, so the application's thread never stands still here.
     void retryKept();
     // Makes the tables that could not be made at start; false while they cannot be made.
     bool tablesReady();
@@ -96,6 +98,7 @@ private:
     std::optional<std::chrono::steady_clock::time_point> m_retryAt;
     static constexpr std::chrono::milliseconds kFirstRetryDelay {500};
     std::chrono::milliseconds m_retryDelay {kFirstRetryDelay};
+    bool m_unavailableTold = false; // the file could not be opened, and the log says so
     // Tries again to write what is kept; absent without an application. Lives on the
     // application's thread; the rest under the connection's lock.
     std::unique_ptr<QTimer> m_keptRetry;

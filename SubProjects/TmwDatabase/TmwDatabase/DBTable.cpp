@@ -130,7 +130,7 @@ bool DBTable::writeKeptChanges(std::initializer_list<DBTable *> tables)
     const auto guard = db.lock();
     const auto nothingKept = [&tables] {
         for (const DBTable *table : tables) {
-            if (!table->keptKeys(true).isEmpty())
+            if (!table->keptKeys(KeptKeys::All).isEmpty())
                 return false;
         }
         return true;
@@ -144,7 +144,8 @@ bool DBTable::writeKeptChanges(std::initializer_list<DBTable *> tables)
     const bool together = db.transaction(
         [&] {
             for (DBTable *table : tables) {
-                for (const QString &key : table->keptKeys(!nested))
+                for (const QString &key :
+                     table->keptKeys(nested ? KeptKeys::NotInTransaction : KeptKeys::All))
                     changes.append({table, key});
             }
             for (const auto &[table, key] : std::as_const(changes)) {
@@ -157,16 +158,23 @@ bool DBTable::writeKeptChanges(std::initializer_list<DBTable *> tables)
     if (together) {
         for (const auto &[table, key] : std::as_const(changes))
             table->keptWritten(key, !nested);
-    } else if (changes.size() == 1) {
-        changes.first().first->keptFailed(changes.first().second, db.lastError());
+    } else if (changes.size() == 1 || db.lastErrorIsLock()) {
+        // Another program holding the file refuses every change alike: trying each on its
+        // own would only wait for it once more per change.
+        for (const auto &[table, key] : std::as_const(changes))
+            table->keptFailed(key, db.lastError());
     } else {
         // One change its table refuses (a damaged page, a constraint) must not hold back
-        // the others: each on its own, with its own cause.
+        // the others: each on its own, with its own cause. Once another program takes the
+        // file meanwhile, the rest are not tried: each would only wait for it again.
+        bool held = false;
         for (const auto &[table, key] : std::as_const(changes)) {
-            if (db.transaction([&] { return table->writeKeptChange(key); }))
+            if (!held && db.transaction([&] { return table->writeKeptChange(key); })) {
                 table->keptWritten(key, !nested);
-            else
-                table->keptFailed(key, db.lastError());
+                continue;
+            }
+            held = held || db.lastErrorIsLock();
+            table->keptFailed(key, db.lastError());
         }
     }
     return nothingKept();

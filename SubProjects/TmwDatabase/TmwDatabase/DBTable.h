@@ -62,7 +62,8 @@ public:
     void setKeptWriter(std::function<bool()> writer) { m_keptWriter = std::move(writer); }
     // Writes what the tables (all on one connection) keep in memory: in one transaction
     // where it can; when that fails, each change on its own, so a change its table takes
-    // is stored whatever another table refuses. A change is let go once the file has it:
+    // is stored whatever another table refuses (not when another program holds the file:
+    // that refuses them all). A change is let go once the file has it:
     // inside a caller's transaction it is written there and stays kept until a write
     // outside one commits it. False while anything is still kept.
     static bool writeKeptChanges(std::initializer_list<DBTable *> tables);
@@ -95,12 +96,14 @@ protected:
     // Writes the kept changes with the service's writer, else the table's own.
     bool runKeptWriter() { return m_keptWriter ? m_keptWriter() : writeKeptChanges({this}); }
 
+    // Which kept changes keptKeys() answers: all, or those a caller's transaction does not
+    // hold already.
+    enum class KeptKeys { All, NotInTransaction };
     // What writeKeptChanges() asks of a table (see KeepingTable), each under the
-    // connection's lock: the keys of its kept changes, without `all` leaving out those a
-    // caller's transaction holds already; writing one, false when it fails; after a write,
-    // that the change is committed (let it go) or only in a caller's transaction (keep it
-    // until a later write commits it); after a failure, why.
-    virtual QStringList keptKeys(bool /*all*/) const { return {}; }
+    // connection's lock: the keys of its kept changes; writing one, false when it fails;
+    // after a write, that the change is committed (let it go) or only in a caller's
+    // transaction (keep it until a later write commits it); after a failure, why.
+    virtual QStringList keptKeys(KeptKeys /*which*/) const { return {}; }
     virtual bool writeKeptChange(const QString & /*key*/) { return true; }
     virtual void keptWritten(const QString & /*key*/, bool /*committed*/) { }
     virtual void keptFailed(const QString & /*key*/, const QString & /*cause*/) { }

@@ -21,7 +21,7 @@ public:
     {
         const auto guard = db()->lock();
         QList<KeptDescription> changes;
-        for (const QString &key : keptKeys(true)) {
+        for (const QString &key : keptKeys(KeptKeys::All)) {
             const Kept &kept = *m_kept.constFind(key);
             changes.append({described(key, kept.change), kept.cause});
         }
@@ -82,11 +82,11 @@ private:
         bool uncommitted = false; // written in a caller's transaction, which may roll back
     };
 
-    QStringList keptKeys(bool all) const override
+    QStringList keptKeys(KeptKeys which) const override
     {
         QStringList keys;
         for (auto it = m_kept.cbegin(); it != m_kept.cend(); ++it) {
-            if (all || !it->uncommitted)
+            if (which == KeptKeys::All || !it->uncommitted)
                 keys.append(it.key());
         }
         keys.sort();

@@ -385,7 +385,8 @@ SqlConnection::OpenResult SqlConnection::openChecked()
     try {
         auto db = std::make_unique<SQLite::Database>(
             utf8(m_path), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX);
-        db->setBusyTimeout(g_busyTimeoutMs.load());
+        m_busyTimeoutMs = g_busyTimeoutMs.load();
+        db->setBusyTimeout(m_waitless ? 0 : m_busyTimeoutMs);
         if (!isSound(*db)) {
             TMW_LOG_ERROR(
                 QStringLiteral("database file %1 failed its integrity check").arg(m_path));
@@ -406,8 +407,9 @@ SqlConnection::OpenResult SqlConnection::openChecked()
                 return readOnly;
         }
         m_db.reset();
-        TMW_LOG_ERROR(QStringLiteral("cannot open database file %1: %2")
-                          .arg(m_path, QString::fromUtf8(e.what())));
+        TMW_LOG_AT(failureLevel(LogLevel::Error),
+                   QStringLiteral("cannot open database file %1: %2")
+                       .arg(m_path, QString::fromUtf8(e.what())));
         return isDamageCode(e.getExtendedErrorCode()) ? OpenResult::NotADatabase
                                                       : OpenResult::Failed;
     }
@@ -501,6 +503,45 @@ std::unique_lock<std::recursive_mutex> SqlConnection::lock() const
     return std::unique_lock<std::recursive_mutex>(m_mutex);
 }
 
+std::unique_lock<std::recursive_mutex> SqlConnection::tryLock() const
+{
+    return std::unique_lock<std::recursive_mutex>(m_mutex, std::try_to_lock);
+}
+
+void SqlConnection::withoutWaiting(const std::function<void()> &work)
+{
+    const auto guard = lock();
+    const bool outer = !std::exchange(m_waitless, true);
+    applyBusyTimeout();
+    work();
+    if (outer) {
+        m_waitless = false;
+        applyBusyTimeout();
+    }
+}
+
+LogLevel SqlConnection::failureLevel(LogLevel level) const
+{
+    return m_waitless ? LogLevel::Debug : level;
+}
+
+void SqlConnection::applyBusyTimeout()
+{
+    if (m_db)
+        sqlite3_busy_timeout(m_db->getHandle(), m_waitless ? 0 : m_busyTimeoutMs);
+}
+
+void SqlConnection::setLastError(const QString &message, int code)
+{
+    m_lastError = message;
+    m_lastErrorCode = code;
+}
+
+void SqlConnection::setLastError(const SQLite::Exception &e)
+{
+    setLastError(QString::fromUtf8(e.what()), e.getErrorCode() & 0xff);
+}
+
 bool SqlConnection::execute(const QString &sql)
 {
     const auto guard = lock();
@@ -512,16 +553,18 @@ bool SqlConnection::execute(const QString &sql)
 bool SqlConnection::executeKeepingStatements(const QString &sql)
 {
     if (!m_db) {
-        m_lastError = QStringLiteral("database %1 is not open").arg(m_path);
-        TMW_LOG_WARNING(QStringLiteral("database %1 is not open: %2").arg(m_path, sql));
+        setLastError(QStringLiteral("database %1 is not open").arg(m_path), SQLITE_ERROR);
+        TMW_LOG_AT(failureLevel(LogLevel::Warning),
+                   QStringLiteral("database %1 is not open: %2").arg(m_path, sql));
         return false;
     }
     try {
         m_db->exec(utf8(sql));
         return true;
     } catch (const SQLite::Exception &e) {
-        m_lastError = QString::fromUtf8(e.what());
-        TMW_LOG_WARNING(QStringLiteral("sql failed: %1: %2").arg(sql, m_lastError));
+        setLastError(e);
+        TMW_LOG_AT(failureLevel(LogLevel::Warning),
+                   QStringLiteral("sql failed: %1: %2").arg(sql, m_lastError));
         return false;
     }
 }
@@ -546,12 +589,13 @@ bool SqlConnection::transaction(const std::function<bool()> &work, bool *nested)
     // SQLite may have rolled back already (a full disk, say); the cause stays the
     // failure to report, not the rollback's.
     const QString cause = m_lastError;
+    const int code = m_lastErrorCode;
     if (m_db && sqlite3_get_autocommit(m_db->getHandle()) == 0)
         executeKeepingStatements(inner ? QStringLiteral("ROLLBACK TO nested; RELEASE nested")
                                        : QStringLiteral("ROLLBACK"));
     // A schema change the work made is undone: statements prepared for it must go.
     m_statements.clear();
-    m_lastError = cause;
+    setLastError(cause, code);
     return false;
 }
 
@@ -561,11 +605,23 @@ QString SqlConnection::lastError() const
     return m_lastError;
 }
 
+int SqlConnection::lastErrorCode() const
+{
+    const auto guard = lock();
+    return m_lastErrorCode;
+}
+
+bool SqlConnection::lastErrorIsLock() const
+{
+    const int code = lastErrorCode();
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
 bool SqlConnection::canWrite()
 {
     const auto guard = lock();
     if (!m_db || sqlite3_db_readonly(m_db->getHandle(), "main") == 1) {
-        m_lastError = QStringLiteral("a read-only file or folder");
+        setLastError(QStringLiteral("a read-only file or folder"), SQLITE_READONLY);
         return false;
     }
     try {
@@ -575,7 +631,7 @@ bool SqlConnection::canWrite()
         m_db->exec("COMMIT");
         return true;
     } catch (const SQLite::Exception &e) {
-        m_lastError = QString::fromUtf8(e.what());
+        setLastError(e);
         TMW_LOG_DEBUG(QStringLiteral("write probe on %1 failed: %2").arg(m_path, m_lastError));
         if (sqlite3_get_autocommit(m_db->getHandle()) == 0)
             execute(QStringLiteral("ROLLBACK"));
@@ -712,9 +768,10 @@ std::optional<QList<SqlRow>> SqlConnection::select(const SqlQuery &query, const 
         }
         return rows;
     } catch (const SQLite::Exception &e) {
-        m_lastError = QString::fromUtf8(e.what());
-        TMW_LOG_WARNING(QStringLiteral("%1 on %2 failed: %3")
-                            .arg(QLatin1String(operation), query.tableName(), m_lastError));
+        setLastError(e);
+        TMW_LOG_AT(failureLevel(LogLevel::Warning),
+                   QStringLiteral("%1 on %2 failed: %3")
+                       .arg(QLatin1String(operation), query.tableName(), m_lastError));
         return std::nullopt;
     }
 }
@@ -728,8 +785,9 @@ std::optional<qint64> SqlConnection::runWrite(const SqlQuery &query, const QStri
     for (const QString &name : names)
         plain = plain && SqlQuery::isPlainIdentifier(name);
     if (!m_db || !plain) {
-        m_lastError = m_db ? QStringLiteral("not a plain table or column name")
-                           : QStringLiteral("database %1 is not open").arg(m_path);
+        setLastError(m_db ? QStringLiteral("not a plain table or column name")
+                          : QStringLiteral("database %1 is not open").arg(m_path),
+                     SQLITE_ERROR);
         TMW_LOG_WARNING(QStringLiteral("%1 on %2 not run: %3")
                             .arg(QLatin1String(operation), query.tableName(),
                                  m_db ? QStringLiteral("not a plain table or column name")
@@ -747,9 +805,10 @@ std::optional<qint64> SqlConnection::runWrite(const SqlQuery &query, const QStri
             return static_cast<qint64>(m_db->getLastInsertRowid());
         return static_cast<qint64>(changes);
     } catch (const SQLite::Exception &e) {
-        m_lastError = QString::fromUtf8(e.what());
-        TMW_LOG_WARNING(QStringLiteral("%1 on %2 failed: %3")
-                            .arg(QLatin1String(operation), query.tableName(), m_lastError));
+        setLastError(e);
+        TMW_LOG_AT(failureLevel(LogLevel::Warning),
+                   QStringLiteral("%1 on %2 failed: %3")
+                       .arg(QLatin1String(operation), query.tableName(), m_lastError));
         return std::nullopt;
     }
 }

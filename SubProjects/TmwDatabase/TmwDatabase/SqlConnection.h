@@ -16,9 +16,11 @@
 #include <unordered_map>
 
 struct sqlite3;
+enum class LogLevel : int;
 
 namespace SQLite {
 class Database;
+class Exception;
 class Statement;
 } // namespace SQLite
 
@@ -80,6 +82,13 @@ public:
 
     // Holds the connection for a group of statements (the lock is recursive).
     std::unique_lock<std::recursive_mutex> lock() const;
+    // As lock() when no other thread holds the connection; else owns nothing at once.
+    std::unique_lock<std::recursive_mutex> tryLock() const;
+    // Runs the work with the connection held, its statements (and an open it makes) not
+    // waiting for another program's lock: a file held elsewhere fails them at once. For
+    // tries that are made again anyway, on a thread that must not stand still. Their
+    // failures are logged at debug level only: the caller tells once what they keep.
+    void withoutWaiting(const std::function<void()> &work);
 
     // Runs SQL text with no parameters (schema statements only).
     bool execute(const QString &sql);
@@ -96,6 +105,12 @@ public:
     // SQLite's message for the last statement that failed here ("database or disk is
     // full", ...), for log lines that name the real cause.
     QString lastError() const;
+    // SQLite's primary result code for that failure (SQLITE_FULL, ...); SQLITE_ERROR for a
+    // failure of this class's own (a connection that is not open, a name that is not plain).
+    int lastErrorCode() const;
+    // Whether that failure was another connection holding the file (SQLITE_BUSY,
+    // SQLITE_LOCKED): a cause the same for every statement until the holder lets go.
+    bool lastErrorIsLock() const;
 
     struct Column
     {
@@ -132,6 +147,14 @@ private:
     // execute() without clearing the prepared statements: for statements that change no
     // schema. Under the connection's lock.
     bool executeKeepingStatements(const QString &sql);
+    // Records a failure for lastError() and lastErrorCode(). Under the connection's lock.
+    void setLastError(const QString &message, int code);
+    void setLastError(const SQLite::Exception &e);
+    // Sets the connection's wait for another program's lock: none while withoutWaiting()
+    // runs, else the one it was opened with. Under the connection's lock.
+    void applyBusyTimeout();
+    // The level of a failure's log line: the given one, debug within withoutWaiting().
+    LogLevel failureLevel(LogLevel level) const;
     explicit SqlConnection(QString path);
     OpenResult openChecked();
     // Opens a write-ahead-log file whose folder is read-only (no shared-memory file
@@ -159,6 +182,9 @@ private:
     std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> m_statements;
     std::atomic<bool> m_open {false};
     QString m_lastError; // under m_mutex
+    int m_lastErrorCode = 0; // under m_mutex
+    int m_busyTimeoutMs = 0; // the wait it was opened with; under m_mutex
+    bool m_waitless = false; // in withoutWaiting(); under m_mutex
     std::atomic<bool> m_checkpointing {false};
     mutable std::recursive_mutex m_mutex;
 };

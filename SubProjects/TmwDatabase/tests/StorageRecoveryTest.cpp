@@ -8,10 +8,13 @@
 #include "support/StubBook.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -19,8 +22,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 using TmwTest::LogCapture;
 using TmwTest::SmallDisk;
@@ -297,6 +303,7 @@ TEST_F(StorageRecoveryTest, ADiskWithNoRoomSaysPlainlyThatStorageIsOff)
     // written only at a later shelf change: positions saved, then quit, lost them.
     // Once room returned, what was kept waited for the next change or quit (a killed
     // program lost it); a quit while still full named only the lost shelf changes.
+    // After a long time full, the retry came up to a minute after room returned.
     enum class Then { ShelfChange, PositionSave, Quit, Nothing, QuitWhileFull };
     struct Case
     {
@@ -304,6 +311,7 @@ TEST_F(StorageRecoveryTest, ADiskWithNoRoomSaysPlainlyThatStorageIsOff)
         bool tablesAtStart;
         Then then;
         bool heldOpen = false; // another connection keeps the file's companions meanwhile
+        int fullForMs = 0; // how long the disk stays full after the changes are kept
     };
     const Case cases[] = {
         {"no tables, room returns, then a shelf change", false, Then::ShelfChange},
@@ -311,7 +319,8 @@ TEST_F(StorageRecoveryTest, ADiskWithNoRoomSaysPlainlyThatStorageIsOff)
         {"tables, room returns, then only position saves", true, Then::PositionSave},
         {"tables, room returns, then quit", true, Then::Quit},
         {"no tables, room returns, then nothing", false, Then::Nothing},
-        {"tables, room returns, then nothing", true, Then::Nothing},
+        // Full long enough for a doubling period to grow far past the short one (5 s).
+        {"tables, full for long, room returns, then nothing", true, Then::Nothing, false, 16000},
         {"tables, quit while still full", true, Then::QuitWhileFull},
         {"tables held open, room returns, then nothing", true, Then::Nothing, true},
     };
@@ -405,10 +414,13 @@ TEST_F(StorageRecoveryTest, ADiskWithNoRoomSaysPlainlyThatStorageIsOff)
                     EXPECT_TRUE(lost.contains(change)) << change << ": " << lost.toStdString();
                 continue;
             }
+            TmwTest::spinFor(c.fullForMs);
             ASSERT_TRUE(disk.makeRoom());
-            // Stored without another call: what a killed program leaves in the file.
+            // Stored without another call: what a killed program leaves in the file; after
+            // a long time full, still within the retry's short period (5 s) of room returning.
             if (c.then == Then::Nothing) {
-                EXPECT_TRUE(TmwTest::waitUntil([&] { return storedIn(file); }, 20000));
+                EXPECT_TRUE(TmwTest::waitUntil([&] { return storedIn(file); },
+                                               c.fullForMs > 0 ? 9000 : 20000));
                 EXPECT_EQ(capture.count(LogLevel::Info, "kept in memory to database file"), 1);
             }
             // A file there could not be opened on the full disk: it is opened again at a
@@ -457,6 +469,155 @@ TEST_F(StorageRecoveryTest, ADiskWithNoRoomSaysPlainlyThatStorageIsOff)
         ASSERT_TRUE(next.bookRecordTable().query("other").has_value());
         EXPECT_EQ(next.bookRecordTable().query("other")->chapterIndex(), 4);
         EXPECT_EQ(next.bookRecordTable().query("later").has_value(), c.then == Then::PositionSave);
+    }
+}
+
+namespace {
+
+// The longest the event loop stood still while it ran for the time.
+qint64 longestStallMs(int forMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    while (clock.elapsed() < forMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const qint64 now = clock.elapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+        QThread::usleep(200);
+    }
+    return longest;
+}
+
+} // namespace
+
+TEST_F(StorageRecoveryTest, AFileAnotherProgramHoldsNeverHoldsTheWindowLong)
+{
+    // While another program held the file, a save waited out the busy timeout once for the
+    // batch and once more for every kept change, and the retry did the same on the
+    // window's thread with no user action, again at every try; a file that could not be
+    // opened stalled the window at every reopen of the retry, and a save on another thread
+    // waiting for the file kept the retry waiting for the connection; every failed try of
+    // the retry wrote its warning and error lines again. Held at start, the
+    // file was said to keep nothing of the run, while every change was kept.
+    enum class Held { Writing, WritingFromStart, Exclusively };
+    struct Case
+    {
+        const char *name;
+        Held held;
+        int kept; // places kept before the user's save, or for the retry
+        bool save; // the user saves one more place while the file is held
+        int busyTimeoutMs;
+        bool savesElsewhere = false; // another thread saves a book meanwhile
+    };
+    const Case cases[] = {
+        {"held from the start, a save with three places kept", Held::WritingFromStart, 3, true,
+         1000},
+        {"the retry with two places kept", Held::Writing, 2, false, 5000},
+        {"the retry with a file it cannot open yet", Held::Exclusively, 2, false, 5000},
+        {"the retry while a save on another thread waits", Held::Writing, 2, false, 5000, true},
+    };
+    const int defaultWait = SqlConnection::busyTimeoutMs();
+    const std::shared_ptr<void> waitRestored(
+        nullptr, [&](void *) { SqlConnection::setBusyTimeoutMs(defaultWait); });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Pagorin.db"));
+        DBService(file, QStringLiteral("1.0")).bookRecordTable().save(DbTest::makeRecord("p1", 0));
+        std::shared_ptr<DbTest::RawDb> holder = std::make_shared<DbTest::RawDb>(file);
+        if (c.held == Held::Exclusively) {
+            holder->exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT");
+            // The first open waits less; every later one would wait the full timeout.
+            SqlConnection::setBusyTimeoutMs(500);
+        } else {
+            if (c.held == Held::WritingFromStart)
+                holder->exec("BEGIN IMMEDIATE");
+            SqlConnection::setBusyTimeoutMs(c.busyTimeoutMs);
+        }
+        LogCapture capture(LogLevel::Warning);
+        DBService service(file, QStringLiteral("1.0"));
+        BookReadRecordTable &positions = service.bookRecordTable();
+        SqlConnection::setBusyTimeoutMs(c.busyTimeoutMs);
+        EXPECT_EQ(capture.count(LogLevel::Error, "will not be kept this run"), 0);
+        EXPECT_EQ(
+            capture.count(LogLevel::Error, "positions are kept in memory until it can be written"),
+            c.held == Held::WritingFromStart ? 1 : 0);
+        // Kept at once: a file not open, or one with no room (a limit the other connection
+        // does not share); else each save waits for the file.
+        if (c.held == Held::Writing) {
+            ASSERT_TRUE(service.db()->execute(QStringLiteral("PRAGMA max_page_count = 1")));
+        }
+        for (int i = 1; i <= c.kept; ++i) {
+            EXPECT_FALSE(positions.save(
+                DbTest::makeRecord(QStringLiteral("p%1").arg(i), i, QString(20000, 'x'))));
+        }
+        if (c.held == Held::Writing) {
+            holder->exec("BEGIN IMMEDIATE");
+            ASSERT_TRUE(
+                service.db()->execute(QStringLiteral("PRAGMA max_page_count = 1073741823")));
+        }
+        // Where the row asks for it, a save on another thread holds the connection while it
+        // waits for the file.
+        std::atomic<bool> saving {c.savesElsewhere};
+        std::thread elsewhere([&] {
+            while (saving)
+                service.bookTable().save(StubBook::create("elsewhere", "Elsewhere"));
+        });
+        const int expected = c.kept + (c.save ? 1 : 0);
+
+        if (c.save) {
+            capture.clear();
+            QElapsedTimer clock;
+            clock.start();
+            EXPECT_FALSE(positions.save(DbTest::makeRecord("p4", 4)));
+            EXPECT_LT(clock.elapsed(), c.busyTimeoutMs + 1000) << "one busy timeout at most";
+            EXPECT_EQ(capture.count(LogLevel::Warning, "database is locked"), 1)
+                << capture.messages(LogLevel::Warning).join('\n').toStdString();
+        } else {
+            const auto toldLoudly = [&] {
+                return capture.messages(LogLevel::Warning).size()
+                    + capture.messages(LogLevel::Error).size();
+            };
+            const qsizetype toldBefore = toldLoudly();
+            EXPECT_LT(longestStallMs(4000), 1000) << "the retry waited for the file";
+            if (!c.savesElsewhere) {
+                EXPECT_EQ(toldLoudly(), toldBefore) << "the retry's failed tries are told again";
+            }
+        }
+        saving = false;
+        elsewhere.join();
+        EXPECT_EQ(service.bookRecordTable().keptChanges().size(), expected);
+        for (int i = 1; i <= expected; ++i) {
+            const QString id = QStringLiteral("p%1").arg(i);
+            EXPECT_EQ(positions.latest(id)->chapterIndex(), i);
+            EXPECT_EQ(capture.count(
+                          LogLevel::Error,
+                          QStringLiteral("cannot save the reading position of book %1 ").arg(id)),
+                      c.save && i <= c.kept ? 0 : 1)
+                << "said once, when kept";
+        }
+
+        // Once the other program lets go, the next retry stores everything.
+        if (c.held != Held::Exclusively)
+            holder->exec("COMMIT");
+        holder.reset();
+        const auto stored = [&] {
+            DbTest::RawDb raw(file);
+            for (int i = 1; i <= expected; ++i) {
+                if (raw.intValue(QStringLiteral("SELECT chapter_index FROM book_read_records "
+                                                "WHERE id = 'p%1'")
+                                     .arg(i)
+                                     .toStdString())
+                    != i)
+                    return false;
+            }
+            return true;
+        };
+        EXPECT_TRUE(TmwTest::waitUntil(stored, 12000));
+        EXPECT_TRUE(service.bookRecordTable().keptChanges().isEmpty());
     }
 }
 

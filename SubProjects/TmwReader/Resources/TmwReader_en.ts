@@ -78,8 +78,8 @@
     </message>
     <message id="ReaderSaveFailed">
         <extracomment>Told once when a reading position cannot be saved; %1 is the storage's own reason.</extracomment>
-        <source>Reading positions cannot be saved: %1. Saving is tried again at the next chapter; until it works, the place you read is kept while the program runs.</source>
-        <translation>Reading positions cannot be saved: %1. Saving is tried again at the next chapter; until it works, the place you read is kept while the program runs.</translation>
+        <source>Reading positions cannot be saved: %1. Saving is tried again on its own; until it works, the place you read is kept while the program runs.</source>
+        <translation>Reading positions cannot be saved: %1. Saving is tried again on its own; until it works, the place you read is kept while the program runs.</translation>
     </message>
 </context>
 </TS>
