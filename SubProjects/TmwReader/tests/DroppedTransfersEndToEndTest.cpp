@@ -18,6 +18,7 @@
 #include <TmwReader/Reader/PagorinViewController.h>
 #include <TmwReader/Reader/PagorinWindowController.h>
 
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 #include "support/WidgetTesting.h"
 
@@ -131,6 +132,18 @@ protected:
         EXPECT_TRUE(TmwTest::waitUntil([&] { return loadingTexts(dropped) == 0; }, kArrivalMs))
             << "every dropped transfer has answered";
     }
+
+    // Regression: each transfer the program cut on purpose wrote two error lines.
+    // A cut is no failure: one line for the whole cut, at debug level, and no error.
+    static void expectCutLines(const TmwTest::LogCapture &log, int cuts)
+    {
+        EXPECT_EQ(log.messages(LogLevel::Error), QStringList());
+        EXPECT_EQ(log.count(LogLevel::Debug, QStringLiteral(" transfers ended")), cuts)
+            << log.messages(LogLevel::Debug)
+                   .filter(QStringLiteral("transfers ended"))
+                   .join('\n')
+                   .toStdString();
+    }
 };
 
 enum class Leave {
@@ -147,6 +160,7 @@ struct LeaveRow
 {
     const char *name;
     Leave leave;
+    int cuts; // the cuts the program made: one log line each
 
     friend void PrintTo(const LeaveRow &row, std::ostream *out) { *out << row.name; }
 };
@@ -172,6 +186,7 @@ TEST_P(DroppedTransfersEndToEndTest, WhatFollowsArrivesAndTheLeftTransfersHangUp
     const BookPtr read = glassOrchard();
     const BookSourceReaderPtr left = readTrickling(read);
     ASSERT_TRUE(left);
+    const TmwTest::LogCapture log;
 
     switch (GetParam().leave) {
     case Leave::ForAnotherBook:
@@ -225,6 +240,7 @@ TEST_P(DroppedTransfersEndToEndTest, WhatFollowsArrivesAndTheLeftTransfersHangUp
     }
 
     expectTextAndHangUps(left);
+    expectCutLines(log, GetParam().cuts);
     if (GetParam().leave == Leave::ByClosingThenReopening)
         EXPECT_EQ(currentReader(), left) << "the book reads on where it was";
     else
@@ -233,11 +249,13 @@ TEST_P(DroppedTransfersEndToEndTest, WhatFollowsArrivesAndTheLeftTransfersHangUp
 
 INSTANTIATE_TEST_SUITE_P(
     Leaving, DroppedTransfersEndToEndTest,
-    ::testing::Values(LeaveRow {"ForAnotherBook", Leave::ForAnotherBook},
-                      LeaveRow {"ByClosingThenAnotherBook", Leave::ByClosingThenAnotherBook},
-                      LeaveRow {"ForAnotherSource", Leave::ForAnotherSource},
-                      LeaveRow {"ByClosingThenReopening", Leave::ByClosingThenReopening},
-                      LeaveRow {"ForBooksWhoseSourcesStall", Leave::ForBooksWhoseSourcesStall}),
+    // The stalled books: the left texts, then each book's sources when the next opens.
+    ::testing::Values(LeaveRow {"ForAnotherBook", Leave::ForAnotherBook, 1},
+                      LeaveRow {"ByClosingThenAnotherBook", Leave::ByClosingThenAnotherBook, 1},
+                      LeaveRow {"ForAnotherSource", Leave::ForAnotherSource, 1},
+                      LeaveRow {"ByClosingThenReopening", Leave::ByClosingThenReopening, 1},
+                      LeaveRow {"ForBooksWhoseSourcesStall", Leave::ForBooksWhoseSourcesStall,
+                                1 + kRunningTexts}),
     [](const ::testing::TestParamInfo<LeaveRow> &info) { return std::string(info.param.name); });
 
 namespace {
@@ -264,20 +282,22 @@ TEST_P(ChapterAskedForEndToEndTest, ArrivesBeforeTheBooksOwnTricklingTexts)
     const BookSourceReaderPtr reader = readTrickling(glassOrchard());
     ASSERT_TRUE(reader);
     const ReaderChapterPtr first = reader->currentChapter();
+    const bool reload = GetParam().ask == Ask::Reload;
+    // Named as the reader shows it, not by its place in the list.
+    const QString asked = reload ? first->title() : reader->chapters().at(1)->title();
     service->setPathPrefix(kLeidianChapterPath, QString());
+    const TmwTest::LogCapture log;
 
-    switch (GetParam().ask) {
-    case Ask::Reload:
+    if (reload)
         screen().refreshChapter();
-        break;
-    case Ask::NextChapter:
+    else
         screen().nextChapter();
-        break;
-    }
 
     expectTextAndHangUps(reader);
+    expectCutLines(log, 1);
+    EXPECT_EQ(log.count(LogLevel::Debug, QStringLiteral(" asks for %1 first").arg(asked)), 1);
     EXPECT_EQ(currentReader(), reader);
-    EXPECT_EQ(reader->currentChapter() == first, GetParam().ask == Ask::Reload);
+    EXPECT_EQ(reader->currentChapter() == first, reload);
 }
 
 INSTANTIATE_TEST_SUITE_P(Asking, ChapterAskedForEndToEndTest,

@@ -79,7 +79,7 @@ public:
 
     // The source-list request and the per-site readers' (and the selected one's)
     // transfers end; a cut source list's answer changes nothing.
-    void cancelTransfers() override;
+    int cancelTransfers() override;
     // The source list again when its request was cut before any arrived, else the
     // selected reader's.
     void resumeTransfers() override;
@@ -90,6 +90,10 @@ public:
     // The same question about any list of readers (the chapter manager asks it too).
     static bool listHolds(const QList<BookSourceReaderPtr> &readers,
                           const BookSourceReader *reader);
+    // Ends the transfers of the listed readers and of the current one, listed or not
+    // (the chapter manager's cut too); answers how many ended.
+    static int cancelTransfersOf(QList<BookSourceReaderPtr> readers,
+                                 const BookSourceReaderPtr &current);
 
     // Fills or refreshes the readers (unforced: only while there are none), then
     // applies a pending reading position.

@@ -70,8 +70,9 @@ public:
     // Ends this reader's running chapter-list and chapter-text transfers at once, as
     // failures (their completions run inside the call, without notices), for a reader
     // its owner no longer shows: a stalled transfer would otherwise hold one of the
-    // host's connections until its deadline.
-    virtual void cancelTransfers() { }
+    // host's connections until its deadline. Answers how many it ended; the owner logs
+    // the cut.
+    virtual int cancelTransfers() { return 0; }
     // Loads again what cancelTransfers() cut while the reader is current: its chapter
     // list, else its current chapter's text (announced as a load asked for) or the
     // preloads. Nothing was cut: nothing changes.
