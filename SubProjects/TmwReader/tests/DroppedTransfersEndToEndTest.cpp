@@ -41,6 +41,7 @@ constexpr int kTimeoutMs = 30000;
 // The chapter texts and preloads one open book has running: all the host's connections.
 constexpr int kRunningTexts = 6;
 const QString kLeidianChapterPath = QStringLiteral("/index.php");
+const QString kLeidianListPath = QStringLiteral("/ebook/detail/index.php");
 const QString kSourcesPath = QStringLiteral("/aggregation-source/by-book");
 
 // 20 chapters on its Leidian source, and on the main service.
@@ -122,12 +123,11 @@ protected:
     }
 
     // What follows arrived, and the dropped transfers hung up and answered.
-    void expectTextAndHangUps(const BookSourceReaderPtr &dropped)
+    void expectTextAndHangUps(const BookSourceReaderPtr &dropped, int hangUps = kRunningTexts)
     {
         EXPECT_TRUE(waitForText(kArrivalMs)) << "the text that follows arrived";
         EXPECT_EQ(screen().loadFailure(), PagorinViewController::LoadFailure::None);
-        EXPECT_TRUE(
-            TmwTest::waitUntil([&] { return service->hangUps() == kRunningTexts; }, kArrivalMs))
+        EXPECT_TRUE(TmwTest::waitUntil([&] { return service->hangUps() == hangUps; }, kArrivalMs))
             << "hang-ups: " << service->hangUps();
         EXPECT_TRUE(TmwTest::waitUntil([&] { return loadingTexts(dropped) == 0; }, kArrivalMs))
             << "every dropped transfer has answered";
@@ -260,8 +260,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// How the reader asks for a chapter of the same book.
-enum class Ask { Reload, NextChapter };
+// How the reader asks for a chapter of the same book. ReloadWhileTheListTrickles: the
+// book's chapter list trickles at the opening instead of its texts, then the reload.
+enum class Ask { Reload, NextChapter, ReloadWhileTheListTrickles };
 
 struct AskRow
 {
@@ -279,6 +280,26 @@ using ChapterAskedForEndToEndTest = TricklingTextsTest<AskRow>;
 // before it is requested, and it arrives once the host is healthy again.
 TEST_P(ChapterAskedForEndToEndTest, ArrivesBeforeTheBooksOwnTricklingTexts)
 {
+    if (GetParam().ask == Ask::ReloadWhileTheListTrickles) {
+        // Regression: the reload sent nothing while the list trickled; the page spun
+        // until the list's two-minute deadline although the host had recovered.
+        service->setPathPrefix(kLeidianChapterPath, QString());
+        service->setPathPrefix(kLeidianListPath, QStringLiteral("/_drip/250"));
+        window->readBook(glassOrchard());
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return currentReader() && service->dripping() == 1; },
+                                       kTimeoutMs))
+            << "dripping: " << service->dripping();
+        const BookSourceReaderPtr reader = currentReader();
+        service->setPathPrefix(kLeidianListPath, QString());
+        const TmwTest::LogCapture log;
+        screen().refreshChapter();
+        expectTextAndHangUps(reader, 1);
+        expectCutLines(log, 1);
+        EXPECT_EQ(log.count(LogLevel::Debug, QStringLiteral("asks for its chapter list again")), 1);
+        EXPECT_EQ(currentReader(), reader);
+        EXPECT_EQ(reader->chapterIndex(), 0);
+        return;
+    }
     const BookSourceReaderPtr reader = readTrickling(glassOrchard());
     ASSERT_TRUE(reader);
     const ReaderChapterPtr first = reader->currentChapter();
@@ -300,9 +321,8 @@ TEST_P(ChapterAskedForEndToEndTest, ArrivesBeforeTheBooksOwnTricklingTexts)
     EXPECT_EQ(reader->currentChapter() == first, reload);
 }
 
-INSTANTIATE_TEST_SUITE_P(Asking, ChapterAskedForEndToEndTest,
-                         ::testing::Values(AskRow {"Reload", Ask::Reload},
-                                           AskRow {"NextChapter", Ask::NextChapter}),
-                         [](const ::testing::TestParamInfo<AskRow> &info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Asking, ChapterAskedForEndToEndTest,
+    ::testing::Values(AskRow {"Reload", Ask::Reload}, AskRow {"NextChapter", Ask::NextChapter},
+                      AskRow {"ReloadWhileTheListTrickles", Ask::ReloadWhileTheListTrickles}),
+    [](const ::testing::TestParamInfo<AskRow> &info) { return std::string(info.param.name); });

@@ -285,10 +285,8 @@ void PagorinViewController::refreshChapter()
         m_reloadAfterSlide = true;
         return;
     }
-    if (!m_viewManager) {
-        reloadFailedChapterList();
+    if (reloadMissingChapterList() || !m_viewManager)
         return;
-    }
     m_reloadedChapter = shownChapter();
     m_viewManager->loadReaderChapter(true);
 }
@@ -602,6 +600,18 @@ bool PagorinViewController::reloadFailedChapterList()
         return false;
     TMW_LOG_DEBUG(QStringLiteral("chapter list failed or came back empty; loading it again"));
     reader->loadReaderChapterList(true);
+    return true;
+}
+
+bool PagorinViewController::reloadMissingChapterList()
+{
+    if (reloadFailedChapterList())
+        return true;
+    const BookSourceReaderPtr reader
+        = m_chapterManager ? m_chapterManager->bookSourceReader() : nullptr;
+    if (!reader || !reader->chapters().isEmpty())
+        return false;
+    reader->reloadChapterList();
     return true;
 }
 

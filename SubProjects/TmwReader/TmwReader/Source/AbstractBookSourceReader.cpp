@@ -534,6 +534,20 @@ void AbstractBookSourceReader::loadReaderChapterList(bool force)
     });
 }
 
+void AbstractBookSourceReader::reloadChapterList()
+{
+    TMW_ASSERT_GUI_THREAD();
+    // A list that trickles or stalls would keep the reload waiting until its deadline.
+    if (m_listInFlight) {
+        const QString reason
+            = QStringLiteral("%1 asks for its chapter list again").arg(description());
+        if (const int ended = endQuietly(m_listTransfers, reason))
+            TMW_LOG_DEBUG(
+                QStringLiteral("%1; %2 chapter-list transfers ended").arg(reason).arg(ended));
+    }
+    loadReaderChapterList(true);
+}
+
 void AbstractBookSourceReader::chapterListLoaded(const QList<ReaderChapterPtr> &answer, bool force,
                                                  qint64 version)
 {

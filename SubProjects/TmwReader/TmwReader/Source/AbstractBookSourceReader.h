@@ -123,6 +123,7 @@ public:
     ReaderChapterPtr previousChapter() override;
     ReaderChapterPtr currentChapter() const override;
     void loadReaderChapterList(bool force) override;
+    void reloadChapterList() override;
     // Applies the newest list answer.
     virtual void chapterListCallback(const QList<ReaderChapterPtr> &answer);
     virtual bool appendNewChapters(const QList<ReaderChapterPtr> &answer);

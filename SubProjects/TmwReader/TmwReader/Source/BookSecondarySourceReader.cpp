@@ -369,6 +369,12 @@ void BookSecondarySourceReader::loadReaderChapterList(bool force)
     bookSourceReader()->loadReaderChapterList(force);
 }
 
+void BookSecondarySourceReader::reloadChapterList()
+{
+    if (!bookSourceReaders().isEmpty())
+        bookSourceReader()->reloadChapterList();
+}
+
 void BookSecondarySourceReader::requestChapter(qint64 index)
 {
     bookSourceReader()->requestChapter(index);

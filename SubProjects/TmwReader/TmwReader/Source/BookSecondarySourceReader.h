@@ -132,6 +132,8 @@ public:
     qint64 chapterIndex() const override;
     void loadReaderChapter(const ReaderChapterPtr &chapter, bool force) override;
     void loadReaderChapterList(bool force) override;
+    // Forwarded once a site reader is selected: the placeholder has no list to ask for.
+    void reloadChapterList() override;
     void requestChapter(qint64 index) override;
     // Another container (of any class) of a book with the same id.
     bool equals(const BookSourceReader *other) const override;

@@ -54,6 +54,9 @@ public:
     virtual void loadReaderChapter(const ReaderChapterPtr &chapter, bool force) = 0;
     // Loads the chapter list (force: fetch even when a list is present).
     virtual void loadReaderChapterList(bool force) = 0;
+    // The user's reload while no list is there: a list load under way ends first (it may
+    // trickle or stall until its deadline), quietly, then the list is asked for again.
+    virtual void reloadChapterList() { loadReaderChapterList(true); }
     // Makes the chapter at index current and asks the window to display it.
     virtual void requestChapter(qint64 index) = 0;
 
