@@ -18,6 +18,7 @@
 #include <TmwReader/Reader/PagorinViewController.h>
 #include <TmwReader/Reader/PagorinWindowController.h>
 
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 #include "support/WidgetTesting.h"
 
@@ -40,6 +41,7 @@ constexpr int kTimeoutMs = 30000;
 // The chapter texts and preloads one open book has running: all the host's connections.
 constexpr int kRunningTexts = 6;
 const QString kLeidianChapterPath = QStringLiteral("/index.php");
+const QString kLeidianListPath = QStringLiteral("/ebook/detail/index.php");
 const QString kSourcesPath = QStringLiteral("/aggregation-source/by-book");
 
 // 20 chapters on its Leidian source, and on the main service.
@@ -121,15 +123,26 @@ protected:
     }
 
     // What follows arrived, and the dropped transfers hung up and answered.
-    void expectTextAndHangUps(const BookSourceReaderPtr &dropped)
+    void expectTextAndHangUps(const BookSourceReaderPtr &dropped, int hangUps = kRunningTexts)
     {
         EXPECT_TRUE(waitForText(kArrivalMs)) << "the text that follows arrived";
         EXPECT_EQ(screen().loadFailure(), PagorinViewController::LoadFailure::None);
-        EXPECT_TRUE(
-            TmwTest::waitUntil([&] { return service->hangUps() == kRunningTexts; }, kArrivalMs))
+        EXPECT_TRUE(TmwTest::waitUntil([&] { return service->hangUps() == hangUps; }, kArrivalMs))
             << "hang-ups: " << service->hangUps();
         EXPECT_TRUE(TmwTest::waitUntil([&] { return loadingTexts(dropped) == 0; }, kArrivalMs))
             << "every dropped transfer has answered";
+    }
+
+    // Regression: each transfer the program cut on purpose wrote two error lines.
+    // A cut is no failure: one line for the whole cut, at debug level, and no error.
+    static void expectCutLines(const TmwTest::LogCapture &log, int cuts)
+    {
+        EXPECT_EQ(log.messages(LogLevel::Error), QStringList());
+        EXPECT_EQ(log.count(LogLevel::Debug, QStringLiteral(" transfers ended")), cuts)
+            << log.messages(LogLevel::Debug)
+                   .filter(QStringLiteral("transfers ended"))
+                   .join('\n')
+                   .toStdString();
     }
 };
 
@@ -147,6 +160,7 @@ struct LeaveRow
 {
     const char *name;
     Leave leave;
+    int cuts; // the cuts the program made: one log line each
 
     friend void PrintTo(const LeaveRow &row, std::ostream *out) { *out << row.name; }
 };
@@ -172,6 +186,7 @@ TEST_P(DroppedTransfersEndToEndTest, WhatFollowsArrivesAndTheLeftTransfersHangUp
     const BookPtr read = glassOrchard();
     const BookSourceReaderPtr left = readTrickling(read);
     ASSERT_TRUE(left);
+    const TmwTest::LogCapture log;
 
     switch (GetParam().leave) {
     case Leave::ForAnotherBook:
@@ -225,6 +240,7 @@ TEST_P(DroppedTransfersEndToEndTest, WhatFollowsArrivesAndTheLeftTransfersHangUp
     }
 
     expectTextAndHangUps(left);
+    expectCutLines(log, GetParam().cuts);
     if (GetParam().leave == Leave::ByClosingThenReopening)
         EXPECT_EQ(currentReader(), left) << "the book reads on where it was";
     else
@@ -233,17 +249,20 @@ TEST_P(DroppedTransfersEndToEndTest, WhatFollowsArrivesAndTheLeftTransfersHangUp
 
 INSTANTIATE_TEST_SUITE_P(
     Leaving, DroppedTransfersEndToEndTest,
-    ::testing::Values(LeaveRow {"ForAnotherBook", Leave::ForAnotherBook},
-                      LeaveRow {"ByClosingThenAnotherBook", Leave::ByClosingThenAnotherBook},
-                      LeaveRow {"ForAnotherSource", Leave::ForAnotherSource},
-                      LeaveRow {"ByClosingThenReopening", Leave::ByClosingThenReopening},
-                      LeaveRow {"ForBooksWhoseSourcesStall", Leave::ForBooksWhoseSourcesStall}),
+    // The stalled books: the left texts, then each book's sources when the next opens.
+    ::testing::Values(LeaveRow {"ForAnotherBook", Leave::ForAnotherBook, 1},
+                      LeaveRow {"ByClosingThenAnotherBook", Leave::ByClosingThenAnotherBook, 1},
+                      LeaveRow {"ForAnotherSource", Leave::ForAnotherSource, 1},
+                      LeaveRow {"ByClosingThenReopening", Leave::ByClosingThenReopening, 1},
+                      LeaveRow {"ForBooksWhoseSourcesStall", Leave::ForBooksWhoseSourcesStall,
+                                1 + kRunningTexts}),
     [](const ::testing::TestParamInfo<LeaveRow> &info) { return std::string(info.param.name); });
 
 namespace {
 
-// How the reader asks for a chapter of the same book.
-enum class Ask { Reload, NextChapter };
+// How the reader asks for a chapter of the same book. ReloadWhileTheListTrickles: the
+// book's chapter list trickles at the opening instead of its texts, then the reload.
+enum class Ask { Reload, NextChapter, ReloadWhileTheListTrickles };
 
 struct AskRow
 {
@@ -261,28 +280,49 @@ using ChapterAskedForEndToEndTest = TricklingTextsTest<AskRow>;
 // before it is requested, and it arrives once the host is healthy again.
 TEST_P(ChapterAskedForEndToEndTest, ArrivesBeforeTheBooksOwnTricklingTexts)
 {
+    if (GetParam().ask == Ask::ReloadWhileTheListTrickles) {
+        // Regression: the reload sent nothing while the list trickled; the page spun
+        // until the list's two-minute deadline although the host had recovered.
+        service->setPathPrefix(kLeidianChapterPath, QString());
+        service->setPathPrefix(kLeidianListPath, QStringLiteral("/_drip/250"));
+        window->readBook(glassOrchard());
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return currentReader() && service->dripping() == 1; },
+                                       kTimeoutMs))
+            << "dripping: " << service->dripping();
+        const BookSourceReaderPtr reader = currentReader();
+        service->setPathPrefix(kLeidianListPath, QString());
+        const TmwTest::LogCapture log;
+        screen().refreshChapter();
+        expectTextAndHangUps(reader, 1);
+        expectCutLines(log, 1);
+        EXPECT_EQ(log.count(LogLevel::Debug, QStringLiteral("asks for its chapter list again")), 1);
+        EXPECT_EQ(currentReader(), reader);
+        EXPECT_EQ(reader->chapterIndex(), 0);
+        return;
+    }
     const BookSourceReaderPtr reader = readTrickling(glassOrchard());
     ASSERT_TRUE(reader);
     const ReaderChapterPtr first = reader->currentChapter();
+    const bool reload = GetParam().ask == Ask::Reload;
+    // Named as the reader shows it, not by its place in the list.
+    const QString asked = reload ? first->title() : reader->chapters().at(1)->title();
     service->setPathPrefix(kLeidianChapterPath, QString());
+    const TmwTest::LogCapture log;
 
-    switch (GetParam().ask) {
-    case Ask::Reload:
+    if (reload)
         screen().refreshChapter();
-        break;
-    case Ask::NextChapter:
+    else
         screen().nextChapter();
-        break;
-    }
 
     expectTextAndHangUps(reader);
+    expectCutLines(log, 1);
+    EXPECT_EQ(log.count(LogLevel::Debug, QStringLiteral(" asks for %1 first").arg(asked)), 1);
     EXPECT_EQ(currentReader(), reader);
-    EXPECT_EQ(reader->currentChapter() == first, GetParam().ask == Ask::Reload);
+    EXPECT_EQ(reader->currentChapter() == first, reload);
 }
 
-INSTANTIATE_TEST_SUITE_P(Asking, ChapterAskedForEndToEndTest,
-                         ::testing::Values(AskRow {"Reload", Ask::Reload},
-                                           AskRow {"NextChapter", Ask::NextChapter}),
-                         [](const ::testing::TestParamInfo<AskRow> &info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Asking, ChapterAskedForEndToEndTest,
+    ::testing::Values(AskRow {"Reload", Ask::Reload}, AskRow {"NextChapter", Ask::NextChapter},
+                      AskRow {"ReloadWhileTheListTrickles", Ask::ReloadWhileTheListTrickles}),
+    [](const ::testing::TestParamInfo<AskRow> &info) { return std::string(info.param.name); });

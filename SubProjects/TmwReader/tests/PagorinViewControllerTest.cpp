@@ -555,15 +555,23 @@ TEST_F(PagorinViewControllerTest, AReloadDuringASlideReloadsTheChapterTheScreenE
 {
     // Regression: the reload went to the pages sliding out, which put the reader, the
     // title and the stored place back on their chapter while the screen showed the next.
+    // Regression: closing the reader in the slide left the held reload (and chapter), which
+    // asked for a text behind the closed window once the slide ended.
     struct Case
     {
         const char *name;
         std::optional<qint64> picked; // a chapter asked for (as the chooser does) in the slide
         qint64 expected;
+        bool closes = false; // the reader closes before the slide ends, then opens again
     };
     const Case cases[] = {
         {.name = "down, then reload", .picked = std::nullopt, .expected = 1},
         {.name = "down, a chapter picked, then reload", .picked = 3, .expected = 3},
+        {.name = "down, reload, then close", .picked = std::nullopt, .expected = 1, .closes = true},
+        {.name = "down, a chapter picked, reload, then close",
+         .picked = 3,
+         .expected = 3,
+         .closes = true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -575,6 +583,16 @@ TEST_F(PagorinViewControllerTest, AReloadDuringASlideReloadsTheChapterTheScreenE
             reader()->requestChapter(*c.picked);
         controller->refreshChapter();
         EXPECT_EQ(reader()->chapterIndex(), c.expected);
+        if (c.closes) {
+            windowController->close();
+            waitForSlide();
+            TmwTest::spinFor(100);
+            EXPECT_EQ(service->count(Kind::ZarazoBookChapter), texts)
+                << "no text asked for behind the closed window";
+            // Opened again: the reader's place shows.
+            ASSERT_TRUE(TmwTest::showOffscreen(windowController->window(), {1000, 780}));
+            windowController->readBook(opened);
+        }
         ASSERT_TRUE(TmwTest::waitUntil(
             [&] {
                 return shownIndex() == c.expected
@@ -583,11 +601,16 @@ TEST_F(PagorinViewControllerTest, AReloadDuringASlideReloadsTheChapterTheScreenE
             kWaitMs));
         settle();
 
-        // One text asked for again, the shown chapter's, and its answer keeps the place.
-        ASSERT_EQ(service->count(Kind::ZarazoBookChapter), texts + 1);
-        const int reload = service->last(Kind::ZarazoBookChapter);
-        EXPECT_EQ(service->request(reload).chapter->url(), QStringLiteral("u/%1").arg(c.expected));
-        service->answerChapter(reload, chapterText(int(c.expected), 1));
+        if (c.closes) {
+            EXPECT_EQ(service->count(Kind::ZarazoBookChapter), texts) << "its text was there";
+        } else {
+            // One text asked for again, the shown chapter's, and its answer keeps the place.
+            ASSERT_EQ(service->count(Kind::ZarazoBookChapter), texts + 1);
+            const int reload = service->last(Kind::ZarazoBookChapter);
+            EXPECT_EQ(service->request(reload).chapter->url(),
+                      QStringLiteral("u/%1").arg(c.expected));
+            service->answerChapter(reload, chapterText(int(c.expected), 1));
+        }
         EXPECT_EQ(shownIndex(), c.expected);
         EXPECT_EQ(reader()->chapterIndex(), c.expected);
         // The title strip shows the chapter again once the pointer leaves it.

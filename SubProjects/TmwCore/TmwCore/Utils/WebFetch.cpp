@@ -165,6 +165,7 @@ void WebFetch::Transfer::cancel(const QString &reason)
     }
     Reply reply;
     reply.failure = reply.error = reason;
+    reply.cut = m_cut;
     answer(reply);
 }
 
@@ -205,6 +206,7 @@ void WebFetch::Transfer::finish()
     }
     Reply answered;
     answered.failure = failure;
+    answered.cut = m_cut;
     if (failure.isEmpty()) {
         answered.body = m_body;
         answered.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -249,13 +251,21 @@ void WebFetch::TransferGroup::add(const std::shared_ptr<Transfer> &transfer)
     m_transfers.push_back(transfer);
 }
 
-void WebFetch::TransferGroup::cancel(const QString &reason)
+int WebFetch::TransferGroup::cancel(const QString &reason)
 {
     TMW_ASSERT_GUI_THREAD();
     // A handler may start transfers of its own: those are not this call's to end.
     const auto running = std::exchange(m_transfers, {});
+    int ended = 0;
     for (const std::weak_ptr<Transfer> &weak : running) {
-        if (const auto transfer = weak.lock())
-            transfer->cancel(reason);
+        const auto transfer = weak.lock();
+        // Answered already (the group keeps them until its next change).
+        if (!transfer || !transfer->m_handler)
+            continue;
+        // Unless it has already been stopped for a reason of its own.
+        transfer->m_cut = transfer->m_failure.isEmpty();
+        transfer->cancel(reason);
+        ++ended;
     }
+    return ended;
 }

@@ -45,6 +45,9 @@ public:
         QString failure;
         // The failure, or Qt's text for an error status; empty for a plain success.
         QString error;
+        // Its owner ended it on purpose (TransferGroup::cancel()): no failure of the host,
+        // nothing to report; the owner says once why it cut.
+        bool cut = false;
     };
     using ReplyHandler = std::function<void(const Reply &reply)>;
 
@@ -92,12 +95,16 @@ private:
     void finish();
     void answer(const Reply &reply);
 
+    friend class TransferGroup;
+
     const Limits m_limits;
     ReplyHandler m_handler;
     QPointer<QNetworkReply> m_reply;
     QByteArray m_body;
     // Why we ended the transfer ourselves; empty while it runs or ended by itself.
     QString m_failure;
+    // Its group cut it (Reply::cut).
+    bool m_cut = false;
 };
 
 // Takes the transfers get() starts while one of its scopes is open (the innermost open
@@ -124,8 +131,9 @@ public:
     };
 
     // Ends every running transfer of the group as a failure for the given reason (each
-    // handler runs at once, inside the call); the group then holds none.
-    void cancel(const QString &reason);
+    // handler runs at once, inside the call, its reply marked as cut); the group then
+    // holds none. Answers how many transfers it ended.
+    int cancel(const QString &reason);
 
 private:
     friend class WebFetch;

@@ -16,13 +16,13 @@ bool CuttableRequests::answered(quint64 token)
     return true;
 }
 
-void CuttableRequests::cut(const QString &reason)
+int CuttableRequests::cut(const QString &reason)
 {
     if (m_inFlight > 0)
         m_cut = true;
     m_inFlight = 0;
     ++m_cuts;
-    m_transfers.cancel(reason);
+    return m_transfers.cancel(reason);
 }
 
 bool CuttableRequests::takeCut()

@@ -21,7 +21,8 @@ public:
     [[nodiscard]] bool answered(quint64 token);
 
     // Ends the transfers under way, for the given reason; their answers are dropped.
-    void cut(const QString &reason);
+    // Answers how many transfers it ended.
+    int cut(const QString &reason);
 
     // Whether a cut ended a request since the last call; the caller asks it again.
     [[nodiscard]] bool takeCut();

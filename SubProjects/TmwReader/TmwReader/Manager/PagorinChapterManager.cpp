@@ -121,15 +121,12 @@ void PagorinChapterManager::loadBookSources(bool force)
 void PagorinChapterManager::cancelTransfers()
 {
     TMW_ASSERT_GUI_THREAD();
-    m_sourcesRequests.cut(QStringLiteral("the book %1 is no longer read").arg(m_book->id()));
-    // A copy: the completions run inside the calls.
-    QList<BookSourceReaderPtr> readers = m_bookSourceReaders;
-    if (m_bookSourceReader && !readers.contains(m_bookSourceReader))
-        readers.append(m_bookSourceReader);
-    for (const BookSourceReaderPtr &reader : readers) {
-        if (reader)
-            reader->cancelTransfers();
-    }
+    const QString reason = QStringLiteral("the book %1 is no longer read").arg(m_book->id());
+    const int ended = m_sourcesRequests.cut(reason)
+        + BookSecondarySourceReader::cancelTransfersOf(m_bookSourceReaders, m_bookSourceReader);
+    // Our own cut, no failure: one line for all it ended.
+    if (ended > 0)
+        TMW_LOG_DEBUG(QStringLiteral("%1; %2 transfers ended").arg(reason).arg(ended));
 }
 
 void PagorinChapterManager::resumeTransfers()
@@ -341,8 +338,12 @@ void PagorinChapterManager::makeCurrent(const BookSourceReaderPtr &reader)
     // The source left behind gives its connections back to the chosen one's requests at
     // once (the host has only six); its chapters load again if it is chosen again.
     const BookSourceReaderPtr shownNow = shownReader(m_bookSourceReader);
-    if (shownBefore && !(shownNow && shownNow->equals(shownBefore.get())))
-        shownBefore->cancelTransfers();
+    if (!shownBefore || (shownNow && shownNow->equals(shownBefore.get())))
+        return;
+    if (const int ended = shownBefore->cancelTransfers())
+        TMW_LOG_DEBUG(QStringLiteral("%1 is no longer shown; %2 transfers ended")
+                          .arg(describe(shownBefore))
+                          .arg(ended));
 }
 
 bool PagorinChapterManager::hasSourceReader(const BookSourceReader *reader) const

@@ -122,7 +122,9 @@ void PagorinViewController::readBook(const BookPtr &book)
         return;
     if (m_chapterManager && m_chapterManager->book()
         && m_chapterManager->book()->id() == book->id()) {
-        // Back after the reader closed: what the close cut loads again.
+        // Back after the reader closed: its place shows, and what the close cut loads
+        // again (the place first, so that its text is not asked for twice).
+        showReadersPlace();
         m_chapterManager->resumeTransfers();
         reloadFailedChapterList();
         return;
@@ -154,6 +156,26 @@ void PagorinViewController::readBook(const BookPtr &book)
     if (dropped)
         dropped->cancelTransfers();
     m_chapterManager->loadBookSources(false);
+}
+
+void PagorinViewController::closeBook()
+{
+    // Held for the end of the slide, they would ask for texts behind the closed window.
+    m_pendingChapter.reset();
+    m_reloadAfterSlide = false;
+    if (m_chapterManager)
+        m_chapterManager->cancelTransfers();
+}
+
+void PagorinViewController::showReadersPlace()
+{
+    const BookSourceReaderPtr reader
+        = m_chapterManager ? m_chapterManager->bookSourceReader() : nullptr;
+    if (!reader || reader->isRecordPending())
+        return;
+    const ReaderChapterPtr current = reader->currentChapter();
+    if (current && current != shownChapter())
+        displayChapter(current, PagorinChapterViewTransitionDirection::NONE);
 }
 
 void PagorinViewController::displayChapter(const ReaderChapterPtr &chapter,
@@ -263,10 +285,8 @@ void PagorinViewController::refreshChapter()
         m_reloadAfterSlide = true;
         return;
     }
-    if (!m_viewManager) {
-        reloadFailedChapterList();
+    if (reloadMissingChapterList() || !m_viewManager)
         return;
-    }
     m_reloadedChapter = shownChapter();
     m_viewManager->loadReaderChapter(true);
 }
@@ -580,6 +600,18 @@ bool PagorinViewController::reloadFailedChapterList()
         return false;
     TMW_LOG_DEBUG(QStringLiteral("chapter list failed or came back empty; loading it again"));
     reader->loadReaderChapterList(true);
+    return true;
+}
+
+bool PagorinViewController::reloadMissingChapterList()
+{
+    if (reloadFailedChapterList())
+        return true;
+    const BookSourceReaderPtr reader
+        = m_chapterManager ? m_chapterManager->bookSourceReader() : nullptr;
+    if (!reader || !reader->chapters().isEmpty())
+        return false;
+    reader->reloadChapterList();
     return true;
 }
 

@@ -83,6 +83,11 @@ public:
     // previous book's readers (its running transfers end) at once and starts loading
     // the new book's sources.
     void readBook(const BookPtr &book);
+    // The reader closes: the open book's transfers end (PagorinChapterManager::
+    // cancelTransfers()), and what a running slide holds back (a reload, a chapter) is
+    // dropped, so that nothing is asked for behind the closed window. Opening the book
+    // again shows the reader's place and loads again what was cut.
+    void closeBook();
 
     // Shows the chapter with the current reader, sliding in from the direction.
     void displayChapter(const ReaderChapterPtr &chapter,
@@ -95,7 +100,8 @@ public:
     // Opens the address in the browser when it is an http(s) address with a host.
     void openHtmlPagorinSource(const QString &url) override;
     // Reloads the shown chapter from its first spread; during a slide, the chapter it
-    // brings, once it ends.
+    // brings, once it ends. While the current reader has no chapter list, asks for the
+    // list again (one still on its way ends first).
     void refreshChapter() override;
 
     // PagorinChapterViewManagerDelegate
@@ -153,6 +159,13 @@ private:
     // Loads the current reader's list again (forced) while its last load failed or
     // came back empty; false when a list is there or still loading.
     bool reloadFailedChapterList();
+    // The reload while the current reader has no chapter list: a failed or empty one
+    // loads again, one still on its way (it may trickle or stall until its deadline) ends
+    // and is asked for again; false when the reader has a list or there is no reader.
+    bool reloadMissingChapterList();
+    // Shows the current reader's chapter when the pages on screen are another's (a
+    // chapter closing dropped from behind a slide).
+    void showReadersPlace();
     // This controller as the page-view managers' (weakly held) delegate.
     WeakDelegate<PagorinChapterViewManagerDelegate> asManagerDelegate();
     void transitionCompleted(const std::shared_ptr<PagorinChapterPageViewManager> &manager,

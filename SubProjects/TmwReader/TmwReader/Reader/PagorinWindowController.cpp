@@ -40,10 +40,8 @@ void PagorinWindowController::windowWillClose()
     // Nobody reads the book behind a closed reader: its running transfers end, or they
     // would hold the host's connections (the shelf's requests share a host with them)
     // until their deadline. Opening the book again loads again what was cut.
-    if (m_pagorinViewController) {
-        if (const PagorinChapterManagerPtr manager = m_pagorinViewController->chapterManager())
-            manager->cancelTransfers();
-    }
+    if (m_pagorinViewController)
+        m_pagorinViewController->closeBook();
     if (const auto delegate = m_delegate.lock())
         delegate->readerWindowClosed();
 }

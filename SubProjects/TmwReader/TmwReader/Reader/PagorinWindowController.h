@@ -39,7 +39,8 @@ public:
     // Opens the book in the reader screen; before loadWindow() it is refused (logged).
     void readBook(const BookPtr &book);
 
-    // The window is about to close: the open book's running transfers end, then the
+    // The window is about to close: the open book's running transfers end and what a
+    // running slide holds back is dropped (PagorinViewController::closeBook()), then the
     // delegate is told, when there still is one.
     void windowWillClose();
 

@@ -306,11 +306,14 @@ void AbstractBookSourceReader::loadReaderChapter(const ReaderChapterPtr &chapter
     // host gives only six connections, and trickling preloads (or an earlier try of
     // this chapter) would hold them until their deadline. The preloads start again
     // below, behind it.
-    if (force || !chapter->isLoaded())
-        endQuietly(m_textTransfers,
-                   QStringLiteral("%1 asks for chapter %2 first")
-                       .arg(description())
-                       .arg(chapter->index()));
+    if (force || !chapter->isLoaded()) {
+        const QString reason
+            = QStringLiteral("%1 asks for %2 first").arg(description(), chapter->title());
+        // Our own cut, no failure: one line for all it ended.
+        if (const int ended = endQuietly(m_textTransfers, reason))
+            TMW_LOG_DEBUG(
+                QStringLiteral("%1; %2 chapter-text transfers ended").arg(reason).arg(ended));
+    }
     chapter->notice();
     loadReaderChapterStep(chapter, force);
     preloadingChapters();
@@ -427,7 +430,7 @@ void AbstractBookSourceReader::apiLoadChapter(const ReaderChapterPtr &, ChapterC
         callback();
 }
 
-void AbstractBookSourceReader::cancelTransfers()
+int AbstractBookSourceReader::cancelTransfers()
 {
     TMW_ASSERT_GUI_THREAD();
     const ReaderChapterPtr current = currentChapter();
@@ -440,8 +443,7 @@ void AbstractBookSourceReader::cancelTransfers()
     const QString reason = QStringLiteral("%1 is no longer shown").arg(description());
     // The list's answer comes empty: the pending position stays for the list
     // resumeTransfers() asks for.
-    endQuietly(m_listTransfers, reason);
-    endQuietly(m_textTransfers, reason);
+    return endQuietly(m_listTransfers, reason) + endQuietly(m_textTransfers, reason);
 }
 
 void AbstractBookSourceReader::resumeTransfers()
@@ -464,7 +466,7 @@ void AbstractBookSourceReader::resumeTransfers()
         preloadingChapters();
 }
 
-void AbstractBookSourceReader::endQuietly(WebFetch::TransferGroup &transfers, const QString &reason)
+int AbstractBookSourceReader::endQuietly(WebFetch::TransferGroup &transfers, const QString &reason)
 {
     // Quietly: the completions only settle the chapters' flags. A notice would reach the
     // managers, which save their position on every finished chapter load, and the
@@ -472,8 +474,9 @@ void AbstractBookSourceReader::endQuietly(WebFetch::TransferGroup &transfers, co
     // while the owner is between dropping this reader and placing the next one).
     const bool notices = noticeEnabled();
     setNoticeEnabled(false);
-    transfers.cancel(reason);
+    const int ended = transfers.cancel(reason);
     setNoticeEnabled(notices);
+    return ended;
 }
 
 bool AbstractBookSourceReader::hasPreviousChapter() const
@@ -529,6 +532,20 @@ void AbstractBookSourceReader::loadReaderChapterList(bool force)
     apiLoadChapterList([self, force, version](const QList<ReaderChapterPtr> &answer) {
         self->chapterListLoaded(answer, force, version);
     });
+}
+
+void AbstractBookSourceReader::reloadChapterList()
+{
+    TMW_ASSERT_GUI_THREAD();
+    // A list that trickles or stalls would keep the reload waiting until its deadline.
+    if (m_listInFlight) {
+        const QString reason
+            = QStringLiteral("%1 asks for its chapter list again").arg(description());
+        if (const int ended = endQuietly(m_listTransfers, reason))
+            TMW_LOG_DEBUG(
+                QStringLiteral("%1; %2 chapter-list transfers ended").arg(reason).arg(ended));
+    }
+    loadReaderChapterList(true);
 }
 
 void AbstractBookSourceReader::chapterListLoaded(const QList<ReaderChapterPtr> &answer, bool force,

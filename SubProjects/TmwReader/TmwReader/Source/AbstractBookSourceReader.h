@@ -113,7 +113,7 @@ public:
     virtual void apiLoadChapter(const ReaderChapterPtr &chapter, ChapterCompletion callback);
     // Ends the web transfers the two fetch hooks started and that still run; their
     // completions post no notices.
-    void cancelTransfers() override;
+    int cancelTransfers() override;
     void resumeTransfers() override;
 
     // List and moving.
@@ -123,6 +123,7 @@ public:
     ReaderChapterPtr previousChapter() override;
     ReaderChapterPtr currentChapter() const override;
     void loadReaderChapterList(bool force) override;
+    void reloadChapterList() override;
     // Applies the newest list answer.
     virtual void chapterListCallback(const QList<ReaderChapterPtr> &answer);
     virtual bool appendNewChapters(const QList<ReaderChapterPtr> &answer);
@@ -178,8 +179,9 @@ private:
     // Drops the texts beyond the kept budget, least recently read first.
     void releaseDistantTexts();
     void chapterListLoaded(const QList<ReaderChapterPtr> &answer, bool force, qint64 version);
-    // Ends the group's running transfers, their completions without notices.
-    void endQuietly(WebFetch::TransferGroup &transfers, const QString &reason);
+    // Ends the group's running transfers, their completions without notices; answers
+    // how many it ended.
+    int endQuietly(WebFetch::TransferGroup &transfers, const QString &reason);
     void postChapterNotice(const QString &name, const ReaderChapterPtr &chapter);
 
     BookSourcePtr m_source;

@@ -134,17 +134,25 @@ void BookSecondarySourceReader::setBookSourceReaders(const QList<BookSourceReade
     m_bookSourceReaders = readers;
 }
 
-void BookSecondarySourceReader::cancelTransfers()
+int BookSecondarySourceReader::cancelTransfers()
 {
     TMW_ASSERT_GUI_THREAD();
-    m_sourcesRequests.cut(QStringLiteral("%1 is no longer shown").arg(description()));
-    QList<BookSourceReaderPtr> readers = bookSourceReaders();
-    if (!readers.contains(bookSourceReader()))
-        readers.append(bookSourceReader());
+    return m_sourcesRequests.cut(QStringLiteral("%1 is no longer shown").arg(description()))
+        + cancelTransfersOf(bookSourceReaders(), bookSourceReader());
+}
+
+int BookSecondarySourceReader::cancelTransfersOf(QList<BookSourceReaderPtr> readers,
+                                                 const BookSourceReaderPtr &current)
+{
+    // The list is a copy: the completions run inside the calls.
+    if (current && !readers.contains(current))
+        readers.append(current);
+    int ended = 0;
     for (const BookSourceReaderPtr &reader : readers) {
         if (reader)
-            reader->cancelTransfers();
+            ended += reader->cancelTransfers();
     }
+    return ended;
 }
 
 void BookSecondarySourceReader::resumeTransfers()
@@ -359,6 +367,12 @@ void BookSecondarySourceReader::loadReaderChapter(const ReaderChapterPtr &chapte
 void BookSecondarySourceReader::loadReaderChapterList(bool force)
 {
     bookSourceReader()->loadReaderChapterList(force);
+}
+
+void BookSecondarySourceReader::reloadChapterList()
+{
+    if (!bookSourceReaders().isEmpty())
+        bookSourceReader()->reloadChapterList();
 }
 
 void BookSecondarySourceReader::requestChapter(qint64 index)

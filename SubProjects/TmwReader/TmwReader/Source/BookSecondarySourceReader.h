@@ -79,7 +79,7 @@ public:
 
     // The source-list request and the per-site readers' (and the selected one's)
     // transfers end; a cut source list's answer changes nothing.
-    void cancelTransfers() override;
+    int cancelTransfers() override;
     // The source list again when its request was cut before any arrived, else the
     // selected reader's.
     void resumeTransfers() override;
@@ -90,6 +90,10 @@ public:
     // The same question about any list of readers (the chapter manager asks it too).
     static bool listHolds(const QList<BookSourceReaderPtr> &readers,
                           const BookSourceReader *reader);
+    // Ends the transfers of the listed readers and of the current one, listed or not
+    // (the chapter manager's cut too); answers how many ended.
+    static int cancelTransfersOf(QList<BookSourceReaderPtr> readers,
+                                 const BookSourceReaderPtr &current);
 
     // Fills or refreshes the readers (unforced: only while there are none), then
     // applies a pending reading position.
@@ -128,6 +132,8 @@ public:
     qint64 chapterIndex() const override;
     void loadReaderChapter(const ReaderChapterPtr &chapter, bool force) override;
     void loadReaderChapterList(bool force) override;
+    // Forwarded once a site reader is selected: the placeholder has no list to ask for.
+    void reloadChapterList() override;
     void requestChapter(qint64 index) override;
     // Another container (of any class) of a book with the same id.
     bool equals(const BookSourceReader *other) const override;

@@ -54,6 +54,9 @@ public:
     virtual void loadReaderChapter(const ReaderChapterPtr &chapter, bool force) = 0;
     // Loads the chapter list (force: fetch even when a list is present).
     virtual void loadReaderChapterList(bool force) = 0;
+    // The user's reload while no list is there: a list load under way ends first (it may
+    // trickle or stall until its deadline), quietly, then the list is asked for again.
+    virtual void reloadChapterList() { loadReaderChapterList(true); }
     // Makes the chapter at index current and asks the window to display it.
     virtual void requestChapter(qint64 index) = 0;
 
@@ -70,8 +73,9 @@ public:
     // Ends this reader's running chapter-list and chapter-text transfers at once, as
     // failures (their completions run inside the call, without notices), for a reader
     // its owner no longer shows: a stalled transfer would otherwise hold one of the
-    // host's connections until its deadline.
-    virtual void cancelTransfers() { }
+    // host's connections until its deadline. Answers how many it ended; the owner logs
+    // the cut.
+    virtual int cancelTransfers() { return 0; }
     // Loads again what cancelTransfers() cut while the reader is current: its chapter
     // list, else its current chapter's text (announced as a load asked for) or the
     // preloads. Nothing was cut: nothing changes.

@@ -283,6 +283,9 @@ QString APIHttpService::failureMessage(const QString &prefix, const QString &url
 void APIHttpService::reportFailure(const char *function, const QString &prefix, const QString &url,
                                    const JSON &reply, const std::optional<QString> &noticeKey)
 {
+    // A transfer we cut ourselves failed nothing: whoever cut it has said so.
+    if (APIHttpTransport::isAnsweringCut())
+        return;
     if (noticeKey)
         ErrorNoticfication::instance().postNetworkingError(reply[*noticeKey].stringValue());
     TMW_LOG_AT_FUNCTION(LogLevel::Error, function, failureMessage(prefix, url, reply));

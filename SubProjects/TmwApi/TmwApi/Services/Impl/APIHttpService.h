@@ -72,7 +72,7 @@ public:
     // The failure path of an endpoint, before its callback: the networking-error
     // notice with the text under noticeKey (when the endpoint has one), then the
     // failure line prefix + url + "\n" + the reply as JSON text, at error level,
-    // logged as the given request function.
+    // logged as the given request function. Nothing for a transfer its owner cut.
     static void reportFailure(const char *function, const QString &prefix, const QString &url,
                               const JSON &reply, const std::optional<QString> &noticeKey);
     static QString failureMessage(const QString &prefix, const QString &url, const JSON &reply);

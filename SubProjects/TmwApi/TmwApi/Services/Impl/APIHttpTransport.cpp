@@ -5,11 +5,15 @@
 #include <TmwCore/Utils/WebFetch.h>
 
 #include <QCoreApplication>
+#include <QScopedValueRollback>
 #include <QUrl>
 
 #include <algorithm>
 
 namespace {
+
+// Set while the handler of a cut transfer runs (GUI thread only).
+bool answeringCut = false;
 
 void logTransferFailure(const QString &url, const QString &reason)
 {
@@ -89,7 +93,9 @@ void APIHttpTransport::answer(const QString &url, const WebFetch::Reply &reply,
                               const BodyHandler &handler)
 {
     if (!reply.failure.isEmpty()) {
-        logTransferFailure(url, reply.failure);
+        const QScopedValueRollback<bool> cut(answeringCut, reply.cut);
+        if (!reply.cut)
+            logTransferFailure(url, reply.failure);
         if (handler)
             handler(nullptr, 0);
         return;
@@ -97,6 +103,11 @@ void APIHttpTransport::answer(const QString &url, const WebFetch::Reply &reply,
     QByteArray body = reply.body; // shared, not copied: the handler may take it
     if (handler)
         handler(&body, reply.status);
+}
+
+bool APIHttpTransport::isAnsweringCut()
+{
+    return answeringCut;
 }
 
 JSON APIHttpTransport::parsed(const QString &url, int status, const QByteArray &body)

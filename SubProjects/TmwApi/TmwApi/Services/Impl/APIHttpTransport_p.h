@@ -61,6 +61,11 @@ public:
     // refuses later ones. GUI thread.
     void shutdown();
 
+    // Whether the handler running now answers a transfer its owner cut on purpose
+    // (WebFetch::Reply::cut): its null reply is no failure to report, the owner logs
+    // the cut once. GUI thread.
+    static bool isAnsweringCut();
+
 private:
     void issue(const QString &url, BodyHandler handler);
     static void answer(const QString &url, const WebFetch::Reply &reply,
