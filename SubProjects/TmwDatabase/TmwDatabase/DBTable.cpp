@@ -158,22 +158,18 @@ bool DBTable::writeKeptChanges(std::initializer_list<DBTable *> tables)
     if (together) {
         for (const auto &[table, key] : std::as_const(changes))
             table->keptWritten(key, !nested);
-    } else if (changes.size() == 1 || db.lastErrorIsLock()) {
-        // Another program holding the file refuses every change alike: trying each on its
-        // own would only wait for it once more per change.
-        for (const auto &[table, key] : std::as_const(changes))
-            table->keptFailed(key, db.lastError());
     } else {
         // One change its table refuses (a damaged page, a constraint) must not hold back
-        // the others: each on its own, with its own cause. Once another program takes the
-        // file meanwhile, the rest are not tried: each would only wait for it again.
-        bool held = false;
+        // the others: each on its own, with its own cause. Not when the batch was that one
+        // change, nor while another program holds the file (from the start or taken
+        // meanwhile): that refuses every change alike, and each try would wait for it again.
+        bool eachOnItsOwn = changes.size() > 1 && !db.lastErrorIsLock();
         for (const auto &[table, key] : std::as_const(changes)) {
-            if (!held && db.transaction([&] { return table->writeKeptChange(key); })) {
+            if (eachOnItsOwn && db.transaction([&] { return table->writeKeptChange(key); })) {
                 table->keptWritten(key, !nested);
                 continue;
             }
-            held = held || db.lastErrorIsLock();
+            eachOnItsOwn = eachOnItsOwn && !db.lastErrorIsLock();
             table->keptFailed(key, db.lastError());
         }
     }
