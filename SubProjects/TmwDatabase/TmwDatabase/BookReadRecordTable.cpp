@@ -73,13 +73,20 @@ std::optional<BookReadRecord> BookReadRecordTable::query(const QString &id) cons
     return query(*row);
 }
 
-std::optional<BookReadRecord> BookReadRecordTable::latest(const QString &id) const
+std::optional<BookReadRecord> BookReadRecordTable::latest(const QString &id, bool *read) const
 {
     // Kept positions change on the GUI thread under the connection's lock.
     const auto guard = db()->lock();
+    if (read)
+        *read = true;
     if (std::optional<BookReadRecord> kept = keptChange(id))
         return kept;
-    return query(id);
+    const std::optional<QList<SqlRow>> rows = db()->rows(m_table.filter(m_id.eq(id)));
+    if (read)
+        *read = rows.has_value();
+    if (!rows || rows->isEmpty())
+        return std::nullopt;
+    return query(rows->first());
 }
 
 std::optional<BookReadRecord> BookReadRecordTable::query(const SqlRow &row) const

@@ -35,8 +35,10 @@ public:
     // The position stored under the book id, or absent.
     std::optional<BookReadRecord> query(const QString &id) const;
     // Where the book was last read: the position kept in memory when one could not be
-    // written (it is always newer than the stored one), else the stored one.
-    std::optional<BookReadRecord> latest(const QString &id) const;
+    // written (it is always newer than the stored one), else the stored one. *read (when
+    // given) is false when the stored position could not be read (the file held by
+    // another program, say): the answer is then only what this run kept, if anything.
+    std::optional<BookReadRecord> latest(const QString &id, bool *read = nullptr) const;
     // A record built from one row; absent when a cell is NULL or of another type.
     std::optional<BookReadRecord> query(const SqlRow &row) const;
     // Every readable row, in SQLite's order.
