@@ -28,14 +28,34 @@ bool BookReadRecordTable::save(const BookReadRecord &record)
     return isWritten(record.id());
 }
 
-bool BookReadRecordTable::writeChange(const QString & /*key*/, const BookReadRecord &record)
+bool BookReadRecordTable::writeChange(const QString &key, const BookReadRecord &record)
 {
+    if (m_unread.contains(key)) {
+        const std::optional<std::optional<BookReadRecord>> stored = readStored(key);
+        if (!stored)
+            return false; // still unreadable: kept, with the read's cause
+        if (*stored) {
+            dropForStored(record, **stored);
+            return true; // nothing to write
+        }
+    }
     return write(record).result.has_value();
+}
+
+void BookReadRecordTable::dropForStored(const BookReadRecord &made, const BookReadRecord &stored)
+{
+    forget(made.id());
+    TMW_LOG_WARNING(QStringLiteral("keeping the stored reading position of book %1 (%2, %3) in "
+                                   "%4; dropped the one made while it could not be read (%5, %6)")
+                        .arg(made.id(), stored.source(), stored.chapter(), db()->path(),
+                             made.source(), made.chapter()));
 }
 
 void BookReadRecordTable::committed(const QString &key, const BookReadRecord & /*record*/,
                                     bool logged)
 {
+    // The file holds the run's position now: later ones replace it as usual.
+    m_unread.remove(key);
     if (logged)
         TMW_LOG_INFO(QStringLiteral("wrote the reading position of book %1 kept in memory to %2")
                          .arg(key, db()->path()));
@@ -73,19 +93,38 @@ std::optional<BookReadRecord> BookReadRecordTable::query(const QString &id) cons
     return query(*row);
 }
 
-std::optional<BookReadRecord> BookReadRecordTable::latest(const QString &id, bool *read) const
+std::optional<BookReadRecord> BookReadRecordTable::latest(const QString &id, bool *read)
 {
     // Kept positions change on the GUI thread under the connection's lock.
     const auto guard = db()->lock();
     if (read)
         *read = true;
-    if (std::optional<BookReadRecord> kept = keptChange(id))
+    std::optional<BookReadRecord> kept = keptChange(id);
+    if (kept && !m_unread.contains(id))
         return kept;
+    const std::optional<std::optional<BookReadRecord>> stored = readStored(id);
+    if (!stored) {
+        m_unread.insert(id);
+        if (read)
+            *read = false;
+        return kept;
+    }
+    m_unread.remove(id);
+    if (!*stored)
+        return kept;
+    if (kept)
+        dropForStored(*kept, **stored);
+    return *stored;
+}
+
+std::optional<std::optional<BookReadRecord>>
+BookReadRecordTable::readStored(const QString &id) const
+{
     const std::optional<QList<SqlRow>> rows = db()->rows(m_table.filter(m_id.eq(id)));
-    if (read)
-        *read = rows.has_value();
-    if (!rows || rows->isEmpty())
+    if (!rows)
         return std::nullopt;
+    if (rows->isEmpty())
+        return std::optional<BookReadRecord>();
     return query(rows->first());
 }
 

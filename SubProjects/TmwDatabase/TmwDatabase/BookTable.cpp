@@ -5,6 +5,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -160,12 +161,26 @@ BookPtr BookTable::query(const SqlRow &row) const
     return book;
 }
 
-QList<BookPtr> BookTable::queryAll() const
+QList<BookPtr> BookTable::queryAll(bool *read) const
 {
+    // Kept changes change under the connection's lock.
+    const auto guard = db()->lock();
+    const std::optional<QList<SqlRow>> rows = db()->rows(m_table);
+    if (read)
+        *read = rows.has_value();
     QList<BookPtr> books;
-    for (const SqlRow &row : db()->rows(m_table).value_or(QList<SqlRow>())) {
+    for (const SqlRow &row : rows.value_or(QList<SqlRow>())) {
         if (BookPtr book = query(row))
             books.append(book);
+    }
+    for (const BookShelfChange &change : keptList()) {
+        const auto stored = std::find_if(books.begin(), books.end(), [&change](const BookPtr &b) {
+            return b->id() == change.book->id();
+        });
+        if (!change.onShelf && stored != books.end())
+            books.erase(stored);
+        else if (change.onShelf && stored == books.end())
+            books.append(change.book);
     }
     return books;
 }

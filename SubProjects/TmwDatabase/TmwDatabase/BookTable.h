@@ -45,8 +45,11 @@ public:
     // The book rebuilt from one row, or null when the row does not make a book
     // with an id.
     BookPtr query(const SqlRow &row) const;
-    // Every book that rebuilds, in SQLite's order.
-    QList<BookPtr> queryAll() const;
+    // The shelf as this run made it: every book that rebuilds, in SQLite's order, with the
+    // changes kept in memory applied (a kept book at the end, a kept removal left out).
+    // *read (when given) is false when the stored rows could not be read (the file held by
+    // another program, say): then only the kept books are there.
+    QList<BookPtr> queryAll(bool *read = nullptr) const;
 
 private:
     enum class Written { Yes, No, Never }; // Never: the converter gave nothing to write

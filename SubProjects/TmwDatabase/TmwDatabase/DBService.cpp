@@ -83,6 +83,8 @@ void DBService::stop()
             start();
     }
     const auto guard = m_db->lock();
+    // The quit's last try is worth one wait for a file another program holds.
+    m_heldElsewhere = false;
     if (writeKeptOfAllTables())
         return;
     QMap<QString, QStringList> lost; // by cause
@@ -122,7 +124,12 @@ void DBService::ensureStarted()
     const std::lock_guard<std::mutex> guard(m_startMutex);
     if (m_started.load() || !m_retryAt || Clock::now() < *m_retryAt)
         return;
-    start();
+    // A file another program held is tried without waiting for it: the caller may be the
+    // window's thread, and the retry tries again within seconds anyway.
+    if (m_heldElsewhere.load())
+        m_db->withoutWaiting([this] { start(); });
+    else
+        start();
 }
 
 void DBService::start()
@@ -133,6 +140,13 @@ void DBService::start()
         if (result != SqlConnection::OpenResult::Failed)
             return; // a damaged file that could not be moved aside: nothing to retry
         m_retryAt = Clock::now() + m_retryDelay;
+        m_heldElsewhere = m_db->lastErrorIsLock();
+        if (m_heldElsewhere.load()) {
+            // Opened by the retry within seconds of the other program letting go, so that
+            // the shelf and the places it holds show, though nothing may be kept yet.
+            const auto guard = m_db->lock();
+            retryWhileKept(true);
+        }
         // Told once until the file opens: the retry tries every few seconds.
         const LogLevel level
             = std::exchange(m_unavailableTold, true) ? LogLevel::Debug : LogLevel::Error;
@@ -154,6 +168,7 @@ void DBService::start()
                                      "storage is tried again on its own and at the next change")
                           .arg(missing, m_db->path(), m_db->lastError()));
         m_tablesMissing = true;
+        m_heldElsewhere = m_db->lastErrorIsLock();
     } else if (m_inMemory) {
         // The run's changes fail as they would in the file itself: the places are kept
         // in memory and the reader says they cannot be saved.
@@ -384,10 +399,32 @@ bool DBService::tablesReady()
 bool DBService::writeKeptOfAllTables()
 {
     const auto guard = m_db->lock();
-    const bool written
-        = tablesReady() && DBTable::writeKeptChanges({&m_bookTable, &m_bookRecordTable});
-    retryWhileKept(!written);
+    // Only a try that wrote or made something tells whether the file is held.
+    const bool tries = anythingKept() || m_tablesMissing.load();
+    bool written = false;
+    const auto write = [this, &written] {
+        written = tablesReady() && DBTable::writeKeptChanges({&m_bookTable, &m_bookRecordTable});
+    };
+    // While what is kept waits for a file another program holds, a new change does not
+    // wait for it either: it joins what is kept, and the retry writes them all.
+    if (m_heldElsewhere.load())
+        m_db->withoutWaiting(write);
+    else
+        write();
+    if (tries && m_db->isOpen())
+        m_heldElsewhere = !written && m_db->lastErrorIsLock();
+    retryWhileKept(!written || waitsToOpen());
     return written;
+}
+
+bool DBService::waitsToOpen() const
+{
+    return !m_started.load() && m_heldElsewhere.load();
+}
+
+bool DBService::anythingKept() const
+{
+    return !m_bookTable.keptChanges().isEmpty() || !m_bookRecordTable.keptChanges().isEmpty();
 }
 
 void DBService::retryWhileKept(bool anythingKept)
@@ -424,7 +461,9 @@ void DBService::retryKept()
     m_db->withoutWaiting([this] {
         if (!m_started.load() && m_retryAt)
             start();
-        if (writeKeptOfAllTables())
+        // The retry may only have been opening the file.
+        const bool kept = anythingKept();
+        if (writeKeptOfAllTables() && kept)
             TMW_LOG_INFO(QStringLiteral("wrote what was kept in memory to database file %1 on "
                                         "a later try")
                              .arg(m_db->path()));
@@ -433,16 +472,20 @@ void DBService::retryKept()
 
 void DBService::checkWritable()
 {
-    if (m_db->canWrite())
+    if (m_db->canWrite()) {
+        m_heldElsewhere = false;
         return;
+    }
     const QString cause = m_db->lastError();
+    m_heldElsewhere = m_db->lastErrorIsLock();
     // A full disk gets room again, another program lets go of the file: what the run
-    // changes is written then.
+    // changes is written then. A retry's try tells nothing new.
     if (m_db->lastErrorCode() == SQLITE_FULL || m_db->lastErrorIsLock())
-        TMW_LOG_ERROR(QStringLiteral("database file %1 cannot be written (%2): the shelf and "
-                                     "reading positions are kept in memory until it can be "
-                                     "written")
-                          .arg(m_db->path(), cause));
+        TMW_LOG_AT(m_db->failureLevel(LogLevel::Error),
+                   QStringLiteral("database file %1 cannot be written (%2): the shelf and "
+                                  "reading positions are kept in memory until it can be "
+                                  "written")
+                       .arg(m_db->path(), cause));
     else
         logNotKept(cause);
 }

@@ -27,7 +27,9 @@ class QTimer;
 // that succeeds again also stores the shelf changes and places kept meanwhile, in one
 // transaction where it can; while anything is kept, storage also tries again on its own
 // at growing intervals of a few seconds at most (on the application's thread, never
-// waiting for a file another program holds), and a last try is made at quit.
+// waiting for a file another program holds), and a last try is made at quit. Once a try
+// has met another program's lock, later saves do not wait for it either: they join what is
+// kept until a try gets through.
 // No failure here stops the program.
 class DBService final
 {
@@ -79,6 +81,10 @@ private:
     bool writeKeptOfAllTables();
     // Under the connection's lock.
     void retryWhileKept(bool anythingKept);
+    // Whether the file could not be opened because another program holds it.
+    bool waitsToOpen() const;
+    // Whether any table keeps a change the file does not have yet.
+    bool anythingKept() const;
     // The retry's own try: opens a file that could not be opened, then writes what is kept;
     // without waiting for a lock, so the application's thread never stands still here.
     void retryKept();
@@ -110,4 +116,7 @@ private:
     // Set once at start when a table could not be made; cleared under the connection's lock.
     std::atomic<bool> m_tablesMissing {false};
     std::atomic<bool> m_stopped {false};
+    // The last try to open or write the file met another program's lock: until a try gets
+    // through, tries do not wait for it (the quit's last one excepted).
+    std::atomic<bool> m_heldElsewhere {false};
 };

@@ -65,6 +65,14 @@ protected:
         const auto kept = m_kept.constFind(key);
         return kept == m_kept.cend() ? std::nullopt : std::optional<Change>(kept->change);
     }
+    // Every change kept, in key order.
+    QList<Change> keptList() const
+    {
+        QList<Change> changes;
+        for (const QString &key : keptKeys(KeptKeys::All))
+            changes.append(m_kept.constFind(key)->change);
+        return changes;
+    }
 
     // Writes one change; false when it fails (lastError() tells why).
     virtual bool writeChange(const QString &key, const Change &change) = 0;

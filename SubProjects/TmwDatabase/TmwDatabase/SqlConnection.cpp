@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <QStringList>
 #include <QUrl>
 #include <QtEndian>
@@ -393,10 +394,16 @@ SqlConnection::OpenResult SqlConnection::openChecked()
             return OpenResult::NotADatabase;
         }
         m_db = std::move(db);
-        configure();
+        if (!configure()) {
+            m_statements.clear();
+            m_db.reset();
+            return OpenResult::Failed;
+        }
         m_open = true;
         return OpenResult::Opened;
     } catch (const SQLite::Exception &e) {
+        // Kept for the caller: a file another program holds is tried again differently.
+        setLastError(e);
         const int primary = e.getErrorCode() & 0xff;
         if ((primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY)
             && QFileInfo::exists(m_path)) {
@@ -457,18 +464,32 @@ SqlConnection::OpenResult SqlConnection::openInMemory()
     }
 }
 
-void SqlConnection::configure()
+bool SqlConnection::configure()
 {
     try {
-        // Stays in the old mode where the log cannot be made (a read-only folder).
+        // Where the log cannot be made (a read-only folder) the file stays in its old mode
+        // without an error.
         m_db->exec("PRAGMA journal_mode = WAL");
         m_db->exec("PRAGMA synchronous = NORMAL");
         // Replaces the automatic checkpoint, which would flush on the committing thread.
         sqlite3_wal_hook(m_db->getHandle(), &SqlConnection::walCommitted, this);
     } catch (const SQLite::Exception &e) {
-        TMW_LOG_WARNING(QStringLiteral("database %1 keeps its journal mode: %2")
-                            .arg(m_path, QString::fromUtf8(e.what())));
+        setLastError(e);
+        // The switch needs the file to itself. An open that did not wait for another
+        // program's reader has not switched yet: it must not leave the whole run in the
+        // old mode, so it counts as no open and is made again at a later try.
+        if (m_waitless && lastErrorIsLock()) {
+            TMW_LOG_DEBUG(QStringLiteral("database %1 is not in write-ahead-log mode yet: %2; "
+                                         "opening it again later")
+                              .arg(m_path, m_lastError));
+            return false;
+        }
+        // An open that waited the busy timeout for it keeps the old mode for the run.
+        TMW_LOG_AT(
+            failureLevel(LogLevel::Warning),
+            QStringLiteral("database %1 keeps its journal mode: %2").arg(m_path, m_lastError));
     }
+    return true;
 }
 
 int SqlConnection::walCommitted(void *connection, sqlite3 *, const char *, int frames)
@@ -513,15 +534,20 @@ void SqlConnection::withoutWaiting(const std::function<void()> &work)
     const auto guard = lock();
     const bool outer = !std::exchange(m_waitless, true);
     applyBusyTimeout();
+    // Put back however the work ends: a connection left without its wait would fail every
+    // later statement on a held file at once, and only at debug level.
+    const auto restore = qScopeGuard([this, outer] {
+        if (outer) {
+            m_waitless = false;
+            applyBusyTimeout();
+        }
+    });
     work();
-    if (outer) {
-        m_waitless = false;
-        applyBusyTimeout();
-    }
 }
 
 LogLevel SqlConnection::failureLevel(LogLevel level) const
 {
+    const auto guard = lock();
     return m_waitless ? LogLevel::Debug : level;
 }
 

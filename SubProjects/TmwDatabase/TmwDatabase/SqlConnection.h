@@ -89,6 +89,9 @@ public:
     // tries that are made again anyway, on a thread that must not stand still. Their
     // failures are logged at debug level only: the caller tells once what they keep.
     void withoutWaiting(const std::function<void()> &work);
+    // The level of a failure's log line: the given one, debug within withoutWaiting() (on
+    // the thread running it).
+    LogLevel failureLevel(LogLevel level) const;
 
     // Runs SQL text with no parameters (schema statements only).
     bool execute(const QString &sql);
@@ -153,15 +156,15 @@ private:
     // Sets the connection's wait for another program's lock: none while withoutWaiting()
     // runs, else the one it was opened with. Under the connection's lock.
     void applyBusyTimeout();
-    // The level of a failure's log line: the given one, debug within withoutWaiting().
-    LogLevel failureLevel(LogLevel level) const;
     explicit SqlConnection(QString path);
     OpenResult openChecked();
     // Opens a write-ahead-log file whose folder is read-only (no shared-memory file
     // can be made) for reading only; a file that opens so but fails its check is
     // NotADatabase.
     OpenResult openReadOnlyImmutable();
-    void configure();
+    // The run's journal mode and syncing; false when the open counts as not made (see
+    // the definition).
+    bool configure();
     // A statement for the SQL text, prepared on first use and reset for this one.
     SQLite::Statement &prepared(const std::string &sql);
     static int walCommitted(void *connection, sqlite3 *db, const char *name, int frames);

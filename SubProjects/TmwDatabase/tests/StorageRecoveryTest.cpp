@@ -24,8 +24,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 
 using TmwTest::LogCapture;
@@ -574,7 +576,8 @@ TEST_F(StorageRecoveryTest, AFileAnotherProgramHoldsNeverHoldsTheWindowLong)
             clock.start();
             EXPECT_FALSE(positions.save(DbTest::makeRecord("p4", 4)));
             EXPECT_LT(clock.elapsed(), c.busyTimeoutMs + 1000) << "one busy timeout at most";
-            EXPECT_EQ(capture.count(LogLevel::Warning, "database is locked"), 1)
+            // The start found the file held and said so: the save neither waits nor warns.
+            EXPECT_EQ(capture.count(LogLevel::Warning, "database is locked"), 0)
                 << capture.messages(LogLevel::Warning).join('\n').toStdString();
         } else {
             const auto toldLoudly = [&] {
@@ -759,4 +762,236 @@ TEST_F(StorageRecoveryTest, ADamagedFileInAFolderThatCannotBeWrittenShowsItsRead
         EXPECT_TRUE(after.readAll() == bytes) << "the damaged file stays as it was";
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden), entries);
     }
+}
+
+namespace {
+
+// Sets the busy timeout of connections opened from now on, and the old one back at the end.
+class BusyTimeout
+{
+public:
+    explicit BusyTimeout(int milliseconds)
+        : m_old(SqlConnection::busyTimeoutMs())
+    {
+        SqlConnection::setBusyTimeoutMs(milliseconds);
+    }
+    ~BusyTimeout() { SqlConnection::setBusyTimeoutMs(m_old); }
+    BusyTimeout(const BusyTimeout &) = delete;
+    BusyTimeout &operator=(const BusyTimeout &) = delete;
+
+private:
+    const int m_old;
+};
+
+QStringList shelfIds(const QList<BookPtr> &books)
+{
+    QStringList ids;
+    for (const BookPtr &book : books)
+        ids.append(book->id());
+    ids.sort();
+    return ids;
+}
+
+} // namespace
+
+TEST_F(StorageRecoveryTest, AFileUnreadableAtStartKeepsItsStoredPlacesAndShowsItsShelf)
+{
+    // Held by another program from before the start so that it could not even be read, the
+    // file lost a book's stored place to the one the run made from chapter 1 once it was
+    // let go, and the shelf showed only the run's own books for the rest of the run.
+    const BusyTimeout wait(300);
+    {
+        DBService before(path(), QStringLiteral("1.0"));
+        before.bookTable().save(StubBook::create("stored", "Stored"));
+        before.bookTable().save(StubBook::create("placeless", "Placeless"));
+        before.bookRecordTable().save(DbTest::makeRecord("stored", 100, "stored"));
+    }
+    auto holder = std::make_shared<DbTest::RawDb>(path());
+    holder->exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT");
+
+    LogCapture capture(LogLevel::Info);
+    DBService service(path(), QStringLiteral("1.0"));
+    BookTable &shelf = service.bookTable();
+    BookReadRecordTable &positions = service.bookRecordTable();
+    bool read = true;
+    EXPECT_TRUE(shelf.queryAll(&read).isEmpty());
+    EXPECT_FALSE(read);
+    // Both books open without their places; the run reads on in each and adds a third.
+    for (const char *id : {"stored", "placeless"}) {
+        EXPECT_FALSE(positions.latest(id, &read).has_value());
+        EXPECT_FALSE(read) << id;
+    }
+    BookReadRecord made = DbTest::makeRecord("stored", 2, "made");
+    made.setSource(QStringLiteral("leidian"));
+    EXPECT_FALSE(positions.save(made));
+    EXPECT_FALSE(positions.save(DbTest::makeRecord("placeless", 7, "new")));
+    shelf.save(StubBook::create("added", "Added"));
+    EXPECT_EQ(positions.latest("stored", &read)->chapterIndex(), 2)
+        << "while the file cannot be read, the run's own place";
+    EXPECT_FALSE(read);
+    EXPECT_EQ(shelfIds(shelf.queryAll()), QStringList {"added"});
+
+    holder.reset();
+    EXPECT_TRUE(TmwTest::waitUntil(
+        [&] { return shelf.keptChanges().isEmpty() && positions.keptChanges().isEmpty(); }, 12000));
+    {
+        DbTest::RawDb raw(path());
+        EXPECT_EQ(raw.column("book_read_records", "chapter_index"), (QStringList {"100", "7"}));
+        EXPECT_EQ(raw.column("book_read_records", "source"), (QStringList {"zarazo", "zarazo"}));
+    }
+    EXPECT_EQ(capture.count(LogLevel::Warning,
+                            "keeping the stored reading position of book "
+                            "stored (zarazo, Chapter stored)"),
+              1)
+        << capture.messages(LogLevel::Warning).join('\n').toStdString();
+    EXPECT_EQ(shelfIds(shelf.queryAll(&read)), (QStringList {"added", "placeless", "stored"}));
+    EXPECT_TRUE(read);
+
+    // Read on in the same opening: the stored place still wins; the book opened again shows
+    // it, and from there on its places are stored as usual.
+    EXPECT_TRUE(positions.save(DbTest::makeRecord("stored", 3, "later")));
+    EXPECT_TRUE(positions.save(DbTest::makeRecord("placeless", 8, "newer")));
+    EXPECT_EQ(capture.count(LogLevel::Warning, "keeping the stored reading position"), 2);
+    EXPECT_EQ(positions.latest("stored", &read)->chapterIndex(), 100);
+    EXPECT_TRUE(read);
+    EXPECT_TRUE(positions.save(DbTest::makeRecord("stored", 101, "next")));
+    DbTest::RawDb raw(path());
+    EXPECT_EQ(raw.column("book_read_records", "chapter_index"), (QStringList {"101", "8"}));
+    EXPECT_EQ(capture.count(LogLevel::Warning, "keeping the stored reading position"), 2);
+}
+
+TEST_F(StorageRecoveryTest, OnceASaveFindsTheFileHeldLaterSavesDoNotWaitForIt)
+{
+    // While another program held the file's write lock, every save and shelf change waited
+    // the whole busy timeout on the window's thread, though the one before was already kept
+    // for that cause; the same after a start that found the file held.
+    struct Case
+    {
+        const char *name;
+        bool heldFromStart;
+    };
+    const Case cases[] = {
+        {"held after the start: the first save waits once", false},
+        {"held from the start: the start waited once", true},
+    };
+    constexpr int kWaitMs = 2000;
+    const BusyTimeout wait(kWaitMs);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Pagorin.db"));
+        DBService(file, QStringLiteral("1.0")).bookRecordTable().save(DbTest::makeRecord("p0", 0));
+        auto holder = std::make_shared<DbTest::RawDb>(file);
+        if (c.heldFromStart)
+            holder->exec("BEGIN IMMEDIATE");
+        DBService service(file, QStringLiteral("1.0"));
+        BookReadRecordTable &positions = service.bookRecordTable();
+        if (!c.heldFromStart)
+            holder->exec("BEGIN IMMEDIATE");
+        LogCapture capture(LogLevel::Warning);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(positions.save(DbTest::makeRecord("p1", 1)));
+        if (!c.heldFromStart) {
+            EXPECT_GE(clock.elapsed(), kWaitMs / 2) << "a short hold still passes unnoticed";
+        }
+        for (int i = 2; i <= 4; ++i) {
+            clock.restart();
+            EXPECT_FALSE(positions.save(DbTest::makeRecord(QStringLiteral("p%1").arg(i), i)));
+            EXPECT_LT(clock.elapsed(), 700) << "save " << i << " waited for the held file";
+        }
+        clock.restart();
+        service.bookTable().save(StubBook::create("shelved", "Shelved"));
+        EXPECT_LT(clock.elapsed(), 700) << "the shelf change waited for the held file";
+        EXPECT_LE(capture.count(LogLevel::Warning, "database is locked"), 1)
+            << capture.messages(LogLevel::Warning).join('\n').toStdString();
+        EXPECT_EQ(capture.count(LogLevel::Error, "cannot save the reading position of book p"), 4)
+            << "each kept place is told once";
+
+        holder->exec("COMMIT");
+        holder.reset();
+        EXPECT_TRUE(TmwTest::waitUntil(
+            [&] {
+                return positions.keptChanges().isEmpty()
+                    && service.bookTable().keptChanges().isEmpty();
+            },
+            12000));
+        DbTest::RawDb raw(file);
+        EXPECT_EQ(raw.column("book_read_records", "chapter_index"),
+                  (QStringList {"0", "1", "2", "3", "4"}));
+        EXPECT_EQ(raw.rowCount("books"), 1);
+        // The wait comes back with the file: a short hold passes unnoticed again.
+        auto brief = std::make_shared<DbTest::RawDb>(file);
+        brief->exec("BEGIN IMMEDIATE");
+        std::thread letGo([brief] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            brief->exec("COMMIT");
+        });
+        EXPECT_TRUE(positions.save(DbTest::makeRecord("p5", 5)));
+        letGo.join();
+    }
+}
+
+TEST_F(StorageRecoveryTest, TheRetrysOpenOfAHeldFileEndsInWriteAheadLogMode)
+{
+    // The retry's open, which waits for nothing, could not switch a file in rollback mode
+    // while another program read it, and the run kept that mode: every later save while
+    // another program read waited the whole timeout and failed.
+    const BusyTimeout wait(300);
+    {
+        DBService before(path(), QStringLiteral("1.0"));
+        before.bookRecordTable().save(DbTest::makeRecord("b1", 1));
+    }
+    DbTest::RawDb(path()).exec("PRAGMA journal_mode = DELETE");
+    auto holder = std::make_shared<DbTest::RawDb>(path());
+    holder->exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT");
+    LogCapture capture(LogLevel::Debug);
+    DBService service(path(), QStringLiteral("1.0"));
+    BookReadRecordTable &positions = service.bookRecordTable();
+    EXPECT_FALSE(positions.save(DbTest::makeRecord("b2", 2)));
+    ASSERT_FALSE(service.db()->isOpen());
+
+    // The holder lets go and a reader takes the file before the retry's next try.
+    holder.reset();
+    auto reader = std::make_shared<DbTest::RawDb>(path());
+    reader->exec("BEGIN");
+    EXPECT_EQ(reader->rowCount("book_read_records"), 1);
+    capture.clear();
+    EXPECT_TRUE(TmwTest::waitUntil(
+        [&] { return capture.count(LogLevel::Debug, "not in write-ahead-log mode yet") > 0; },
+        8000));
+    reader->exec("COMMIT");
+    reader.reset();
+    EXPECT_TRUE(TmwTest::waitUntil([&] { return positions.keptChanges().isEmpty(); }, 12000));
+    EXPECT_EQ(capture.count(LogLevel::Warning, "keeps its journal mode"), 0);
+    EXPECT_TRUE(capture.messages(LogLevel::Error).isEmpty())
+        << capture.messages(LogLevel::Error).join('\n').toStdString();
+    EXPECT_EQ(DbTest::RawDb(path()).database().execAndGet("PRAGMA journal_mode").getString(),
+              "wal");
+
+    SqlConnection::setBusyTimeoutMs(5000);
+    auto another = std::make_shared<DbTest::RawDb>(path());
+    another->exec("BEGIN");
+    EXPECT_EQ(another->rowCount("book_read_records"), 2);
+    EXPECT_TRUE(positions.save(DbTest::makeRecord("b3", 3))) << "a reader held back the save";
+    another->exec("COMMIT");
+}
+
+TEST_F(StorageRecoveryTest, AWorkThatThrowsWithoutWaitingLeavesTheWaitInPlace)
+{
+    // The wait came back only when the work returned: after a throw every later statement
+    // on a held file failed at once, logged at debug level only.
+    const BusyTimeout wait(400);
+    DBService service(path(), QStringLiteral("1.0"));
+    EXPECT_THROW(service.db()->withoutWaiting([] { throw std::runtime_error("work failed"); }),
+                 std::runtime_error);
+    auto holder = std::make_shared<DbTest::RawDb>(path());
+    holder->exec("BEGIN IMMEDIATE");
+    LogCapture capture(LogLevel::Debug);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(service.db()->execute(QStringLiteral("CREATE TABLE t (x)")));
+    EXPECT_GE(clock.elapsed(), 300) << "the statement did not wait for the held file";
+    EXPECT_EQ(capture.count(LogLevel::Warning, "database is locked"), 1);
+    holder->exec("COMMIT");
 }

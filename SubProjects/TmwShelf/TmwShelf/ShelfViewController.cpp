@@ -11,6 +11,15 @@
 
 #include <QListView>
 #include <QPointer>
+#include <QTimer>
+
+namespace {
+
+// How often the shelf looks whether a file that could not be opened is open now; the look
+// reads a flag only.
+constexpr int kUnreadRetryMs = 1000;
+
+} // namespace
 
 ShelfViewController::ShelfViewController()
     : m_shelfModel(new ShelfBookListModel(this))
@@ -48,9 +57,28 @@ BookTable &ShelfViewController::bookTable() const
 
 void ShelfViewController::reloadShelf()
 {
-    m_shelfModel->setBooks(bookTable().queryAll());
+    BookTable &table = bookTable();
+    bool read = true;
+    m_shelfModel->setBooks(table.queryAll(&read));
     if (isViewLoaded() && shelfView()->mode() == ShelfView::Mode::Shelf)
         showShelf();
+    // A file another program holds from the start is opened by the storage within seconds
+    // of its release: its books then show without the user asking. A file that is open
+    // and still does not read is left as it is (nothing to wait for).
+    if (read || table.db()->isOpen()) {
+        if (m_unreadRetry)
+            m_unreadRetry->stop();
+        return;
+    }
+    if (!m_unreadRetry) {
+        m_unreadRetry = new QTimer(this);
+        m_unreadRetry->setInterval(kUnreadRetryMs);
+        connect(m_unreadRetry, &QTimer::timeout, this, [this] {
+            if (bookTable().db()->isOpen())
+                reloadShelf();
+        });
+    }
+    m_unreadRetry->start();
 }
 
 void ShelfViewController::search(const QString &text)

@@ -6,6 +6,7 @@
 #include <functional>
 
 class BookTable;
+class QTimer;
 class ShelfBookListModel;
 class ShelfView;
 
@@ -32,6 +33,8 @@ public:
     ShelfBookListModel *resultModel() const { return m_resultModel; }
 
     // Reads the shelf table again and shows the shelf (a running search's list stays).
+    // When the database file cannot be opened yet (another program holds it), the stored
+    // books show once it opens.
     void reloadShelf();
     // Asks the catalogue for the text and shows its answer when it comes; a request that
     // fails says so instead of showing an empty result.
@@ -66,4 +69,6 @@ private:
     quint64 m_searchGeneration = 0;
     bool m_searching = false;
     bool m_searchFailed = false; // the latest search's request failed
+    // Runs while the shelf could not be read from a file that is not open yet.
+    QTimer *m_unreadRetry = nullptr;
 };

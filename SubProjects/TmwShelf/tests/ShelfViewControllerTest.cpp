@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QUrlQuery>
 
+#include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -189,6 +190,36 @@ TEST_F(ShelfViewControllerTest, AShelfBookOpensAndOnlyDeleteTakesItOff)
     EXPECT_TRUE(m_db->bookTable().queryAll().isEmpty());
     EXPECT_FALSE(opened.at(0)->inShelf());
     EXPECT_TRUE(view->emptyLabel()->isVisible());
+}
+
+TEST_F(ShelfViewControllerTest, AShelfHeldByAnotherProgramAtStartShowsOnceItIsLetGo)
+{
+    // A file another program held from before the start read as an empty shelf, and the
+    // shelf stayed so for the whole run though the file held every book.
+    typeSearch(QStringLiteral("Salt Cartographer"));
+    ASSERT_TRUE(waitForResults(1));
+    m_controller->openResult(0);
+    m_controller->clearSearch();
+    const QString file = m_dir.filePath(QStringLiteral("Pagorin.db"));
+    m_db.reset();
+    const int defaultWait = SqlConnection::busyTimeoutMs();
+    const std::shared_ptr<void> waitRestored(
+        nullptr, [defaultWait](void *) { SqlConnection::setBusyTimeoutMs(defaultWait); });
+    SqlConnection::setBusyTimeoutMs(300);
+    auto holder = std::make_unique<SQLite::Database>(file.toStdString(), SQLite::OPEN_READWRITE);
+    holder->exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT");
+
+    DBService held(file);
+    auto shelf = std::make_shared<ShelfViewController>();
+    shelf->setBookTable(&held.bookTable());
+    shelf->reloadShelf();
+    ASSERT_TRUE(TmwTest::showOffscreen(shelf->shelfView(), QSize(480, 640)));
+    EXPECT_EQ(shelf->shelfModel()->rowCount(), 0);
+
+    holder.reset();
+    EXPECT_TRUE(TmwTest::waitUntil([&] { return shelf->shelfModel()->rowCount() == 1; }, 10000));
+    EXPECT_EQ(titles(shelf->shelfModel()), QStringList {QStringLiteral("Salt Cartographer")});
+    EXPECT_FALSE(shelf->shelfView()->emptyLabel()->isVisible());
 }
 
 TEST_F(ShelfViewControllerTest, OnlyTheLatestSearchIsShown)
