@@ -331,8 +331,10 @@ bool SingleInstance::listen()
     }
     // In every place a later start looks: it may see another runtime folder, or none.
     for (const QString &path : std::as_const(m_socketPaths)) {
-        if (isOtherUsers(path))
+        if (isOtherUsers(path)) {
+            tellIgnored(path);
             continue;
+        }
         auto server = std::make_unique<QLocalServer>();
         server->setSocketOptions(QLocalServer::UserAccessOption);
         // A killed holder leaves its socket file; the lock says it is ours now.
@@ -371,22 +373,26 @@ void SingleInstance::answerRequests(QLocalServer &server)
 bool SingleInstance::isOtherUsers(const QString &socketPath)
 {
     struct stat status = {};
-    if (::lstat(QFile::encodeName(socketPath).constData(), &status) != 0
-        || status.st_uid == ::geteuid())
-        return false;
-    if (!m_otherUsersSockets.contains(socketPath)) {
-        m_otherUsersSockets.append(socketPath);
-        TMW_LOG_WARNING(
-            QStringLiteral("ignoring %1, which belongs to another user").arg(socketPath));
-    }
-    return true;
+    return ::lstat(QFile::encodeName(socketPath).constData(), &status) == 0
+        && status.st_uid != ::geteuid();
+}
+
+void SingleInstance::tellIgnored(const QString &socketPath)
+{
+    // Both the hand-over and the listening walk the paths, the hand-over again at each try.
+    if (m_otherUsersSockets.contains(socketPath))
+        return;
+    m_otherUsersSockets.append(socketPath);
+    TMW_LOG_WARNING(QStringLiteral("ignoring %1, which belongs to another user").arg(socketPath));
 }
 
 SingleInstance::Answer SingleInstance::handOver(const QDeadlineTimer &deadline)
 {
     for (const QString &path : std::as_const(m_socketPaths)) {
-        if (isOtherUsers(path))
+        if (isOtherUsers(path)) {
+            tellIgnored(path);
             continue;
+        }
         QLocalSocket socket;
         socket.connectToServer(path);
         if (!socket.waitForConnected(remainingMs(deadline))) {

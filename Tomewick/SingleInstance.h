@@ -58,7 +58,9 @@ private:
     bool listen();
     // A file at a socket's name that another user owns (left there, or put there: the name
     // is easy to know) is neither asked nor replaced.
-    bool isOtherUsers(const QString &socketPath);
+    static bool isOtherUsers(const QString &socketPath);
+    // Warns of such a socket path the first time a walk over the paths skips it.
+    void tellIgnored(const QString &socketPath);
     Answer handOver(const QDeadlineTimer &deadline);
     void answerRequests(QLocalServer &server);
     void keepLockFresh();

@@ -57,8 +57,9 @@ void catchQuitSignals()
     }
     struct sigaction action = {};
     action.sa_handler = &handOverQuitSignal;
-    // Neither interrupts the handler: one that comes meanwhile waits until both are back to
-    // their default, and then ends the program.
+    // The mask holds for the thread that runs the handler: neither interrupts it there, and
+    // one that comes to that thread meanwhile waits until both are back to their default,
+    // then ends the program.
     ::sigemptyset(&action.sa_mask);
     for (const int quitSignal : kQuitSignals)
         ::sigaddset(&action.sa_mask, quitSignal);

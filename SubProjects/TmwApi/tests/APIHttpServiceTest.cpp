@@ -36,7 +36,7 @@ struct Outcome
 void request(APIHttpService &service, const QString &url, Outcome &outcome)
 {
     outcome.inCall = true;
-    service.requestJSON(url, [&outcome](const JSON &reply) {
+    service.requestJSON(url, [&outcome](const JSON &reply, bool) {
         ++outcome.calls;
         outcome.duringCall = outcome.duringCall || outcome.inCall;
         outcome.onGuiThread = outcome.onGuiThread && isGuiThread();
@@ -253,7 +253,7 @@ TEST_F(HttpServiceTest, AnsweredRequestLetsGoOfItsHandler)
     const std::weak_ptr<int> watch = held;
     int calls = 0;
     service->requestJSON(server.baseUrl() + QStringLiteral("/ok"),
-                         [&calls, held](const JSON &) { ++calls; });
+                         [&calls, held](const JSON &, bool) { ++calls; });
     held.reset();
     ASSERT_TRUE(settlesAt(calls, 1));
     EXPECT_TRUE(TmwTest::waitUntil(
@@ -298,8 +298,8 @@ TEST_F(HttpServiceTest, TwoEqualCallsMakeTwoRequestsAndTwoCallbacks)
     server.setReply(QStringLiteral("/same"), Reply::json("{}"));
     int calls = 0;
     const QString url = server.baseUrl() + QStringLiteral("/same");
-    service->requestJSON(url, [&calls](const JSON &) { ++calls; });
-    service->requestJSON(url, [&calls](const JSON &) { ++calls; });
+    service->requestJSON(url, [&calls](const JSON &, bool) { ++calls; });
+    service->requestJSON(url, [&calls](const JSON &, bool) { ++calls; });
     ASSERT_TRUE(settlesAt(calls, 2));
     EXPECT_EQ(server.requestCount(QStringLiteral("/same")), 2);
 }
@@ -325,7 +325,7 @@ TEST_F(HttpServiceTest, RequestFromAnotherThreadIsAnsweredOnTheGuiThread)
     Outcome outcome;
     const QString url = server.baseUrl() + QStringLiteral("/t");
     std::unique_ptr<QThread> thread(QThread::create([&] {
-        service->requestJSON(url, [&outcome](const JSON &) {
+        service->requestJSON(url, [&outcome](const JSON &, bool) {
             ++outcome.calls;
             outcome.onGuiThread = isGuiThread();
         });
@@ -376,10 +376,10 @@ TEST(HttpServiceReplyTests, FailureIsNoticeThenLogLine)
 
     APIHttpService::reportFailure("requestZarazoBookChapterList", prefix, url,
                                   ApiTest::json(R"({"ok":false,"code":"NOT_FOUND"})"),
-                                  QStringLiteral("code"));
+                                  QStringLiteral("code"), false);
     APIHttpService::reportFailure("requestZarazoBookChapterList", prefix, url,
-                                  ApiTest::json(R"({"ok":false})"), QStringLiteral("code"));
-    APIHttpService::reportFailure("requestBookSources", prefix, url, JSON(), std::nullopt);
+                                  ApiTest::json(R"({"ok":false})"), QStringLiteral("code"), false);
+    APIHttpService::reportFailure("requestBookSources", prefix, url, JSON(), std::nullopt, false);
     ErrorNoticfication::instance().removeObserver(&token);
 
     EXPECT_EQ(events,

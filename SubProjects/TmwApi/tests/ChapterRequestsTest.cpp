@@ -6,6 +6,7 @@
 #include <TmwApi/Requests/APILeidianBookChapterRequest.h>
 #include <TmwApi/Requests/APISogouBookChapterRequest.h>
 #include <TmwCore/Services/ErrorNoticfication.h>
+#include <TmwCore/Utils/WebFetch.h>
 
 #include "ApiTestSupport.h"
 #include "HttpTestSupport.h"
@@ -218,6 +219,9 @@ struct Case
     const char *failurePrefix;
     // a warning containing this text ("" for none)
     const char *warning = "";
+    // The server never answers; the request is cut (as a closing reader cuts it) once
+    // the server has it.
+    bool cut = false;
 };
 
 class ChapterRequests : public ApiTest::HttpServiceTest
@@ -228,7 +232,12 @@ protected:
         for (const Case &c : cases) {
             SCOPED_TRACE(c.name);
             const QByteArray body = c.body;
-            server.setHandler([body](const TmwTest::LoggedRequest &) { return Reply::json(body); });
+            const bool cut = c.cut;
+            server.setHandler([body, cut](const TmwTest::LoggedRequest &) {
+                Reply reply = Reply::json(body);
+                reply.stall = cut;
+                return reply;
+            });
             server.clearRequests();
             LogCapture log;
             QStringList notices;
@@ -241,11 +250,20 @@ protected:
                 });
             int calls = 0;
             QString outcome;
-            c.start(*service, [&](const QString &o) {
-                ++calls;
-                outcome = o;
-            });
+            WebFetch::TransferGroup transfers;
+            {
+                const WebFetch::TransferGroup::Scope scope(transfers);
+                c.start(*service, [&](const QString &o) {
+                    ++calls;
+                    outcome = o;
+                });
+            }
             EXPECT_EQ(calls, 0) << "the callback runs on a later turn";
+            if (c.cut) {
+                EXPECT_TRUE(
+                    TmwTest::waitUntil([this] { return server.requestCount() == 1; }, 20000));
+                EXPECT_EQ(transfers.cancel(QStringLiteral("the reader closed")), 1);
+            }
             const bool settled = settlesAt(calls, 1);
             ErrorNoticfication::instance().removeObserver(&token);
             ASSERT_TRUE(settled);
@@ -268,6 +286,10 @@ protected:
                 EXPECT_EQ(log.count(LogLevel::Warning, QString::fromUtf8(c.warning)), 1);
             else
                 EXPECT_TRUE(log.messages(LogLevel::Warning).isEmpty());
+            if (c.cut) {
+                for (const TmwTest::CapturedLine &line : log.lines())
+                    EXPECT_LE(int(line.level), int(LogLevel::Debug)) << line.message.toStdString();
+            }
         }
     }
 };
@@ -444,6 +466,28 @@ TEST_F(ChapterRequests, SiteListsAndTexts)
         {"sogou reply without content", sogouText("http://s.example/1.html"), R"({"msg":"x"})",
          "/http_interface/getContData.php?md=m1&url=http%3A%2F%2Fs.example%2F1.html",
          "unloaded:|S1|http://s.example/1.html", nullptr, nullptr, "Chapter reply without content"},
+    });
+}
+
+TEST_F(ChapterRequests, CutRequestsAnswerWithoutAWord)
+{
+    // A cut chapter text logged "Chapter reply without content" as a warning, as if the
+    // host had failed.
+    run({
+        {"cut text keeps the loaded text", chapterText([] { return loadedZarazoChapter(); }), "{}",
+         "/chapter/http://book.example/1.html", "loaded:Old text|One|http://book.example/1.html",
+         nullptr, nullptr, "", true},
+        {"cut sogou text", sogouText("http://s.example/1.html"), "{}",
+         "/http_interface/getContData.php?md=m1&url=http%3A%2F%2Fs.example%2F1.html",
+         "unloaded:|S1|http://s.example/1.html", nullptr, nullptr, "", true},
+        {"cut easou text", easouText(), "{}",
+         "/api/bookapp/chapter.m?gid=g1&nid=n1&sort=3&chapter_name="
+         "%E7%AC%AC%E4%B8%80%E7%AB%A0%20C%2B%2B%20A%26B&cid=eef_",
+         "unloaded:|第一章 C++ A&B|e1", nullptr, nullptr, "", true},
+        {"cut mix toc", mixToc("5a1b"), "{}", "/mix-toc/5a1b", "zarazo:", nullptr, nullptr, "",
+         true},
+        {"cut sources", sources("5a1b"), "{}", "/aggregation-source/by-book?book=5a1b&v=2",
+         "sources:", nullptr, nullptr, "", true},
     });
 }
 

@@ -104,12 +104,12 @@ bool passes(const ReplyRule &rule, const JSON &reply)
 }
 
 void reportRuleFailure(const ReplyRule &rule, const char *function, const QString &url,
-                       const JSON &reply)
+                       const JSON &reply, bool cut)
 {
-    APIHttpService::reportFailure(function, QString::fromLatin1(rule.failurePrefix), url, reply,
-                                  rule.noticeKey
-                                      ? std::optional<QString>(QString::fromLatin1(rule.noticeKey))
-                                      : std::nullopt);
+    APIHttpService::reportFailure(
+        function, QString::fromLatin1(rule.failurePrefix), url, reply,
+        rule.noticeKey ? std::optional<QString>(QString::fromLatin1(rule.noticeKey)) : std::nullopt,
+        cut);
 }
 
 const ReplyRule kBookSources {APIHttpService::passesStrictOkTest, nullptr,
@@ -141,7 +141,9 @@ void requestChapterList(APIHttpService &service, const char *function, const QSt
                         const ReplyRule &rule, APIBookChapterService::ChapterListCallback callback)
 {
     service.requestBody(
-        url, [function, url, &rule, callback = std::move(callback)](QByteArray *body, int status) {
+        url,
+        [function, url, &rule, callback = std::move(callback)](QByteArray *body, int status,
+                                                               bool cut) {
             const auto list = List::create();
             if (body && APIChapterReplyReader::readList(*list, *body, rule.passes)) {
                 APIHttpService::logReplyStatus(url, status);
@@ -150,7 +152,7 @@ void requestChapterList(APIHttpService &service, const char *function, const QSt
                 if (passes(rule, reply))
                     list->setJson(reply);
                 else
-                    reportRuleFailure(rule, function, url, reply);
+                    reportRuleFailure(rule, function, url, reply, cut);
             }
             if (callback)
                 callback(list);
@@ -159,7 +161,8 @@ void requestChapterList(APIHttpService &service, const char *function, const QSt
 
 // A chapter's text: the chapter takes a reply that passes, a failing one is
 // reported and leaves the chapter as it was; the callback runs either way. Read
-// straight into the chapter as the list is.
+// straight into the chapter as the list is. A cut transfer brought no reply to
+// take: the chapter stays as it was without a word, its owner has told of the cut.
 void requestChapterText(APIHttpService &service, const char *function, const QString &url,
                         const ReplyRule &rule, const BookChapterPtr &chapter,
                         APIBookChapterService::ChapterCallback callback)
@@ -167,7 +170,7 @@ void requestChapterText(APIHttpService &service, const char *function, const QSt
     service.requestBody(
         url,
         [function, url, &rule, chapter, callback = std::move(callback)](QByteArray *body,
-                                                                        int status) {
+                                                                        int status, bool cut) {
             // Cast quietly here: a chapter of another class is reported on the JSON path.
             const auto apiChapter = std::dynamic_pointer_cast<APIBookChapter>(chapter);
             if (body && apiChapter
@@ -176,8 +179,8 @@ void requestChapterText(APIHttpService &service, const char *function, const QSt
             } else {
                 const JSON reply = body ? APIHttpService::parsedReply(url, status, *body) : JSON();
                 if (!passes(rule, reply))
-                    reportRuleFailure(rule, function, url, reply);
-                else if (chapter)
+                    reportRuleFailure(rule, function, url, reply, cut);
+                else if (chapter && !cut)
                     applyChapterReply(API::apiBookChapter(chapter), reply);
             }
             if (callback)
@@ -281,10 +284,11 @@ QString APIHttpService::failureMessage(const QString &prefix, const QString &url
 }
 
 void APIHttpService::reportFailure(const char *function, const QString &prefix, const QString &url,
-                                   const JSON &reply, const std::optional<QString> &noticeKey)
+                                   const JSON &reply, const std::optional<QString> &noticeKey,
+                                   bool cut)
 {
     // A transfer we cut ourselves failed nothing: whoever cut it has said so.
-    if (APIHttpTransport::isAnsweringCut())
+    if (cut)
         return;
     if (noticeKey)
         ErrorNoticfication::instance().postNetworkingError(reply[*noticeKey].stringValue());
@@ -296,13 +300,13 @@ void APIHttpService::requestBookSources(const BookPtr &book, SourcesCallback cal
     const char *function = __func__;
     const QString url = API::apiHost(QStringLiteral("/aggregation-source/by-book?book=")
                                      + queryValue(bookId(book)) + QStringLiteral("&v=2"));
-    requestJSON(url, [function, url, callback = std::move(callback)](const JSON &reply) {
+    requestJSON(url, [function, url, callback = std::move(callback)](const JSON &reply, bool cut) {
         QList<BookSourcePtr> sources;
         if (passes(kBookSources, reply)) {
             for (const JSON &element : reply[QStringLiteral("sources")].elements())
                 sources.append(APIBookSource::create(element));
         } else {
-            reportRuleFailure(kBookSources, function, url, reply);
+            reportRuleFailure(kBookSources, function, url, reply, cut);
         }
         if (callback)
             callback(sources);
@@ -315,10 +319,10 @@ void APIHttpService::requestZarazoBookSources(const BookPtr &book,
     const char *function = __func__;
     const QString url
         = API::apiHost(QStringLiteral("/toc?view=summary&book=") + queryValue(bookId(book)));
-    requestJSON(url, [function, url, callback = std::move(callback)](const JSON &reply) {
+    requestJSON(url, [function, url, callback = std::move(callback)](const JSON &reply, bool cut) {
         QList<SecondaryBookSourcePtr> sources;
         if (!passes(kZarazoBookSources, reply)) {
-            reportRuleFailure(kZarazoBookSources, function, url, reply);
+            reportRuleFailure(kZarazoBookSources, function, url, reply, cut);
         } else if (reply.isArray()) {
             for (const JSON &element : reply.elements())
                 sources.append(APISecondaryBookSource::create(element));

@@ -28,7 +28,9 @@ class APIHttpService final :
     public APIBookChapterService
 {
 public:
-    using ReplyHandler = std::function<void(const JSON &reply)>;
+    // cut: the transfer's owner ended it on purpose (WebFetch::Reply::cut), the reply
+    // is then JSON null and no failure of the host.
+    using ReplyHandler = std::function<void(const JSON &reply, bool cut)>;
 
     APIHttpService();
     ~APIHttpService() override;
@@ -54,12 +56,13 @@ public:
 
     // The frame every endpoint runs on: GET of the URL text; the handler gets the
     // reply as one JSON value on the GUI thread, exactly once, never during the
-    // call. A failed transfer logs "request error :" and gives JSON null; a body
-    // that is not JSON, or a status of 400 and above, is logged with the status.
+    // call. A failed transfer logs "request error :" (a cut one nothing) and gives
+    // JSON null; a body that is not JSON, or a status of 400 and above, is logged
+    // with the status.
     void requestJSON(const QString &url, ReplyHandler handler);
     // The same request with the body handed over unparsed (null for a failed
-    // transfer, logged); parsedReply() then reads it as requestJSON() would.
-    using BodyHandler = std::function<void(QByteArray *body, int status)>;
+    // transfer, logged unless cut); parsedReply() then reads it as requestJSON() would.
+    using BodyHandler = std::function<void(QByteArray *body, int status, bool cut)>;
     void requestBody(const QString &url, BodyHandler handler);
     static JSON parsedReply(const QString &url, int status, const QByteArray &body);
     // The status line requestJSON() writes for a JSON body of status 400 and above.
@@ -72,9 +75,10 @@ public:
     // The failure path of an endpoint, before its callback: the networking-error
     // notice with the text under noticeKey (when the endpoint has one), then the
     // failure line prefix + url + "\n" + the reply as JSON text, at error level,
-    // logged as the given request function. Nothing for a transfer its owner cut.
+    // logged as the given request function. Nothing when cut (the handler's cut: its
+    // owner ended the transfer).
     static void reportFailure(const char *function, const QString &prefix, const QString &url,
-                              const JSON &reply, const std::optional<QString> &noticeKey);
+                              const JSON &reply, const std::optional<QString> &noticeKey, bool cut);
     static QString failureMessage(const QString &prefix, const QString &url, const JSON &reply);
 
     APIBookCategoryService &categoryService() override { return *this; }

@@ -69,16 +69,18 @@ template<class Result, class Build>
 void requestResult(APIHttpService &service, const char *function, const QString &url,
                    const QString &prefix, Build build, std::function<void(const Result &)> callback)
 {
-    service.requestJSON(
-        url, [function, url, prefix, build, callback = std::move(callback)](const JSON &reply) {
-            Result result;
-            if (APIHttpService::passesStrictOkTest(reply))
-                result = build(reply);
-            else
-                APIHttpService::reportFailure(function, prefix, url, reply, std::nullopt);
-            if (callback)
-                callback(result);
-        });
+    service.requestJSON(url,
+                        [function, url, prefix, build,
+                         callback = std::move(callback)](const JSON &reply, bool cut) {
+                            Result result;
+                            if (APIHttpService::passesStrictOkTest(reply))
+                                result = build(reply);
+                            else
+                                APIHttpService::reportFailure(function, prefix, url, reply,
+                                                              std::nullopt, cut);
+                            if (callback)
+                                callback(result);
+                        });
 }
 
 // A request that fills an object the caller holds: changed only by a reply
@@ -89,12 +91,12 @@ void requestFill(APIHttpService &service, const char *function, const QString &u
 {
     service.requestJSON(url,
                         [function, url, prefix, apply = std::move(apply),
-                         callback = std::move(callback)](const JSON &reply) {
+                         callback = std::move(callback)](const JSON &reply, bool cut) {
                             if (APIHttpService::passesStrictOkTest(reply))
                                 apply(reply);
                             else
                                 APIHttpService::reportFailure(function, prefix, url, reply,
-                                                              std::nullopt);
+                                                              std::nullopt, cut);
                             if (callback)
                                 callback();
                         });
@@ -171,7 +173,7 @@ void APIHttpService::requestBookDetails(const BookPtr &book, APIDoneCallback cal
     if (Strings::isDotSegment(apiBook->id()))
         return Replies::refuseDotSegment(apiBook->id(), std::move(callback));
     const QString url = API::apiHost(QStringLiteral("/book/") + pathSegment(apiBook->id()));
-    requestJSON(url, [apiBook, callback = std::move(callback)](const JSON &reply) {
+    requestJSON(url, [apiBook, callback = std::move(callback)](const JSON &reply, bool) {
         Replies::applyBookDetails(*apiBook, reply);
         if (callback)
             callback();

@@ -5,15 +5,11 @@
 #include <TmwCore/Utils/WebFetch.h>
 
 #include <QCoreApplication>
-#include <QScopedValueRollback>
 #include <QUrl>
 
 #include <algorithm>
 
 namespace {
-
-// Set while the handler of a cut transfer runs (GUI thread only).
-bool answeringCut = false;
 
 void logTransferFailure(const QString &url, const QString &reason)
 {
@@ -37,9 +33,9 @@ APIHttpTransport::~APIHttpTransport()
 
 void APIHttpTransport::get(const QString &url, ReplyHandler handler)
 {
-    getBody(url, [url, handler = std::move(handler)](QByteArray *body, int status) {
+    getBody(url, [url, handler = std::move(handler)](QByteArray *body, int status, bool cut) {
         if (handler)
-            handler(body ? parsed(url, status, *body) : JSON());
+            handler(body ? parsed(url, status, *body) : JSON(), cut);
     });
 }
 
@@ -93,21 +89,15 @@ void APIHttpTransport::answer(const QString &url, const WebFetch::Reply &reply,
                               const BodyHandler &handler)
 {
     if (!reply.failure.isEmpty()) {
-        const QScopedValueRollback<bool> cut(answeringCut, reply.cut);
         if (!reply.cut)
             logTransferFailure(url, reply.failure);
         if (handler)
-            handler(nullptr, 0);
+            handler(nullptr, 0, reply.cut);
         return;
     }
     QByteArray body = reply.body; // shared, not copied: the handler may take it
     if (handler)
-        handler(&body, reply.status);
-}
-
-bool APIHttpTransport::isAnsweringCut()
-{
-    return answeringCut;
+        handler(&body, reply.status, reply.cut);
 }
 
 JSON APIHttpTransport::parsed(const QString &url, int status, const QByteArray &body)

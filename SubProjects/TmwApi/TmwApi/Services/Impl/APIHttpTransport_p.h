@@ -18,10 +18,12 @@
 class APIHttpTransport final : public std::enable_shared_from_this<APIHttpTransport>
 {
 public:
-    using ReplyHandler = std::function<void(const JSON &reply)>;
+    // cut: its owner ended the transfer on purpose (WebFetch::Reply::cut); the reply is
+    // then JSON null (or a null body), no failure to report: the owner logs the cut once.
+    using ReplyHandler = std::function<void(const JSON &reply, bool cut)>;
     // The body of a finished transfer (the handler may take it) and its HTTP status;
-    // null when the transfer failed (logged).
-    using BodyHandler = std::function<void(QByteArray *body, int status)>;
+    // null when the transfer failed (logged unless cut).
+    using BodyHandler = std::function<void(QByteArray *body, int status, bool cut)>;
 
     static constexpr int kDefaultTransferTimeoutMs = WebFetch::TransferTimeoutMs;
     static constexpr int kDefaultTransferDeadlineMs = WebFetch::TransferDeadlineMs;
@@ -46,7 +48,7 @@ public:
 
     // GET of the URL text. From another thread the transfer is started on the GUI
     // thread. The handler receives the parsed body, or JSON null when the transfer
-    // failed or the body is not JSON (both logged).
+    // failed or the body is not JSON (both logged, a cut transfer not).
     void get(const QString &url, ReplyHandler handler);
     // The same transfer, handing over the body unparsed, for replies read without a
     // Qt JSON tree; parsed() then reads a body the way get() does.
@@ -60,11 +62,6 @@ public:
     // Ends every pending transfer (its handler runs at once with JSON null) and
     // refuses later ones. GUI thread.
     void shutdown();
-
-    // Whether the handler running now answers a transfer its owner cut on purpose
-    // (WebFetch::Reply::cut): its null reply is no failure to report, the owner logs
-    // the cut once. GUI thread.
-    static bool isAnsweringCut();
 
 private:
     void issue(const QString &url, BodyHandler handler);
