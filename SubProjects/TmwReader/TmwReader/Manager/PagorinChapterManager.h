@@ -78,6 +78,9 @@ public:
 
     // Asks the book service for the sources; unforced, only while there are no readers.
     void loadBookSources(bool force = false);
+    // The reload while no sources have arrived: a request still on its way ends (quietly,
+    // one debug line) and the sources are asked for again; nothing once there are readers.
+    void reloadBookSources();
     // Ends the sources request and every reader's running transfers at once, without
     // notices: a cut sources request's answer changes nothing. For a book nobody reads:
     // its stalled or trickling transfers would hold the host's connections (six a host,
