@@ -124,8 +124,10 @@ void PagorinViewController::readBook(const BookPtr &book)
 {
     if (!book)
         return;
-    if (m_chapterManager && m_chapterManager->book()
-        && m_chapterManager->book()->id() == book->id()) {
+    // A restore that could not read the stored position leaves it stored: the book then
+    // opens afresh, so that a new restore shows it.
+    if (m_chapterManager && m_chapterManager->book() && m_chapterManager->book()->id() == book->id()
+        && !m_chapterManager->storedPositionUnread()) {
         // Back after the reader closed: its place shows, and what the close cut loads
         // again (the place first, so that its text is not asked for twice).
         showReadersPlace();

@@ -81,7 +81,8 @@ public:
     // Opens a book: the book already open loads again what closing the reader cut (see
     // PagorinChapterManager::resumeTransfers()); another drops the shown pages and the
     // previous book's readers (its running transfers end) at once and starts loading
-    // the new book's sources.
+    // the new book's sources. The book already open opens as another does when its
+    // restore could not read the stored position.
     void readBook(const BookPtr &book);
     // The reader closes: the open book's transfers end (PagorinChapterManager::
     // cancelTransfers()), and what a running slide holds back (a reload, a chapter) is
