@@ -15,8 +15,12 @@
 #include <TmwApi/Services/Impl/APIHttpService.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
 #include <TmwReader/Reader/PagorinChapterPageViewManager.h>
+#include <TmwReader/Reader/PagorinContentView.h>
+#include <TmwReader/Reader/PagorinContentViewController.h>
+#include <TmwReader/Reader/PagorinView.h>
 #include <TmwReader/Reader/PagorinViewController.h>
 #include <TmwReader/Reader/PagorinWindowController.h>
+#include <TmwReader/Source/BookSecondarySourceReader.h>
 
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
@@ -326,3 +330,87 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AskRow {"Reload", Ask::Reload}, AskRow {"NextChapter", Ask::NextChapter},
                       AskRow {"ReloadWhileTheListTrickles", Ask::ReloadWhileTheListTrickles}),
     [](const ::testing::TestParamInfo<AskRow> &info) { return std::string(info.param.name); });
+
+namespace {
+
+// How the reader asks again for a source list that went wrong at the opening.
+enum class Then { Reload, ReopenAfterClosing };
+
+struct MissingListRow
+{
+    const char *name;
+    // The list's endpoint: "/toc" is the smart mode's source list ("/toc?view=summary"; its
+    // sites' lists are "/toc/<id>").
+    const char *path;
+    const char *prefix; // how it goes wrong ("/_drip/60000": headers, then nothing)
+    bool fails; // it fails at once; else it stalls or trickles when asked for again
+    Then then;
+    int cuts; // the cuts the program made: one log line each
+
+    friend void PrintTo(const MissingListRow &row, std::ostream *out) { *out << row.name; }
+};
+
+using MissingSourceListEndToEndTest = TricklingTextsTest<MissingListRow>;
+
+} // namespace
+
+// Regression: when a smart-mode book's source list (or the book's sources) failed or
+// trickled at the opening, the page spun with no notice, and neither reload nor opening
+// the book again asked for that list again once the host was healthy.
+TEST_P(MissingSourceListEndToEndTest, TheTextFollowsOnceTheHostIsHealthy)
+{
+    const MissingListRow &row = GetParam();
+    service->setPathPrefix(kLeidianChapterPath, QString());
+    service->setPathPrefix(QString::fromLatin1(row.path), QString::fromLatin1(row.prefix));
+    // Two secondary sites; the stored position names the smart mode.
+    const BookPtr read = storedOn("zhineng", "tw-lantern-ferry", "The Lantern Ferry");
+    window->readBook(read);
+    if (row.fails) {
+        ASSERT_TRUE(TmwTest::waitUntil(
+            [&] {
+                return screen().loadFailure() == PagorinViewController::LoadFailure::ChapterList;
+            },
+            kTimeoutMs))
+            << "the notice shows";
+        EXPECT_EQ(screen().contentController()->contentView()->notice(),
+                  PagorinViewController::loadFailureText(
+                      PagorinViewController::LoadFailure::ChapterList));
+        EXPECT_FALSE(screen().readerView()->progressIndicator()->isAnimating());
+    } else {
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return service->dripping() == 1; }, kTimeoutMs))
+            << "dripping: " << service->dripping();
+    }
+    service->setPathPrefix(QString::fromLatin1(row.path), QString());
+    const TmwTest::LogCapture log;
+
+    if (row.then == Then::Reload) {
+        screen().refreshChapter();
+    } else {
+        window->close();
+        ASSERT_TRUE(TmwTest::showOffscreen(window->window(), {1000, 780}));
+        window->readBook(read);
+    }
+
+    EXPECT_TRUE(waitForText(kArrivalMs)) << "the text arrived";
+    EXPECT_EQ(screen().loadFailure(), PagorinViewController::LoadFailure::None);
+    EXPECT_TRUE(screen().contentController()->contentView()->notice().isEmpty());
+    expectCutLines(log, row.cuts);
+    EXPECT_TRUE(std::dynamic_pointer_cast<BookSecondarySourceReader>(currentReader()))
+        << "the smart mode reads";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AskingAgain, MissingSourceListEndToEndTest,
+    ::testing::Values(
+        MissingListRow {"SummaryFailsThenReload", "/toc", "/_fail/500", true, Then::Reload, 0},
+        MissingListRow {"SummaryResetThenReopen", "/toc", "/_reset", true, Then::ReopenAfterClosing,
+                        0},
+        MissingListRow {"SummaryStallsThenReload", "/toc", "/_drip/60000", false, Then::Reload, 1},
+        MissingListRow {"SummaryTricklesThenReload", "/toc", "/_drip/250", false, Then::Reload, 1},
+        MissingListRow {"SourcesStallThenReload", "/aggregation-source/by-book", "/_drip/60000",
+                        false, Then::Reload, 1},
+        MissingListRow {"SourcesTrickleThenReload", "/aggregation-source/by-book", "/_drip/250",
+                        false, Then::Reload, 1}),
+    [](const ::testing::TestParamInfo<MissingListRow> &info) {
+        return std::string(info.param.name);
+    });

@@ -5,6 +5,7 @@
 
 #include <TmwCore/Platform/Geometry.h>
 #include <TmwDatabase/DBService.h>
+#include <TmwDatabase/SqlConnection.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
 #include <TmwReader/Reader/PagorinChapterPageViewManager.h>
 #include <TmwReader/Reader/PagorinChapterViewAnimationTransition.h>
@@ -248,6 +249,46 @@ TEST_F(PagorinViewControllerTest, SameBookAgainChangesNothingAnotherBookDropsThe
     // No pages were on the screen: the new book's first chapter is placed at once.
     EXPECT_EQ(shownIndex(), 0);
     EXPECT_FALSE(controller->viewTransition()->isTransitioning());
+}
+
+// Regression: a book whose stored place could not be read at the opening (the file held
+// by another program) opened again on the same manager, never looking the place up again.
+TEST_F(PagorinViewControllerTest, AStoredPlaceThatCouldNotBeReadShowsWhenTheBookOpensAgain)
+{
+    const BookPtr stored = storedBook(2);
+    const PagorinChapterManagerPtr first = [&] {
+        // Another program holds the file exclusively: the position lookup cannot read it.
+        // (Exclusive locking needs every other connection gone, ours too.)
+        const std::shared_ptr<SqlConnection> db = DBService::instance().db();
+        db->close();
+        std::shared_ptr<SqlConnection> holder = SqlConnection::open(db->path());
+        EXPECT_TRUE(holder->execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")));
+        EXPECT_TRUE(holder->execute(QStringLiteral("BEGIN EXCLUSIVE")));
+        EXPECT_TRUE(holder->execute(QStringLiteral("COMMIT")));
+        const std::shared_ptr<void> released(nullptr, [&holder, db](void *) {
+            holder.reset();
+            db->reopen();
+        });
+        windowController->readBook(stored);
+        service->answerSources(service->last(Kind::BookSources), {});
+        EXPECT_TRUE(TmwTest::waitUntil([&] { return reader() != nullptr; }, kWaitMs));
+        return controller->chapterManager();
+    }(); // the file is released here
+    ASSERT_TRUE(first && first->bookSourceReader());
+    windowController->windowWillClose();
+
+    windowController->readBook(book(stored->id(), stored->title()));
+    EXPECT_NE(controller->chapterManager(), first) << "the book opened afresh";
+    const QList<int> sources = service->pending(Kind::BookSources);
+    ASSERT_EQ(sources.size(), 1) << "the sources are asked for again";
+    service->answerSources(sources.last(), {});
+    ASSERT_TRUE(TmwTest::waitUntil(
+        [&] { return !service->pending(Kind::ZarazoBookChapterList).isEmpty() && reader(); },
+        kWaitMs));
+    service->answerChapterList(service->pending(Kind::ZarazoBookChapterList).last(),
+                               loadedChapters({1, 1, 1, 1}));
+    EXPECT_TRUE(TmwTest::waitUntil([&] { return shownIndex() == 2; }, kWaitMs))
+        << "shown: " << shownIndex();
 }
 
 TEST_F(PagorinViewControllerTest, AnotherBookDuringASlideEndsTheSlideBeforeItsViewsGo)

@@ -51,6 +51,8 @@ struct PagorinChapterManager::ReadRecordLookup
     struct Answer
     {
         std::optional<BookReadRecord> record;
+        // False when the stored position could not be read (the file held elsewhere).
+        bool read = true;
         // The table read and its save count before the read; null when storage was
         // off (a later look may find the file open again).
         const BookReadRecordTable *table = nullptr;
@@ -116,6 +118,21 @@ void PagorinChapterManager::loadBookSources(bool force)
             if (self->m_sourcesRequests.answered(token))
                 self->bookSourcesCallback(sources);
         });
+}
+
+void PagorinChapterManager::reloadBookSources()
+{
+    TMW_ASSERT_GUI_THREAD();
+    if (!m_bookSourceReaders.isEmpty())
+        return;
+    // One that trickles or stalls would keep the reload waiting until its deadline.
+    const QString reason
+        = QStringLiteral("the book %1 asks for its sources again").arg(m_book->id());
+    if (const int ended = m_sourcesRequests.cut(reason))
+        TMW_LOG_DEBUG(QStringLiteral("%1; %2 transfers ended").arg(reason).arg(ended));
+    // Asked for again right here: nothing is left for resumeTransfers().
+    (void)m_sourcesRequests.takeCut();
+    loadBookSources(false);
 }
 
 void PagorinChapterManager::cancelTransfers()
@@ -233,6 +250,7 @@ void PagorinChapterManager::restoreFrom(const std::shared_ptr<ReadRecordLookup> 
             self->restoreFrom(lookUpReadRecord(self->m_book->id()), false);
             return;
         }
+        self->m_storedPositionUnread = !lookup->answer->read;
         self->readRecordLoaded(lookup->answer->record);
     });
 }
@@ -248,7 +266,7 @@ PagorinChapterManager::lookUpReadRecord(const QString &bookId)
                         BookReadRecordTable &table = storage.bookRecordTable();
                         const quint64 saves = table.saveCount();
                         // A place that could not be written yet is newer than the file's.
-                        answer->record = table.latest(bookId);
+                        answer->record = table.latest(bookId, &answer->read);
                         if (storage.db()->isOpen()) {
                             answer->table = &table;
                             answer->saveCount = saves;

@@ -78,6 +78,9 @@ public:
 
     // Asks the book service for the sources; unforced, only while there are no readers.
     void loadBookSources(bool force = false);
+    // The reload while no sources have arrived: a request still on its way ends (quietly,
+    // one debug line) and the sources are asked for again; nothing once there are readers.
+    void reloadBookSources();
     // Ends the sources request and every reader's running transfers at once, without
     // notices: a cut sources request's answer changes nothing. For a book nobody reads:
     // its stalled or trickling transfers would hold the host's connections (six a host,
@@ -89,6 +92,10 @@ public:
     void resumeTransfers();
     // Starts the one position restore of this manager.
     void requireRequestBookChapterList();
+    // Whether the restore went on without the stored position, which could not be read
+    // (the file held by another program): that place stays stored, and only a new
+    // manager's restore can show it.
+    bool storedPositionUnread() const { return m_storedPositionUnread; }
     // Stores the current reader's position with the present time. Without a current
     // reader there is no position of this book to store, and there is none while that
     // reader stands on no chapter of its own loaded list (the list loading or failed, a
@@ -129,6 +136,7 @@ private:
     QList<BookSourceReaderPtr> m_bookSourceReaders;
     bool m_sogouCustomReaderSupported = true;
     bool m_isLoadReadRecord = false;
+    bool m_storedPositionUnread = false;
     // The lookup started with the first sources request, until the restore takes it.
     std::shared_ptr<ReadRecordLookup> m_earlyLookup;
     // The reader the restore fell back to while a stored position named a source no

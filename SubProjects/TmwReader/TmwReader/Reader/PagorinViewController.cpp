@@ -13,6 +13,7 @@
 #include <TmwReader/Reader/PagorinFooterViewController.h>
 #include <TmwReader/Reader/PagorinTitleViewController.h>
 #include <TmwReader/Reader/PagorinView.h>
+#include <TmwReader/Source/BookSecondarySourceReader.h>
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -112,6 +113,9 @@ void PagorinViewController::registerNotifications()
                        [this](const Notification &notice) { chapterListWillLoading(notice); });
     m_observer.observe(ChapterListDidLoadedNotification,
                        [this](const Notification &notice) { chapterListDidLoaded(notice); });
+    m_observer.observe(
+        SecondaryBookSourcesDidLoadedNotification,
+        [this](const Notification &notice) { secondaryBookSourcesDidLoaded(notice); });
     m_observer.observe(ReadRecordSaveFailedNotification,
                        [this](const Notification &notice) { readRecordSaveFailed(notice); });
 }
@@ -120,8 +124,10 @@ void PagorinViewController::readBook(const BookPtr &book)
 {
     if (!book)
         return;
-    if (m_chapterManager && m_chapterManager->book()
-        && m_chapterManager->book()->id() == book->id()) {
+    // A restore that could not read the stored position leaves it stored: the book then
+    // opens afresh, so that a new restore shows it.
+    if (m_chapterManager && m_chapterManager->book() && m_chapterManager->book()->id() == book->id()
+        && !m_chapterManager->storedPositionUnread()) {
         // Back after the reader closed: its place shows, and what the close cut loads
         // again (the place first, so that its text is not asked for twice).
         showReadersPlace();
@@ -501,6 +507,22 @@ void PagorinViewController::chapterListDidLoaded(const Notification &notificatio
     }
 }
 
+void PagorinViewController::secondaryBookSourcesDidLoaded(const Notification &notification)
+{
+    const BookSourceReaderPtr reader
+        = m_chapterManager ? m_chapterManager->bookSourceReader() : nullptr;
+    if (!reader || !ReaderNotices::isFrom(notification, reader.get()))
+        return;
+    const BookSecondarySourceReaderPtr container = reader->secondarySourceContainer();
+    if (!container || !container->bookSourceReaders().isEmpty())
+        return;
+    // Its source list failed or came back empty: no site has a list to load, so this is
+    // the smart mode's failed list.
+    m_chapterListFailed = true;
+    removeViewManager();
+    showLoadFailure(LoadFailure::ChapterList);
+}
+
 QString PagorinViewController::loadFailureText(LoadFailure failure)
 {
     switch (failure) {
@@ -599,6 +621,9 @@ bool PagorinViewController::reloadFailedChapterList()
     if (!reader || !m_chapterListFailed || !reader->chapters().isEmpty())
         return false;
     TMW_LOG_DEBUG(QStringLiteral("chapter list failed or came back empty; loading it again"));
+    // Its next answer says again; a smart mode asking for its source list posts no
+    // list-loading notice that would clear it.
+    m_chapterListFailed = false;
     reader->loadReaderChapterList(true);
     return true;
 }
@@ -607,9 +632,15 @@ bool PagorinViewController::reloadMissingChapterList()
 {
     if (reloadFailedChapterList())
         return true;
-    const BookSourceReaderPtr reader
-        = m_chapterManager ? m_chapterManager->bookSourceReader() : nullptr;
-    if (!reader || !reader->chapters().isEmpty())
+    if (!m_chapterManager)
+        return false;
+    const BookSourceReaderPtr reader = m_chapterManager->bookSourceReader();
+    if (!reader) {
+        // The book's sources have not arrived: they are what is missing.
+        m_chapterManager->reloadBookSources();
+        return true;
+    }
+    if (!reader->chapters().isEmpty())
         return false;
     reader->reloadChapterList();
     return true;

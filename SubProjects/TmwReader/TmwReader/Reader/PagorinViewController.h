@@ -81,7 +81,8 @@ public:
     // Opens a book: the book already open loads again what closing the reader cut (see
     // PagorinChapterManager::resumeTransfers()); another drops the shown pages and the
     // previous book's readers (its running transfers end) at once and starts loading
-    // the new book's sources.
+    // the new book's sources. The book already open opens as another does when its
+    // restore could not read the stored position.
     void readBook(const BookPtr &book);
     // The reader closes: the open book's transfers end (PagorinChapterManager::
     // cancelTransfers()), and what a running slide holds back (a reload, a chapter) is
@@ -125,6 +126,8 @@ public:
     void chapterRequestLoading(const Notification &notification);
     void chapterListWillLoading(const Notification &notification);
     void chapterListDidLoaded(const Notification &notification);
+    // The current smart mode's source list answered: without any site it failed.
+    void secondaryBookSourcesDidLoaded(const Notification &notification);
     // Tells the user once per run, in the window in front, that positions are not saved.
     void readRecordSaveFailed(const Notification &notification);
 
@@ -161,7 +164,8 @@ private:
     bool reloadFailedChapterList();
     // The reload while the current reader has no chapter list: a failed or empty one
     // loads again, one still on its way (it may trickle or stall until its deadline) ends
-    // and is asked for again; false when the reader has a list or there is no reader.
+    // and is asked for again; without a reader, the book's sources are asked for again
+    // the same way. False when the reader has a list or no book is open.
     bool reloadMissingChapterList();
     // Shows the current reader's chapter when the pages on screen are another's (a
     // chapter closing dropped from behind a slide).

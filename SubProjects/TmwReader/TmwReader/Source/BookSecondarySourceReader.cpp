@@ -206,6 +206,17 @@ void BookSecondarySourceReader::loadSecondaryBookSources(bool force)
     });
 }
 
+void BookSecondarySourceReader::reloadSecondaryBookSources()
+{
+    // One that trickles or stalls would keep the reload waiting until its deadline.
+    const QString reason = QStringLiteral("%1 asks for its source list again").arg(description());
+    if (const int ended = m_sourcesRequests.cut(reason))
+        TMW_LOG_DEBUG(QStringLiteral("%1; %2 source-list transfers ended").arg(reason).arg(ended));
+    // Asked for again right here: nothing is left for resumeTransfers().
+    (void)m_sourcesRequests.takeCut();
+    loadSecondaryBookSources(false);
+}
+
 void BookSecondarySourceReader::apiLoadSecondaryBookSources(Completion completion)
 {
     if (completion)
@@ -366,13 +377,21 @@ void BookSecondarySourceReader::loadReaderChapter(const ReaderChapterPtr &chapte
 
 void BookSecondarySourceReader::loadReaderChapterList(bool force)
 {
+    // Without site readers the list a forced load asks for is the source list.
+    if (force && bookSourceReaders().isEmpty()) {
+        reloadSecondaryBookSources();
+        return;
+    }
     bookSourceReader()->loadReaderChapterList(force);
 }
 
 void BookSecondarySourceReader::reloadChapterList()
 {
-    if (!bookSourceReaders().isEmpty())
-        bookSourceReader()->reloadChapterList();
+    if (bookSourceReaders().isEmpty()) {
+        reloadSecondaryBookSources();
+        return;
+    }
+    bookSourceReader()->reloadChapterList();
 }
 
 void BookSecondarySourceReader::requestChapter(qint64 index)

@@ -131,8 +131,10 @@ public:
     QList<ReaderChapterPtr> chapters() const override;
     qint64 chapterIndex() const override;
     void loadReaderChapter(const ReaderChapterPtr &chapter, bool force) override;
+    // Forwarded once there are site readers; until then a forced load and a reload ask
+    // for the source list again (one still on its way ends first), and an unforced load
+    // has the placeholder report its empty list.
     void loadReaderChapterList(bool force) override;
-    // Forwarded once a site reader is selected: the placeholder has no list to ask for.
     void reloadChapterList() override;
     void requestChapter(qint64 index) override;
     // Another container (of any class) of a book with the same id.
@@ -152,6 +154,8 @@ public:
     static QString describe(const BookSourceReader *reader);
 
 private:
+    // Ends a source-list request still on its way (quietly, one debug line) and asks again.
+    void reloadSecondaryBookSources();
     void post(const QString &name);
 
     bool m_noticeEnabled = false;
