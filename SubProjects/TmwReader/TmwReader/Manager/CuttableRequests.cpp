@@ -1,5 +1,7 @@
 #include <TmwReader/Manager/CuttableRequests.h>
 
+#include <TmwCore/Utils/Logger.h>
+
 #include <utility>
 
 quint64 CuttableRequests::start()
@@ -28,4 +30,11 @@ int CuttableRequests::cut(const QString &reason)
 bool CuttableRequests::takeCut()
 {
     return std::exchange(m_cut, false);
+}
+
+void CuttableRequests::cutToAskAgain(const QString &reason)
+{
+    if (const int ended = cut(reason))
+        TMW_LOG_DEBUG(QStringLiteral("%1; %2 transfers ended").arg(reason).arg(ended));
+    m_cut = false;
 }

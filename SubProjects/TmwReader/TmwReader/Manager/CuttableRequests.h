@@ -27,6 +27,11 @@ public:
     // Whether a cut ended a request since the last call; the caller asks it again.
     [[nodiscard]] bool takeCut();
 
+    // For a reload that asks again at once: ends the requests under way (one that trickles
+    // or stalls would hold the reload until its deadline), with one debug line when any
+    // ended, and leaves nothing for takeCut().
+    void cutToAskAgain(const QString &reason);
+
 private:
     WebFetch::TransferGroup m_transfers;
     int m_inFlight = 0;

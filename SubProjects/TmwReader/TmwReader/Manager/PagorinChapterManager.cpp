@@ -125,13 +125,8 @@ void PagorinChapterManager::reloadBookSources()
     TMW_ASSERT_GUI_THREAD();
     if (!m_bookSourceReaders.isEmpty())
         return;
-    // One that trickles or stalls would keep the reload waiting until its deadline.
-    const QString reason
-        = QStringLiteral("the book %1 asks for its sources again").arg(m_book->id());
-    if (const int ended = m_sourcesRequests.cut(reason))
-        TMW_LOG_DEBUG(QStringLiteral("%1; %2 transfers ended").arg(reason).arg(ended));
-    // Asked for again right here: nothing is left for resumeTransfers().
-    (void)m_sourcesRequests.takeCut();
+    m_sourcesRequests.cutToAskAgain(
+        QStringLiteral("the book %1 asks for its sources again").arg(m_book->id()));
     loadBookSources(false);
 }
 

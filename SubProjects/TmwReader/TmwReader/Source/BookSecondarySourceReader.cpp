@@ -208,12 +208,8 @@ void BookSecondarySourceReader::loadSecondaryBookSources(bool force)
 
 void BookSecondarySourceReader::reloadSecondaryBookSources()
 {
-    // One that trickles or stalls would keep the reload waiting until its deadline.
-    const QString reason = QStringLiteral("%1 asks for its source list again").arg(description());
-    if (const int ended = m_sourcesRequests.cut(reason))
-        TMW_LOG_DEBUG(QStringLiteral("%1; %2 source-list transfers ended").arg(reason).arg(ended));
-    // Asked for again right here: nothing is left for resumeTransfers().
-    (void)m_sourcesRequests.takeCut();
+    m_sourcesRequests.cutToAskAgain(
+        QStringLiteral("%1 asks for its source list again").arg(description()));
     loadSecondaryBookSources(false);
 }
 
