@@ -424,7 +424,7 @@ bool DBService::waitsToOpen() const
 
 bool DBService::anythingKept() const
 {
-    return !m_bookTable.keptChanges().isEmpty() || !m_bookRecordTable.keptChanges().isEmpty();
+    return m_bookTable.keepsChanges() || m_bookRecordTable.keepsChanges();
 }
 
 void DBService::retryWhileKept(bool anythingKept)

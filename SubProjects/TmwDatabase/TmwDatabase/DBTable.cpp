@@ -122,6 +122,12 @@ DBTable::SaveOutcome DBTable::upsert(const SqlColumn<QString> &keyColumn, const 
     return outcome;
 }
 
+bool DBTable::keepsChanges() const
+{
+    const auto guard = m_db->lock();
+    return !keptKeys(KeptKeys::All).isEmpty();
+}
+
 bool DBTable::writeKeptChanges(std::initializer_list<DBTable *> tables)
 {
     if (tables.size() == 0)
@@ -130,7 +136,7 @@ bool DBTable::writeKeptChanges(std::initializer_list<DBTable *> tables)
     const auto guard = db.lock();
     const auto nothingKept = [&tables] {
         for (const DBTable *table : tables) {
-            if (!table->keptKeys(KeptKeys::All).isEmpty())
+            if (table->keepsChanges())
                 return false;
         }
         return true;

@@ -76,6 +76,8 @@ public:
     };
     // The changes kept in memory, in order; none by default.
     virtual QList<KeptDescription> keptChanges() const { return {}; }
+    // Whether any change is kept in memory (cheaper than keptChanges()).
+    bool keepsChanges() const;
 
     // How a write's result reads in a log line: "some(<n>)" or "none" for a failure.
     static QString printed(std::optional<qint64> result);
