@@ -16,35 +16,50 @@ QList<DBTable::ColumnDefinition> BookReadRecordTable::columnDefinitions() const
     };
 }
 
-bool BookReadRecordTable::save(const BookReadRecord &record)
+BookReadRecordTable::Saved BookReadRecordTable::save(const BookReadRecord &record)
 {
     const auto guard = db()->lock();
     ++m_saveCount;
+    m_yielded.clear();
     keepAndWrite(record.id(), record);
+    if (m_yielded.contains(record.id()))
+        return {.stored = false, .yielded = true};
     if (const std::optional<QString> cause = failureToLog(record.id()))
         TMW_LOG_ERROR(QStringLiteral("cannot save the reading position of book %1 in %2: %3; "
                                      "keeping it in memory until it can be written")
                           .arg(record.id(), db()->path(), *cause));
-    return isWritten(record.id());
+    return {.stored = isWritten(record.id()), .yielded = false};
 }
 
 bool BookReadRecordTable::writeChange(const QString &key, const BookReadRecord &record)
 {
     if (m_unread.contains(key)) {
-        const std::optional<std::optional<BookReadRecord>> stored = readStored(key);
-        if (!stored)
+        const StoredPosition stored = readStored(key);
+        if (!stored.read)
             return false; // still unreadable: kept, with the read's cause
-        if (*stored) {
-            dropForStored(record, **stored);
+        if (stored.record) {
+            dropForStored(record, *stored.record);
             return true; // nothing to write
         }
     }
     return write(record).result.has_value();
 }
 
+bool BookReadRecordTable::yieldsToStored(const QString &key) const
+{
+    return m_unread.contains(key);
+}
+
+bool BookReadRecordTable::storedUnread(const QString &id) const
+{
+    const auto guard = db()->lock();
+    return m_unread.contains(id);
+}
+
 void BookReadRecordTable::dropForStored(const BookReadRecord &made, const BookReadRecord &stored)
 {
     forget(made.id());
+    m_yielded.insert(made.id());
     TMW_LOG_WARNING(QStringLiteral("keeping the stored reading position of book %1 (%2, %3) in "
                                    "%4; dropped the one made while it could not be read (%5, %6)")
                         .arg(made.id(), stored.source(), stored.chapter(), db()->path(),
@@ -93,39 +108,38 @@ std::optional<BookReadRecord> BookReadRecordTable::query(const QString &id) cons
     return query(*row);
 }
 
-std::optional<BookReadRecord> BookReadRecordTable::latest(const QString &id, bool *read)
+std::optional<BookReadRecord> BookReadRecordTable::latest(const QString &id, StoredRead *read)
 {
     // Kept positions change on the GUI thread under the connection's lock.
     const auto guard = db()->lock();
     if (read)
-        *read = true;
+        *read = StoredRead::Read;
     std::optional<BookReadRecord> kept = keptChange(id);
     if (kept && !m_unread.contains(id))
         return kept;
-    const std::optional<std::optional<BookReadRecord>> stored = readStored(id);
-    if (!stored) {
+    const StoredPosition stored = readStored(id);
+    if (!stored.read) {
         m_unread.insert(id);
         if (read)
-            *read = false;
+            *read = db()->lastErrorIsLock() ? StoredRead::Held : StoredRead::Failed;
         return kept;
     }
     m_unread.remove(id);
-    if (!*stored)
+    if (!stored.record)
         return kept;
     if (kept)
-        dropForStored(*kept, **stored);
-    return *stored;
+        dropForStored(*kept, *stored.record);
+    return stored.record;
 }
 
-std::optional<std::optional<BookReadRecord>>
-BookReadRecordTable::readStored(const QString &id) const
+BookReadRecordTable::StoredPosition BookReadRecordTable::readStored(const QString &id) const
 {
     const std::optional<QList<SqlRow>> rows = db()->rows(m_table.filter(m_id.eq(id)));
     if (!rows)
-        return std::nullopt;
+        return {};
     if (rows->isEmpty())
-        return std::optional<BookReadRecord>();
-    return query(rows->first());
+        return {.read = true, .record = std::nullopt};
+    return {.read = true, .record = query(rows->first())};
 }
 
 std::optional<BookReadRecord> BookReadRecordTable::query(const SqlRow &row) const

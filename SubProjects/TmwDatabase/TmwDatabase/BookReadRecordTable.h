@@ -25,25 +25,42 @@ public:
     SqlQuery table() const override { return m_table; }
     QList<ColumnDefinition> columnDefinitions() const override;
 
+    // What save() did with a position.
+    struct Saved
+    {
+        bool stored = false; // written (in a caller's transaction: there)
+        // Let go unstored for the book's stored position, which latest() could not read and
+        // which reads now: the run has not shown that place yet.
+        bool yielded = false;
+        explicit operator bool() const { return stored; }
+    };
     // Stores the record under its id, replacing the book's earlier position. A position
     // that cannot be written (a full disk, say) is kept in memory, logged as an error
     // with its cause once (a newer place of the same book replaces it quietly), and every
-    // later write of the service tries the kept ones again. Answers whether this position
-    // is stored (in a caller's transaction: written there), whatever else stays kept.
+    // later write of the service tries the kept ones again.
     // A book whose stored position latest() could not read keeps that stored one: the
-    // run's positions of it are written only where the file holds none (each one dropped
-    // is logged), until latest() reads the stored one.
-    bool save(const BookReadRecord &record);
+    // run's positions of it are written only where the file holds none (each one let go
+    // is logged, and answered as yielded), until latest() reads the stored one.
+    Saved save(const BookReadRecord &record);
     // Saves begun so far: a position read before the count changed may be out of date.
     quint64 saveCount() const { return m_saveCount.load(); }
     // The position stored under the book id, or absent.
     std::optional<BookReadRecord> query(const QString &id) const;
+    // How latest() found the book's stored position.
+    enum class StoredRead {
+        Read, // read (or there is none)
+        Held, // not read: another program holds the file
+        Failed, // not read for another cause
+    };
     // Where the book was last read: the position kept in memory when one could not be
-    // written (newer than the stored one), else the stored one. *read (when given) is
-    // false when the stored position could not be read (the file held by another program,
-    // say): the answer is then only what this run kept, if anything. Once it is read, a
-    // kept position made while it could not be is dropped for the stored one.
-    std::optional<BookReadRecord> latest(const QString &id, bool *read = nullptr);
+    // written, else the stored one. *read (when given) tells whether the stored position
+    // could be read: when not, the answer is only what this run kept, if anything, and that
+    // never replaces the stored one. Once it is read, such a kept position is let go for
+    // the stored one (logged).
+    std::optional<BookReadRecord> latest(const QString &id, StoredRead *read = nullptr);
+    // Whether the book's stored position has not been read since latest() could not read
+    // it: the run's positions of it do not replace it.
+    bool storedUnread(const QString &id) const;
     // A record built from one row; absent when a cell is NULL or of another type.
     std::optional<BookReadRecord> query(const SqlRow &row) const;
     // Every readable row, in SQLite's order.
@@ -54,16 +71,22 @@ private:
     void committed(const QString &key, const BookReadRecord &record, bool logged) override;
     // "reading position of book <id> at <chapter>".
     QString described(const QString &key, const BookReadRecord &record) const override;
+    bool yieldsToStored(const QString &key) const override;
     SaveOutcome write(const BookReadRecord &record);
-    // The book's stored position (absent inner: none, or a row that does not read), or
-    // absent when it cannot be read.
-    std::optional<std::optional<BookReadRecord>> readStored(const QString &id) const;
+    struct StoredPosition
+    {
+        bool read = false; // false: the row could not be read (lastError() tells why)
+        std::optional<BookReadRecord> record; // none, or a row that does not read
+    };
+    StoredPosition readStored(const QString &id) const;
     // Lets go of the kept position in favour of the stored one, with one log line.
     void dropForStored(const BookReadRecord &made, const BookReadRecord &stored);
 
     // Books whose stored position could not be read when asked for (under the
     // connection's lock): what the run makes of them must not replace it.
     QSet<QString> m_unread;
+    // Books whose kept position was let go for the stored one during the running save.
+    QSet<QString> m_yielded;
 
     std::atomic<quint64> m_saveCount {0};
     const SqlQuery m_table {QStringLiteral("book_read_records")};

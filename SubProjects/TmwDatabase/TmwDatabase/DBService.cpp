@@ -87,16 +87,25 @@ void DBService::stop()
     m_heldElsewhere = false;
     if (writeKeptOfAllTables())
         return;
-    QMap<QString, QStringList> lost; // by cause
+    // By cause: what is lost, and what was never to replace what the file holds.
+    QMap<QString, QStringList> lost;
+    QMap<QString, QStringList> yielding;
     for (const DBTable *table : {static_cast<const DBTable *>(&m_bookTable),
                                  static_cast<const DBTable *>(&m_bookRecordTable)}) {
         for (const DBTable::KeptDescription &kept : table->keptChanges())
-            lost[kept.cause.isEmpty() ? m_db->lastError() : kept.cause].append(kept.change);
+            (kept.yieldsToStored ? yielding
+                                 : lost)[kept.cause.isEmpty() ? m_db->lastError() : kept.cause]
+                .append(kept.change);
     }
     for (auto it = lost.cbegin(); it != lost.cend(); ++it)
         TMW_LOG_ERROR(QStringLiteral("quitting with changes that database file %1 cannot store "
                                      "(%2); they are lost: %3")
                           .arg(m_db->path(), it.key(), it->join(QStringLiteral(", "))));
+    for (auto it = yielding.cbegin(); it != yielding.cend(); ++it)
+        TMW_LOG_WARNING(QStringLiteral("quitting while database file %1 cannot be read (%2): it "
+                                       "keeps the reading positions it holds; not stored, as "
+                                       "made before those could be read: %3")
+                            .arg(m_db->path(), it.key(), it->join(QStringLiteral(", "))));
 }
 
 BookTable &DBService::bookTable()
@@ -145,7 +154,7 @@ void DBService::start()
             // Opened by the retry within seconds of the other program letting go, so that
             // the shelf and the places it holds show, though nothing may be kept yet.
             const auto guard = m_db->lock();
-            retryWhileKept(true);
+            armRetry(true);
         }
         // Told once until the file opens: the retry tries every few seconds.
         const LogLevel level
@@ -413,7 +422,7 @@ bool DBService::writeKeptOfAllTables()
         write();
     if (tries && m_db->isOpen())
         m_heldElsewhere = !written && m_db->lastErrorIsLock();
-    retryWhileKept(!written || waitsToOpen());
+    armRetry(!written || waitsToOpen());
     return written;
 }
 
@@ -427,12 +436,12 @@ bool DBService::anythingKept() const
     return m_bookTable.keepsChanges() || m_bookRecordTable.keepsChanges();
 }
 
-void DBService::retryWhileKept(bool anythingKept)
+void DBService::armRetry(bool workLeft)
 {
     if (!m_keptRetry)
         return;
     QTimer *const retry = m_keptRetry.get();
-    if (!anythingKept || m_stopped.load()) {
+    if (!workLeft || m_stopped.load()) {
         m_keptRetryDelay = kFirstRetryDelay;
         if (std::exchange(m_keptRetryArmed, false))
             QMetaObject::invokeMethod(retry, [retry] { retry->stop(); });

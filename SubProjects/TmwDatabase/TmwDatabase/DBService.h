@@ -79,8 +79,9 @@ private:
     // start, then writes what every table keeps. False while anything is still kept; the
     // retry is armed then, and stopped once nothing is.
     bool writeKeptOfAllTables();
-    // Under the connection's lock.
-    void retryWhileKept(bool anythingKept);
+    // Arms the retry while it has work left (something kept, or a held file to open),
+    // else stops it. Under the connection's lock.
+    void armRetry(bool workLeft);
     // Whether the file could not be opened because another program holds it.
     bool waitsToOpen() const;
     // Whether any table keeps a change the file does not have yet.

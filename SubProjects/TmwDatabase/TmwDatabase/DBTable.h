@@ -73,6 +73,9 @@ public:
     {
         QString change;
         QString cause; // empty when its write was not tried
+        // Made while what the file holds for it could not be read, and never to replace
+        // that: not lost when it goes unstored.
+        bool yieldsToStored = false;
     };
     // The changes kept in memory, in order; none by default.
     virtual QList<KeptDescription> keptChanges() const { return {}; }

@@ -23,7 +23,7 @@ public:
         QList<KeptDescription> changes;
         for (const QString &key : keptKeys(KeptKeys::All)) {
             const Kept &kept = *m_kept.constFind(key);
-            changes.append({described(key, kept.change), kept.cause});
+            changes.append({described(key, kept.change), kept.cause, yieldsToStored(key)});
         }
         return changes;
     }
@@ -80,6 +80,8 @@ protected:
     virtual void committed(const QString &key, const Change &change, bool logged) = 0;
     // The change in the quit line's list of what is lost.
     virtual QString described(const QString &key, const Change &change) const = 0;
+    // Whether the change under the key was never to replace what the file holds for it.
+    virtual bool yieldsToStored(const QString & /*key*/) const { return false; }
 
 private:
     struct Kept

@@ -1,7 +1,9 @@
 #include <TmwDatabase/SqlConnection.h>
 
+#include <TmwCore/Notifications/NotificationCenter.h>
 #include <TmwCore/Utils/Logger.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -379,6 +381,37 @@ void SqlConnection::close()
     m_statements.clear();
     m_db.reset();
     m_open = false;
+    m_openFailure.clear();
+    m_openFailureCode = 0;
+}
+
+void SqlConnection::opened()
+{
+    m_open = true;
+    m_openFailure.clear();
+    m_openFailureCode = 0;
+    QCoreApplication *const application = QCoreApplication::instance();
+    if (!application)
+        return;
+    // Queued: the opener (storage preparing its tables, say) is done before anyone reads,
+    // and observers are on the application's thread whatever thread opened it.
+    QMetaObject::invokeMethod(
+        application,
+        [weak = weak_from_this()] {
+            if (const std::shared_ptr<SqlConnection> connection = weak.lock())
+                NotificationCenter::defaultCenter().post(DatabaseDidOpenNotification,
+                                                         connection.get());
+        },
+        Qt::QueuedConnection);
+}
+
+QString SqlConnection::setNotOpen()
+{
+    if (m_openFailure.isEmpty())
+        setLastError(QStringLiteral("database %1 is not open").arg(m_path), SQLITE_ERROR);
+    else
+        setLastError(m_openFailure, m_openFailureCode);
+    return m_lastError;
 }
 
 SqlConnection::OpenResult SqlConnection::openChecked()
@@ -397,13 +430,17 @@ SqlConnection::OpenResult SqlConnection::openChecked()
         if (!configure()) {
             m_statements.clear();
             m_db.reset();
+            m_openFailure = m_lastError;
+            m_openFailureCode = m_lastErrorCode;
             return OpenResult::Failed;
         }
-        m_open = true;
+        opened();
         return OpenResult::Opened;
     } catch (const SQLite::Exception &e) {
         // Kept for the caller: a file another program holds is tried again differently.
         setLastError(e);
+        m_openFailure = m_lastError;
+        m_openFailureCode = m_lastErrorCode;
         const int primary = e.getErrorCode() & 0xff;
         if ((primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY)
             && QFileInfo::exists(m_path)) {
@@ -435,7 +472,7 @@ SqlConnection::OpenResult SqlConnection::openReadOnlyImmutable()
             return OpenResult::NotADatabase;
         }
         m_db = std::move(db);
-        m_open = true;
+        opened();
         TMW_LOG_DEBUG(QStringLiteral("opened %1 for reading only").arg(m_path));
         return OpenResult::Opened;
     } catch (const SQLite::Exception &e) {
@@ -455,7 +492,7 @@ SqlConnection::OpenResult SqlConnection::openInMemory()
     try {
         m_db = std::make_unique<SQLite::Database>(
             ":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX);
-        m_open = true;
+        opened();
         return OpenResult::Opened;
     } catch (const SQLite::Exception &e) {
         TMW_LOG_ERROR(QStringLiteral("cannot open a database in memory in place of %1: %2")
@@ -579,9 +616,8 @@ bool SqlConnection::execute(const QString &sql)
 bool SqlConnection::executeKeepingStatements(const QString &sql)
 {
     if (!m_db) {
-        setLastError(QStringLiteral("database %1 is not open").arg(m_path), SQLITE_ERROR);
         TMW_LOG_AT(failureLevel(LogLevel::Warning),
-                   QStringLiteral("database %1 is not open: %2").arg(m_path, sql));
+                   QStringLiteral("%1 not run: %2").arg(sql, setNotOpen()));
         return false;
     }
     try {
@@ -770,10 +806,11 @@ std::optional<QList<SqlRow>> SqlConnection::select(const SqlQuery &query, const 
 {
     const auto guard = lock();
     if (!m_db || !query.isValid()) {
-        TMW_LOG_WARNING(QStringLiteral("%1 on %2 not run: %3")
-                            .arg(QLatin1String(operation), query.tableName(),
-                                 m_db ? QStringLiteral("not a plain table or column name")
-                                      : QStringLiteral("database is not open")));
+        TMW_LOG_AT(
+            failureLevel(LogLevel::Warning),
+            QStringLiteral("%1 on %2 not run: %3")
+                .arg(QLatin1String(operation), query.tableName(),
+                     m_db ? QStringLiteral("not a plain table or column name") : setNotOpen()));
         return std::nullopt;
     }
     const QString sql = QStringLiteral("SELECT ") + what + QStringLiteral(" FROM ")
@@ -811,13 +848,13 @@ std::optional<qint64> SqlConnection::runWrite(const SqlQuery &query, const QStri
     for (const QString &name : names)
         plain = plain && SqlQuery::isPlainIdentifier(name);
     if (!m_db || !plain) {
-        setLastError(m_db ? QStringLiteral("not a plain table or column name")
-                          : QStringLiteral("database %1 is not open").arg(m_path),
-                     SQLITE_ERROR);
-        TMW_LOG_WARNING(QStringLiteral("%1 on %2 not run: %3")
-                            .arg(QLatin1String(operation), query.tableName(),
-                                 m_db ? QStringLiteral("not a plain table or column name")
-                                      : QStringLiteral("database %1 is not open").arg(m_path)));
+        const QString why
+            = m_db ? QStringLiteral("not a plain table or column name") : setNotOpen();
+        if (m_db)
+            setLastError(why, SQLITE_ERROR);
+        TMW_LOG_AT(failureLevel(LogLevel::Warning),
+                   QStringLiteral("%1 on %2 not run: %3")
+                       .arg(QLatin1String(operation), query.tableName(), why));
         return std::nullopt;
     }
     try {

@@ -18,6 +18,11 @@
 struct sqlite3;
 enum class LogLevel : int;
 
+// Posted on the application's thread once a connection has opened its file (or a database
+// in memory in its place), by whatever open; the sender is the connection. What could not
+// be read while the file was not open can be read then.
+inline const QString DatabaseDidOpenNotification = QStringLiteral("DatabaseDidOpenNotification");
+
 namespace SQLite {
 class Database;
 class Exception;
@@ -106,7 +111,8 @@ public:
     // commits one write that leaves the content as it was.
     bool canWrite();
     // SQLite's message for the last statement that failed here ("database or disk is
-    // full", ...), for log lines that name the real cause.
+    // full", ...), for log lines that name the real cause. On a connection whose open
+    // failed, a statement fails for the open's cause ("database is locked", ...).
     QString lastError() const;
     // SQLite's primary result code for that failure (SQLITE_FULL, ...); SQLITE_ERROR for a
     // failure of this class's own (a connection that is not open, a name that is not plain).
@@ -153,6 +159,12 @@ private:
     // Records a failure for lastError() and lastErrorCode(). Under the connection's lock.
     void setLastError(const QString &message, int code);
     void setLastError(const SQLite::Exception &e);
+    // Records the failure of a statement run while not open: why the last open failed,
+    // else "database <path> is not open". Answers the text. Under the connection's lock.
+    QString setNotOpen();
+    // After an open: the open's failure is forgotten, and DatabaseDidOpenNotification is
+    // posted to the application's thread. Under the connection's lock.
+    void opened();
     // Sets the connection's wait for another program's lock: none while withoutWaiting()
     // runs, else the one it was opened with. Under the connection's lock.
     void applyBusyTimeout();
@@ -186,6 +198,9 @@ private:
     std::atomic<bool> m_open {false};
     QString m_lastError; // under m_mutex
     int m_lastErrorCode = 0; // under m_mutex
+    // Why the last open failed, until an open succeeds or close(); under m_mutex.
+    QString m_openFailure;
+    int m_openFailureCode = 0;
     int m_busyTimeoutMs = 0; // the wait it was opened with; under m_mutex
     bool m_waitless = false; // in withoutWaiting(); under m_mutex
     std::atomic<bool> m_checkpointing {false};

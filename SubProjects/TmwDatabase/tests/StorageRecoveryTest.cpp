@@ -2,6 +2,8 @@
 // and a full disk, on real SQLite files in temporary folders.
 #include <TmwDatabase/DBService.h>
 
+#include <TmwCore/Notifications/NotificationObserver.h>
+
 #include "DatabaseTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/SmallDisk.h"
@@ -392,9 +394,9 @@ TEST_F(StorageRecoveryTest, ADiskWithNoRoomSaysPlainlyThatStorageIsOff)
                 capture.count(LogLevel::Error, "cannot save the reading position of book kept"), 1)
                 << "said once, when kept: " << keptErrors.join('\n').toStdString();
             EXPECT_EQ(capture.count(LogLevel::Error, "cannot save book kept"), 1);
-            // The cause: no room for the tables, or none to open the file.
+            // The cause: no room for the tables, or none to open the file (its open's own).
             EXPECT_TRUE(keptErrors.join('\n').contains(
-                c.tablesAtStart && !c.heldOpen ? "is not open" : "disk is full"))
+                c.tablesAtStart && !c.heldOpen ? "disk I/O error" : "disk is full"))
                 << keptErrors.join('\n').toStdString();
             EXPECT_FALSE(keptErrors.join('\n').contains("no such table"))
                 << keptErrors.join('\n').toStdString();
@@ -798,7 +800,10 @@ TEST_F(StorageRecoveryTest, AFileUnreadableAtStartKeepsItsStoredPlacesAndShowsIt
 {
     // Held by another program from before the start so that it could not even be read, the
     // file lost a book's stored place to the one the run made from chapter 1 once it was
-    // let go, and the shelf showed only the run's own books for the rest of the run.
+    // let go, and the shelf showed only the run's own books for the rest of the run. Then
+    // the saves after the release were let go for the stored place while answering
+    // "stored", and nothing told when the file opened.
+    using StoredRead = BookReadRecordTable::StoredRead;
     const BusyTimeout wait(300);
     {
         DBService before(path(), QStringLiteral("1.0"));
@@ -811,15 +816,26 @@ TEST_F(StorageRecoveryTest, AFileUnreadableAtStartKeepsItsStoredPlacesAndShowsIt
 
     LogCapture capture(LogLevel::Info);
     DBService service(path(), QStringLiteral("1.0"));
+    int opened = 0;
+    NotificationObserver observer;
+    observer.observe(
+        DatabaseDidOpenNotification,
+        [&](const Notification &) {
+            EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+            ++opened;
+        },
+        service.db().get());
     BookTable &shelf = service.bookTable();
     BookReadRecordTable &positions = service.bookRecordTable();
-    bool read = true;
-    EXPECT_TRUE(shelf.queryAll(&read).isEmpty());
-    EXPECT_FALSE(read);
+    bool shelfRead = true;
+    EXPECT_TRUE(shelf.queryAll(&shelfRead).isEmpty());
+    EXPECT_FALSE(shelfRead);
+    EXPECT_TRUE(service.db()->lastErrorIsLock()) << service.db()->lastError().toStdString();
     // Both books open without their places; the run reads on in each and adds a third.
+    StoredRead read = StoredRead::Read;
     for (const char *id : {"stored", "placeless"}) {
         EXPECT_FALSE(positions.latest(id, &read).has_value());
-        EXPECT_FALSE(read) << id;
+        EXPECT_EQ(read, StoredRead::Held) << id;
     }
     BookReadRecord made = DbTest::makeRecord("stored", 2, "made");
     made.setSource(QStringLiteral("leidian"));
@@ -828,12 +844,15 @@ TEST_F(StorageRecoveryTest, AFileUnreadableAtStartKeepsItsStoredPlacesAndShowsIt
     shelf.save(StubBook::create("added", "Added"));
     EXPECT_EQ(positions.latest("stored", &read)->chapterIndex(), 2)
         << "while the file cannot be read, the run's own place";
-    EXPECT_FALSE(read);
+    EXPECT_EQ(read, StoredRead::Held);
     EXPECT_EQ(shelfIds(shelf.queryAll()), QStringList {"added"});
+    EXPECT_EQ(opened, 0);
 
     holder.reset();
     EXPECT_TRUE(TmwTest::waitUntil(
         [&] { return shelf.keptChanges().isEmpty() && positions.keptChanges().isEmpty(); }, 12000));
+    EXPECT_TRUE(TmwTest::waitUntil([&] { return opened > 0; }, 2000));
+    EXPECT_EQ(opened, 1) << "the open is told once";
     {
         DbTest::RawDb raw(path());
         EXPECT_EQ(raw.column("book_read_records", "chapter_index"), (QStringList {"100", "7"}));
@@ -844,20 +863,69 @@ TEST_F(StorageRecoveryTest, AFileUnreadableAtStartKeepsItsStoredPlacesAndShowsIt
                             "stored (zarazo, Chapter stored)"),
               1)
         << capture.messages(LogLevel::Warning).join('\n').toStdString();
-    EXPECT_EQ(shelfIds(shelf.queryAll(&read)), (QStringList {"added", "placeless", "stored"}));
-    EXPECT_TRUE(read);
+    EXPECT_EQ(shelfIds(shelf.queryAll(&shelfRead)), (QStringList {"added", "placeless", "stored"}));
+    EXPECT_TRUE(shelfRead);
+    EXPECT_TRUE(positions.storedUnread("stored"));
+    EXPECT_FALSE(positions.storedUnread("placeless")) << "the run's place is the stored one now";
 
-    // Read on in the same opening: the stored place still wins; the book opened again shows
-    // it, and from there on its places are stored as usual.
-    EXPECT_TRUE(positions.save(DbTest::makeRecord("stored", 3, "later")));
-    EXPECT_TRUE(positions.save(DbTest::makeRecord("placeless", 8, "newer")));
+    // A place made before the stored one is shown never replaces it, and the save says so:
+    // it is not stored, it yielded. Once latest() has read the stored place (the book
+    // shows it), the places are stored as usual.
+    const BookReadRecordTable::Saved later = positions.save(DbTest::makeRecord("stored", 3, "l"));
+    EXPECT_FALSE(later.stored);
+    EXPECT_TRUE(later.yielded);
+    const BookReadRecordTable::Saved newer
+        = positions.save(DbTest::makeRecord("placeless", 8, "n"));
+    EXPECT_TRUE(newer.stored);
+    EXPECT_FALSE(newer.yielded);
     EXPECT_EQ(capture.count(LogLevel::Warning, "keeping the stored reading position"), 2);
     EXPECT_EQ(positions.latest("stored", &read)->chapterIndex(), 100);
-    EXPECT_TRUE(read);
+    EXPECT_EQ(read, StoredRead::Read);
+    EXPECT_FALSE(positions.storedUnread("stored"));
     EXPECT_TRUE(positions.save(DbTest::makeRecord("stored", 101, "next")));
     DbTest::RawDb raw(path());
     EXPECT_EQ(raw.column("book_read_records", "chapter_index"), (QStringList {"101", "8"}));
     EXPECT_EQ(capture.count(LogLevel::Warning, "keeping the stored reading position"), 2);
+}
+
+TEST_F(StorageRecoveryTest, QuittingWhileTheFileIsHeldTellsTheLockAndLosesNoStoredPlace)
+{
+    // The quit's line named the place made while the stored one could not be read as lost,
+    // and its cause as "not open", though the stored place stays and the cause is the lock.
+    const BusyTimeout wait(200);
+    {
+        DBService before(path(), QStringLiteral("1.0"));
+        before.bookRecordTable().save(DbTest::makeRecord("stored", 100, "stored"));
+    }
+    DbTest::RawDb holder(path());
+    holder.exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT");
+    LogCapture capture(LogLevel::Warning);
+    {
+        DBService service(path(), QStringLiteral("1.0"));
+        BookReadRecordTable &positions = service.bookRecordTable();
+        EXPECT_FALSE(positions.latest("stored").has_value());
+        EXPECT_FALSE(positions.save(DbTest::makeRecord("stored", 2, "blind")));
+        // Never asked for: its place is the run's own, and it is lost.
+        EXPECT_FALSE(positions.save(DbTest::makeRecord("fresh", 5, "own")));
+        service.stop();
+    }
+    const QStringList errors = capture.messages(LogLevel::Error);
+    const QStringList warnings = capture.messages(LogLevel::Warning);
+    const auto linesWith = [](const QStringList &lines, const char *text) {
+        return lines.filter(QString::fromUtf8(text));
+    };
+    const QStringList lost = linesWith(errors, "they are lost");
+    ASSERT_EQ(lost.size(), 1) << errors.join('\n').toStdString();
+    EXPECT_TRUE(lost.first().contains("(database is locked)")) << lost.first().toStdString();
+    EXPECT_TRUE(lost.first().contains("book fresh")) << lost.first().toStdString();
+    EXPECT_FALSE(lost.first().contains("book stored")) << lost.first().toStdString();
+    const QStringList kept = linesWith(warnings, "it keeps the reading positions it holds");
+    ASSERT_EQ(kept.size(), 1) << warnings.join('\n').toStdString();
+    EXPECT_TRUE(kept.first().contains("(database is locked)")) << kept.first().toStdString();
+    EXPECT_TRUE(kept.first().contains("book stored at Chapter blind"))
+        << kept.first().toStdString();
+    for (const QString &line : errors + warnings)
+        EXPECT_FALSE(line.contains("is not open")) << line.toStdString();
 }
 
 TEST_F(StorageRecoveryTest, OnceASaveFindsTheFileHeldLaterSavesDoNotWaitForIt)
@@ -893,7 +961,8 @@ TEST_F(StorageRecoveryTest, OnceASaveFindsTheFileHeldLaterSavesDoNotWaitForIt)
         clock.start();
         EXPECT_FALSE(positions.save(DbTest::makeRecord("p1", 1)));
         if (!c.heldFromStart) {
-            EXPECT_GE(clock.elapsed(), kWaitMs / 2) << "a short hold still passes unnoticed";
+            EXPECT_GE(clock.elapsed(), kWaitMs / 2)
+                << "the first save waits once for the held file";
         }
         for (int i = 2; i <= 4; ++i) {
             clock.restart();

@@ -76,6 +76,16 @@
         <source>Choose another source from the list button, or reload.</source>
         <translation>Choose another source from the list button, or reload.</translation>
     </message>
+    <message id="ReaderSaveHeld">
+        <extracomment>Told once when a reading position cannot be saved because another program is using the data file.</extracomment>
+        <source>Reading positions cannot be saved yet: another program is using Tomewick's data file. The places you read are kept, and stored once the file is free.</source>
+        <translation>Reading positions cannot be saved yet: another program is using Tomewick's data file. The places you read are kept, and stored once the file is free.</translation>
+    </message>
+    <message id="ReaderPlaceHeld">
+        <extracomment>Told once when a book opened without its stored place because another program is using the data file.</extracomment>
+        <source>Another program is using Tomewick's data file, so this book opened at its start instead of where you left it. Once the file is free, the book goes back to that place, and from then on your places are stored.</source>
+        <translation>Another program is using Tomewick's data file, so this book opened at its start instead of where you left it. Once the file is free, the book goes back to that place, and from then on your places are stored.</translation>
+    </message>
     <message id="ReaderSaveFailed">
         <extracomment>Told once when a reading position cannot be saved; %1 is the storage's own reason.</extracomment>
         <source>Reading positions cannot be saved: %1. Saving is tried again on its own; until it works, the place you read is kept while the program runs.</source>

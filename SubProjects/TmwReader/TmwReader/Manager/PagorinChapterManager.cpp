@@ -51,8 +51,8 @@ struct PagorinChapterManager::ReadRecordLookup
     struct Answer
     {
         std::optional<BookReadRecord> record;
-        // False when the stored position could not be read (the file held elsewhere).
-        bool read = true;
+        // Whether the stored position could be read (the file may be held elsewhere).
+        BookReadRecordTable::StoredRead read = BookReadRecordTable::StoredRead::Read;
         // The table read and its save count before the read; null when storage was
         // off (a later look may find the file open again).
         const BookReadRecordTable *table = nullptr;
@@ -245,7 +245,7 @@ void PagorinChapterManager::restoreFrom(const std::shared_ptr<ReadRecordLookup> 
             self->restoreFrom(lookUpReadRecord(self->m_book->id()), false);
             return;
         }
-        self->m_storedPositionUnread = !lookup->answer->read;
+        self->m_storedPositionRead = lookup->answer->read;
         self->readRecordLoaded(lookup->answer->record);
     });
 }
@@ -260,7 +260,8 @@ PagorinChapterManager::lookUpReadRecord(const QString &bookId)
                         DBService &storage = DBService::instance();
                         BookReadRecordTable &table = storage.bookRecordTable();
                         const quint64 saves = table.saveCount();
-                        // A place that could not be written yet is newer than the file's.
+                        // A place kept unwritten comes before the file's, unless it was made
+                        // while the file's could not be read (latest() lets it go then).
                         answer->record = table.latest(bookId, &answer->read);
                         if (storage.db()->isOpen()) {
                             answer->table = &table;
@@ -399,11 +400,18 @@ void PagorinChapterManager::saveReadRecord()
     BookReadRecord record = current->toRecord();
     record.setReadTime(DateUtils::visualTime());
     DBService &storage = DBService::instance();
-    if (storage.bookRecordTable().save(record))
+    const BookReadRecordTable::Saved saved = storage.bookRecordTable().save(record);
+    if (saved.stored)
         return;
+    if (saved.yielded) {
+        // The stored place reads now, and it is not the one on screen.
+        ReaderNotices::post(StoredReadRecordReadableNotification, this);
+        return;
+    }
     // Kept in memory by the table and written at the next save that can.
     NotificationUserInfo userInfo;
     userInfo.insert(ReadRecordSaveErrorKey, storage.db()->lastError());
+    userInfo.insert(ReadRecordSaveHeldKey, storage.db()->lastErrorIsLock());
     ReaderNotices::post(ReadRecordSaveFailedNotification, this, userInfo);
 }
 

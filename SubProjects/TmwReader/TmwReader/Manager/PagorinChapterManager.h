@@ -4,6 +4,7 @@
 #include <TmwCore/Models/BookReadRecord.h>
 #include <TmwCore/Models/BookSource.h>
 #include <TmwCore/Notifications/NotificationObserver.h>
+#include <TmwDatabase/BookReadRecordTable.h>
 #include <TmwReader/Manager/CuttableRequests.h>
 #include <TmwReader/Source/BookSourceReader.h>
 
@@ -92,16 +93,17 @@ public:
     void resumeTransfers();
     // Starts the one position restore of this manager.
     void requireRequestBookChapterList();
-    // Whether the restore went on without the stored position, which could not be read
-    // (the file held by another program): that place stays stored, and only a new
-    // manager's restore can show it.
-    bool storedPositionUnread() const { return m_storedPositionUnread; }
+    // Whether the restore had the stored position; when not (the file held by another
+    // program, say), that place stays stored, and only a new manager's restore can show it.
+    BookReadRecordTable::StoredRead storedPositionRead() const { return m_storedPositionRead; }
     // Stores the current reader's position with the present time. Without a current
     // reader there is no position of this book to store, and there is none while that
     // reader stands on no chapter of its own loaded list (the list loading or failed, a
     // restored chapter not requested yet): the stored position stays. After a restore
     // whose stored position no reader took, the fallback reader's first chapter is not
     // stored: the stored position stays until the reader moves on or a source is picked.
+    // A save that storage lets go for the stored position, which the restore could not read
+    // and which reads now, posts StoredReadRecordReadableNotification instead of a failure.
     void saveReadRecord();
     // The ChapterDidLoadedNotification handler: saves, whatever the notice carries.
     void chapterDidLoaded(const Notification &notification);
@@ -136,7 +138,7 @@ private:
     QList<BookSourceReaderPtr> m_bookSourceReaders;
     bool m_sogouCustomReaderSupported = true;
     bool m_isLoadReadRecord = false;
-    bool m_storedPositionUnread = false;
+    BookReadRecordTable::StoredRead m_storedPositionRead = BookReadRecordTable::StoredRead::Read;
     // The lookup started with the first sources request, until the restore takes it.
     std::shared_ptr<ReadRecordLookup> m_earlyLookup;
     // The reader the restore fell back to while a stored position named a source no

@@ -45,6 +45,12 @@ inline const QString ChapterDidLoadedNotification = QStringLiteral("ChapterDidLo
 inline const QString ReadRecordSaveFailedNotification
     = QStringLiteral("ReadRecordSaveFailedNotification");
 inline const QString ReadRecordSaveErrorKey = QStringLiteral("error");
+// Under it, a bool: the reason is another program holding the data file.
+inline const QString ReadRecordSaveHeldKey = QStringLiteral("held");
+// Posted by the chapter manager (sender: itself) when the book's stored position, which its
+// restore could not read, reads now: the position on screen is not the stored one.
+inline const QString StoredReadRecordReadableNotification
+    = QStringLiteral("StoredReadRecordReadableNotification");
 // User-info key of the chapter notices.
 inline const QString PagorinManagerChapterKey = QStringLiteral("chapter");
 

@@ -5,6 +5,7 @@
 #include <TmwCore/Utils/DeinitCounter.h>
 #include <TmwCore/Utils/Logger.h>
 #include <TmwCore/Utils/WebFetch.h>
+#include <TmwDatabase/DBService.h>
 #include <TmwReader/Manager/ReaderNotifications.h>
 #include <TmwReader/Reader/PagorinChapterPageViewManager.h>
 #include <TmwReader/Reader/PagorinChapterViewAnimationTransition.h>
@@ -118,16 +119,23 @@ void PagorinViewController::registerNotifications()
         [this](const Notification &notice) { secondaryBookSourcesDidLoaded(notice); });
     m_observer.observe(ReadRecordSaveFailedNotification,
                        [this](const Notification &notice) { readRecordSaveFailed(notice); });
+    m_observer.observe(StoredReadRecordReadableNotification, [this](const Notification &notice) {
+        if (ReaderNotices::isFrom(notice, m_chapterManager.get()))
+            showStoredPlace(nullptr);
+    });
+    m_observer.observe(DatabaseDidOpenNotification,
+                       [this](const Notification &notice) { showStoredPlace(notice.sender); });
 }
 
 void PagorinViewController::readBook(const BookPtr &book)
 {
     if (!book)
         return;
-    // A restore that could not read the stored position leaves it stored: the book then
-    // opens afresh, so that a new restore shows it.
+    m_bookOpen = true;
+    // A restore that could not read the stored position because another program held the
+    // file leaves it stored: the book then opens afresh, so that a new restore shows it.
     if (m_chapterManager && m_chapterManager->book() && m_chapterManager->book()->id() == book->id()
-        && !m_chapterManager->storedPositionUnread()) {
+        && m_chapterManager->storedPositionRead() != BookReadRecordTable::StoredRead::Held) {
         // Back after the reader closed: its place shows, and what the close cut loads
         // again (the place first, so that its text is not asked for twice).
         showReadersPlace();
@@ -135,6 +143,11 @@ void PagorinViewController::readBook(const BookPtr &book)
         reloadFailedChapterList();
         return;
     }
+    openAfresh(book);
+}
+
+void PagorinViewController::openAfresh(const BookPtr &book)
+{
     view(); // the screen must exist before a book can open in it
     // A running slide ends first, while its views still exist: the pages of this book go
     // below, and an animation must not outlive the view it moves.
@@ -164,8 +177,35 @@ void PagorinViewController::readBook(const BookPtr &book)
     m_chapterManager->loadBookSources(false);
 }
 
+void PagorinViewController::showStoredPlace(const void *openedConnection)
+{
+    const PagorinChapterManagerPtr manager = m_chapterManager;
+    if (!manager || !m_bookOpen
+        || manager->storedPositionRead() == BookReadRecordTable::StoredRead::Read)
+        return;
+    // Never from inside the notice: a save runs inside a chapter's load notice, whose other
+    // observers still hold this book's pages.
+    QTimer::singleShot(0, this, [this, manager, openedConnection] {
+        if (manager != m_chapterManager || !m_bookOpen)
+            return;
+        const BookPtr book = manager->book();
+        if (openedConnection) {
+            DBService &storage = DBService::instance();
+            // Where the file held no place of the book, the run's own became the stored one.
+            if (openedConnection != storage.db().get()
+                || !storage.bookRecordTable().storedUnread(book->id()))
+                return;
+        }
+        TMW_LOG_INFO(QStringLiteral("the stored reading position of book %1 reads now; "
+                                    "opening the book there")
+                         .arg(book->id()));
+        openAfresh(book);
+    });
+}
+
 void PagorinViewController::closeBook()
 {
+    m_bookOpen = false;
     // Held for the end of the slide, they would ask for texts behind the closed window.
     m_pendingChapter.reset();
     m_reloadAfterSlide = false;
@@ -604,11 +644,17 @@ void PagorinViewController::readRecordSaveFailed(const Notification &notificatio
     if (told || !isViewLoaded())
         return;
     told = true;
+    QString text;
+    if (!notification.value<bool>(ReadRecordSaveHeldKey))
+        text = qtTrId("ReaderSaveFailed").arg(notification.value<QString>(ReadRecordSaveErrorKey));
+    else if (m_chapterManager
+             && m_chapterManager->storedPositionRead() == BookReadRecordTable::StoredRead::Held)
+        text = qtTrId("ReaderPlaceHeld");
+    else
+        text = qtTrId("ReaderSaveHeld");
     QWidget *front = QApplication::activeWindow();
-    auto *box = new QMessageBox(
-        QMessageBox::Warning, QCoreApplication::applicationName(),
-        qtTrId("ReaderSaveFailed").arg(notification.value<QString>(ReadRecordSaveErrorKey)),
-        QMessageBox::Ok, front ? front : view()->window());
+    auto *box = new QMessageBox(QMessageBox::Warning, QCoreApplication::applicationName(), text,
+                                QMessageBox::Ok, front ? front : view()->window());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

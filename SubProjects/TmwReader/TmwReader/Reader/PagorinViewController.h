@@ -82,7 +82,9 @@ public:
     // PagorinChapterManager::resumeTransfers()); another drops the shown pages and the
     // previous book's readers (its running transfers end) at once and starts loading
     // the new book's sources. The book already open opens as another does when its
-    // restore could not read the stored position.
+    // restore could not read the stored position because another program held the file.
+    // While a book is open, its stored position that the restore could not read shows by
+    // itself once it reads (the file opens, or a save finds it): the book opens afresh.
     void readBook(const BookPtr &book);
     // The reader closes: the open book's transfers end (PagorinChapterManager::
     // cancelTransfers()), and what a running slide holds back (a reload, a chapter) is
@@ -128,7 +130,8 @@ public:
     void chapterListDidLoaded(const Notification &notification);
     // The current smart mode's source list answered: without any site it failed.
     void secondaryBookSourcesDidLoaded(const Notification &notification);
-    // Tells the user once per run, in the window in front, that positions are not saved.
+    // Tells the user once per run, in the window in front, that positions are not saved
+    // (another program holding the file told as such, with the place it keeps unshown).
     void readRecordSaveFailed(const Notification &notification);
 
     // Whether a web address may be opened in the browser: http or https with a host,
@@ -170,6 +173,12 @@ private:
     // Shows the current reader's chapter when the pages on screen are another's (a
     // chapter closing dropped from behind a slide).
     void showReadersPlace();
+    // Drops the open book's manager and pages and opens the book with a new one.
+    void openAfresh(const BookPtr &book);
+    // The open book opens afresh (on a later turn of the loop) when its restore could not
+    // read the stored position: once a save found the stored place (null), or once the
+    // storage's connection opened while the place is still unread there.
+    void showStoredPlace(const void *openedConnection);
     // This controller as the page-view managers' (weakly held) delegate.
     WeakDelegate<PagorinChapterViewManagerDelegate> asManagerDelegate();
     void transitionCompleted(const std::shared_ptr<PagorinChapterPageViewManager> &manager,
@@ -204,6 +213,8 @@ private:
     bool m_chapterListFailed = false; // the current reader's last list load brought nothing
     // A book opened whose first chapter's text is not on the page yet, nor a notice up.
     bool m_opening = false;
+    // Between readBook() and closeBook().
+    bool m_bookOpen = false;
     LoadFailure m_loadFailure = LoadFailure::None;
     // The chapter the reader last reloaded, until its answer arrives.
     std::weak_ptr<ReaderChapter> m_reloadedChapter;
