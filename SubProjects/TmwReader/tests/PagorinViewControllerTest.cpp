@@ -19,6 +19,7 @@
 #include <TmwReader/Reader/PagorinWindow.h>
 #include <TmwReader/Reader/PagorinWindowController.h>
 #include <TmwReader/Source/BookSecondarySourceReader.h>
+#include <TmwReader/Source/PagorinSourceType.h>
 
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QUrl>
 
@@ -151,6 +153,24 @@ protected:
         return opened;
     }
 
+    // Without its place a book starts at another source: the reader picks the main
+    // service's chapter in the chooser (five short chapters), and it shows.
+    void pickMainSourceChapter(qint64 index)
+    {
+        const PagorinChapterManagerPtr manager = controller->chapterManager();
+        BookSourceReaderPtr zarazo;
+        for (const BookSourceReaderPtr &listed : manager->bookSourceReaders()) {
+            if (listed->sourceType() == PagorinSourceType::ZARAZO)
+                zarazo = listed;
+        }
+        ASSERT_TRUE(zarazo);
+        zarazo->loadReaderChapterList(true);
+        answerList({1, 1, 1, 1, 1});
+        manager->setBookSourceReader(zarazo);
+        zarazo->requestChapter(index);
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return shownIndex() == index; }, kWaitMs));
+    }
+
     void answerList(const QList<int> &paragraphs)
     {
         const QList<int> pending = service->pending(Kind::ZarazoBookChapterList);
@@ -252,43 +272,136 @@ TEST_F(PagorinViewControllerTest, SameBookAgainChangesNothingAnotherBookDropsThe
 }
 
 // Regression: a book whose stored place could not be read at the opening (the file held
-// by another program) opened again on the same manager, never looking the place up again.
-TEST_F(PagorinViewControllerTest, AStoredPlaceThatCouldNotBeReadShowsWhenTheBookOpensAgain)
+// by another program) opened again on the same manager, never looking the place up again;
+// then, with the file free, the open book never stored a place again (each save was let go
+// for the stored one, which it never showed) until it was opened again.
+TEST_F(PagorinViewControllerTest, AStoredPlaceThatCouldNotBeReadShowsOnceTheFileIsFree)
 {
-    const BookPtr stored = storedBook(2);
-    const PagorinChapterManagerPtr first = [&] {
+    struct Case
+    {
+        const char *name;
+        bool closedWhileFreed;
+    };
+    const Case cases[] = {
+        {"freed while reading: the book goes there by itself", false},
+        {"freed behind the closed reader: opening the book again goes there", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const BookPtr stored = storedBook(2);
         // Another program holds the file exclusively: the position lookup cannot read it.
         // (Exclusive locking needs every other connection gone, ours too.)
         const std::shared_ptr<SqlConnection> db = DBService::instance().db();
         db->close();
         std::shared_ptr<SqlConnection> holder = SqlConnection::open(db->path());
-        EXPECT_TRUE(holder->execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")));
-        EXPECT_TRUE(holder->execute(QStringLiteral("BEGIN EXCLUSIVE")));
-        EXPECT_TRUE(holder->execute(QStringLiteral("COMMIT")));
-        const std::shared_ptr<void> released(nullptr, [&holder, db](void *) {
-            holder.reset();
-            db->reopen();
-        });
+        ASSERT_TRUE(holder->execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")));
+        ASSERT_TRUE(holder->execute(QStringLiteral("BEGIN EXCLUSIVE")));
+        ASSERT_TRUE(holder->execute(QStringLiteral("COMMIT")));
+        {
+            // The failing open need not wait long for the held file.
+            const int busyTimeout = SqlConnection::busyTimeoutMs();
+            SqlConnection::setBusyTimeoutMs(200);
+            const auto restore
+                = qScopeGuard([busyTimeout] { SqlConnection::setBusyTimeoutMs(busyTimeout); });
+            ASSERT_NE(db->reopen(), SqlConnection::OpenResult::Opened) << "as a start finds it";
+        }
         windowController->readBook(stored);
         service->answerSources(service->last(Kind::BookSources), {});
-        EXPECT_TRUE(TmwTest::waitUntil([&] { return reader() != nullptr; }, kWaitMs));
-        return controller->chapterManager();
-    }(); // the file is released here
-    ASSERT_TRUE(first && first->bookSourceReader());
-    windowController->windowWillClose();
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return reader() != nullptr; }, kWaitMs));
+        const PagorinChapterManagerPtr first = controller->chapterManager();
+        pickMainSourceChapter(0);
+        press(Qt::Key_Down); // read on without the stored place: this place never replaces it
+        waitForSlide();
+        ASSERT_EQ(shownIndex(), 1);
+        if (&c == &cases[0]) {
+            // Told once a run: why the book opened at its start, in words, with no path.
+            QString told;
+            ASSERT_TRUE(TmwTest::waitUntil(
+                [&] {
+                    for (QWidget *widget : QApplication::allWidgets()) {
+                        if (auto *box = qobject_cast<QMessageBox *>(widget);
+                            box && box->isVisible())
+                            told = box->text();
+                    }
+                    return !told.isEmpty();
+                },
+                kWaitMs));
+            EXPECT_EQ(told, qtTrId("ReaderPlaceHeld"));
+            EXPECT_FALSE(told.contains(db->path())) << told.toStdString();
+        }
 
+        if (c.closedWhileFreed)
+            windowController->windowWillClose();
+        holder.reset();
+        db->reopen();
+        if (c.closedWhileFreed) {
+            TmwTest::spinFor(300);
+            EXPECT_EQ(controller->chapterManager(), first)
+                << "nothing opens behind the closed reader";
+            windowController->readBook(book(stored->id(), stored->title()));
+        }
+        ASSERT_TRUE(
+            TmwTest::waitUntil([&] { return controller->chapterManager() != first; }, kWaitMs))
+            << "the book opens afresh";
+        const QList<int> sources = service->pending(Kind::BookSources);
+        ASSERT_EQ(sources.size(), 1) << "the sources are asked for again";
+        service->answerSources(sources.last(), {});
+        ASSERT_TRUE(TmwTest::waitUntil(
+            [&] { return !service->pending(Kind::ZarazoBookChapterList).isEmpty() && reader(); },
+            kWaitMs));
+        answerList({1, 1, 1, 1, 1});
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return shownIndex() == 2; }, kWaitMs))
+            << "shown: " << shownIndex();
+        EXPECT_EQ(storedRecord(stored->id())->chapterIndex(), 2);
+
+        press(Qt::Key_Down);
+        waitForSlide();
+        EXPECT_TRUE(TmwTest::waitUntil(
+            [&] { return storedRecord(stored->id())->chapterIndex() == 3; }, kWaitMs))
+            << "the file holds the last place shown: "
+            << storedRecord(stored->id())->chapterIndex();
+    }
+}
+
+// Regression: a stored place unread for another cause than another program's lock (here its
+// table gone for a while) was let go at every save once it read again, for the rest of the
+// opening, while the screen never showed it.
+TEST_F(PagorinViewControllerTest, AStoredPlaceUnreadForAnotherCauseShowsOnceASaveFindsIt)
+{
+    const BookPtr stored = storedBook(2);
+    const std::shared_ptr<SqlConnection> other
+        = SqlConnection::open(DBService::instance().db()->path());
+    const auto rename = [&](const char *from, const char *to) {
+        ASSERT_TRUE(other->execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2")
+                                       .arg(QLatin1String(from), QLatin1String(to))));
+    };
+    rename("book_read_records", "book_read_records_aside");
+    windowController->readBook(stored);
+    service->answerSources(service->last(Kind::BookSources), {});
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return reader() != nullptr; }, kWaitMs));
+    const PagorinChapterManagerPtr first = controller->chapterManager();
+    EXPECT_EQ(first->storedPositionRead(), BookReadRecordTable::StoredRead::Failed);
+    pickMainSourceChapter(0);
+
+    // Opening it again: not the held file's case, so the same opening goes on.
+    windowController->windowWillClose();
     windowController->readBook(book(stored->id(), stored->title()));
-    EXPECT_NE(controller->chapterManager(), first) << "the book opened afresh";
-    const QList<int> sources = service->pending(Kind::BookSources);
-    ASSERT_EQ(sources.size(), 1) << "the sources are asked for again";
-    service->answerSources(sources.last(), {});
+    EXPECT_EQ(controller->chapterManager(), first);
+
+    rename("book_read_records_aside", "book_read_records");
+    press(Qt::Key_Down); // its save finds the stored place
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return controller->chapterManager() != first; }, kWaitMs))
+        << "the book opens afresh";
+    service->answerSources(service->pending(Kind::BookSources).last(), {});
     ASSERT_TRUE(TmwTest::waitUntil(
         [&] { return !service->pending(Kind::ZarazoBookChapterList).isEmpty() && reader(); },
         kWaitMs));
-    service->answerChapterList(service->pending(Kind::ZarazoBookChapterList).last(),
-                               loadedChapters({1, 1, 1, 1}));
-    EXPECT_TRUE(TmwTest::waitUntil([&] { return shownIndex() == 2; }, kWaitMs))
-        << "shown: " << shownIndex();
+    answerList({1, 1, 1, 1, 1});
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return shownIndex() == 2; }, kWaitMs));
+    press(Qt::Key_Down);
+    waitForSlide();
+    EXPECT_TRUE(TmwTest::waitUntil([&] { return storedRecord(stored->id())->chapterIndex() == 3; },
+                                   kWaitMs));
 }
 
 TEST_F(PagorinViewControllerTest, AnotherBookDuringASlideEndsTheSlideBeforeItsViewsGo)
