@@ -33,7 +33,7 @@ BookReadRecordTable::Saved BookReadRecordTable::save(const BookReadRecord &recor
 
 bool BookReadRecordTable::writeChange(const QString &key, const BookReadRecord &record)
 {
-    if (m_unread.contains(key)) {
+    if (storedUnread(key)) {
         const StoredPosition stored = readStored(key);
         if (!stored.read)
             return false; // still unreadable: kept, with the read's cause
@@ -47,13 +47,22 @@ bool BookReadRecordTable::writeChange(const QString &key, const BookReadRecord &
 
 bool BookReadRecordTable::yieldsToStored(const QString &key) const
 {
-    return m_unread.contains(key);
+    return storedUnread(key);
 }
 
 bool BookReadRecordTable::storedUnread(const QString &id) const
 {
-    const auto guard = db()->lock();
+    const std::lock_guard<std::mutex> guard(m_unreadMutex);
     return m_unread.contains(id);
+}
+
+void BookReadRecordTable::setStoredUnread(const QString &id, bool unread)
+{
+    const std::lock_guard<std::mutex> guard(m_unreadMutex);
+    if (unread)
+        m_unread.insert(id);
+    else
+        m_unread.remove(id);
 }
 
 void BookReadRecordTable::dropForStored(const BookReadRecord &made, const BookReadRecord &stored)
@@ -70,7 +79,7 @@ void BookReadRecordTable::committed(const QString &key, const BookReadRecord & /
                                     bool logged)
 {
     // The file holds the run's position now: later ones replace it as usual.
-    m_unread.remove(key);
+    setStoredUnread(key, false);
     if (logged)
         TMW_LOG_INFO(QStringLiteral("wrote the reading position of book %1 kept in memory to %2")
                          .arg(key, db()->path()));
@@ -115,16 +124,16 @@ std::optional<BookReadRecord> BookReadRecordTable::latest(const QString &id, Sto
     if (read)
         *read = StoredRead::Read;
     std::optional<BookReadRecord> kept = keptChange(id);
-    if (kept && !m_unread.contains(id))
+    if (kept && !storedUnread(id))
         return kept;
     const StoredPosition stored = readStored(id);
     if (!stored.read) {
-        m_unread.insert(id);
+        setStoredUnread(id, true);
         if (read)
             *read = db()->lastErrorIsLock() ? StoredRead::Held : StoredRead::Failed;
         return kept;
     }
-    m_unread.remove(id);
+    setStoredUnread(id, false);
     if (!stored.record)
         return kept;
     if (kept)

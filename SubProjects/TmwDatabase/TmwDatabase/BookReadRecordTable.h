@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <atomic>
+#include <mutex>
 #include <optional>
 
 // Where the user stopped reading each book: one row per book id in
@@ -59,7 +60,7 @@ public:
     // the stored one (logged).
     std::optional<BookReadRecord> latest(const QString &id, StoredRead *read = nullptr);
     // Whether the book's stored position has not been read since latest() could not read
-    // it: the run's positions of it do not replace it.
+    // it: the run's positions of it do not replace it. Never waits for the connection.
     bool storedUnread(const QString &id) const;
     // A record built from one row; absent when a cell is NULL or of another type.
     std::optional<BookReadRecord> query(const SqlRow &row) const;
@@ -82,9 +83,12 @@ private:
     // Lets go of the kept position in favour of the stored one, with one log line.
     void dropForStored(const BookReadRecord &made, const BookReadRecord &stored);
 
-    // Books whose stored position could not be read when asked for (under the
-    // connection's lock): what the run makes of them must not replace it.
+    void setStoredUnread(const QString &id, bool unread);
+
+    // Books whose stored position could not be read when asked for: what the run makes of
+    // them must not replace it. Under its own lock, which is never held for a statement.
     QSet<QString> m_unread;
+    mutable std::mutex m_unreadMutex;
     // Books whose kept position was let go for the stored one during the running save.
     QSet<QString> m_yielded;
 
