@@ -30,6 +30,24 @@ Search the catalogue above and open a book to put it on the shelf.</source>
         <translation>Your shelf is empty.
 Search the catalogue above and open a book to put it on the shelf.</translation>
     </message>
+    <message id="ShelfHeadingHeld">
+        <source>On the shelf (waiting for the data file)</source>
+        <translation>On the shelf (waiting for the data file)</translation>
+    </message>
+    <message id="ShelfHeld">
+        <source>Your books cannot be read yet: another program is using the data file.
+They show here once it is free.</source>
+        <translation>Your books cannot be read yet: another program is using the data file.
+They show here once it is free.</translation>
+    </message>
+    <message id="ShelfHeadingUnread">
+        <source>On the shelf (the data file could not be read)</source>
+        <translation>On the shelf (the data file could not be read)</translation>
+    </message>
+    <message id="ShelfUnread">
+        <source>Your shelf could not be read from the data file.</source>
+        <translation>Your shelf could not be read from the data file.</translation>
+    </message>
     <message id="ShelfSearchingFor">
         <source>Searching for %1</source>
         <translation>Searching for %1</translation>

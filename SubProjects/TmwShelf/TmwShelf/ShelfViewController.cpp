@@ -8,23 +8,22 @@
 #include <TmwApi/Services/APIService.h>
 #include <TmwCore/Utils/Logger.h>
 #include <TmwDatabase/DBService.h>
+#include <TmwDatabase/SqlConnection.h>
 
 #include <QListView>
 #include <QPointer>
-#include <QTimer>
-
-namespace {
-
-// How often the shelf looks whether a file that could not be opened is open now; the look
-// reads a flag only.
-constexpr int kUnreadRetryMs = 1000;
-
-} // namespace
 
 ShelfViewController::ShelfViewController()
     : m_shelfModel(new ShelfBookListModel(this))
     , m_resultModel(new ShelfBookListModel(this))
-{ }
+{
+    // Stored books that could not be read can be once the shelf's file opens; a shelf that
+    // was read has nothing to gain, and another connection's file is not the shelf's.
+    m_observer.observe(DatabaseDidOpenNotification, [this](const Notification &notice) {
+        if (m_shelfRead != ShelfRead::Read && notice.sender == bookTable().db().get())
+            reloadShelf();
+    });
+}
 
 ShelfViewController::~ShelfViewController() = default;
 
@@ -55,30 +54,37 @@ BookTable &ShelfViewController::bookTable() const
     return m_bookTable ? *m_bookTable : DBService::instance().bookTable();
 }
 
+QString ShelfViewController::selectedShelfBookId()
+{
+    if (!isViewLoaded() || shelfView()->mode() != ShelfView::Mode::Shelf)
+        return {};
+    const BookPtr book = m_shelfModel->book(shelfView()->currentRow());
+    return book ? book->id() : QString();
+}
+
 void ShelfViewController::reloadShelf()
 {
+    const QString selected = selectedShelfBookId();
     BookTable &table = bookTable();
     bool read = true;
-    m_shelfModel->setBooks(table.queryAll(&read));
-    if (isViewLoaded() && shelfView()->mode() == ShelfView::Mode::Shelf)
-        showShelf();
-    // A file another program holds from the start is opened by the storage within seconds
-    // of its release: its books then show without the user asking. A file that is open
-    // and still does not read is left as it is (nothing to wait for).
-    if (read || table.db()->isOpen()) {
-        if (m_unreadRetry)
-            m_unreadRetry->stop();
+    QList<BookPtr> books;
+    {
+        // Locked throughout, so that the cause asked for is the read's, not a background
+        // lookup's.
+        const auto guard = table.db()->lock();
+        books = table.queryAll(&read);
+        // Only a file not open yet is certain to tell when it opens: an open one that another
+        // program holds is only said to be unreadable.
+        const bool held = table.db()->lastErrorIsLock() && !table.db()->isOpen();
+        m_shelfRead = read ? ShelfRead::Read : held ? ShelfRead::Held : ShelfRead::Failed;
+    }
+    m_shelfModel->setBooks(books);
+    if (!isViewLoaded() || shelfView()->mode() != ShelfView::Mode::Shelf)
         return;
-    }
-    if (!m_unreadRetry) {
-        m_unreadRetry = new QTimer(this);
-        m_unreadRetry->setInterval(kUnreadRetryMs);
-        connect(m_unreadRetry, &QTimer::timeout, this, [this] {
-            if (bookTable().db()->isOpen())
-                reloadShelf();
-        });
-    }
-    m_unreadRetry->start();
+    showShelf();
+    // The model was reset: the keys and buttons act on the book selected before.
+    if (!selected.isEmpty())
+        shelfView()->selectRow(m_shelfModel->rowOf(selected));
 }
 
 void ShelfViewController::search(const QString &text)
@@ -172,10 +178,26 @@ void ShelfViewController::showShelf()
     if (!isViewLoaded())
         return;
     const qsizetype count = m_shelfModel->rowCount();
+    QString heading;
+    QString emptyText;
+    switch (m_shelfRead) {
+    case ShelfRead::Read:
+        heading = count == 0 ? qtTrId("ShelfHeading") : qtTrId("ShelfHeadingCount").arg(count);
+        emptyText = qtTrId("ShelfEmpty");
+        break;
+    // No count: the stored books are not among the listed ones (only this run's are).
+    case ShelfRead::Held:
+        heading = qtTrId("ShelfHeadingHeld");
+        emptyText = qtTrId("ShelfHeld");
+        break;
+    case ShelfRead::Failed:
+        heading = qtTrId("ShelfHeadingUnread");
+        emptyText = qtTrId("ShelfUnread");
+        break;
+    }
     ShelfView *view = shelfView();
-    view->showList(ShelfView::Mode::Shelf, m_shelfModel,
-                   count == 0 ? qtTrId("ShelfHeading") : qtTrId("ShelfHeadingCount").arg(count));
-    view->setEmptyText(qtTrId("ShelfEmpty"));
+    view->showList(ShelfView::Mode::Shelf, m_shelfModel, heading);
+    view->setEmptyText(emptyText);
     view->setSearching(false);
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <TmwCore/Models/Book.h>
+#include <TmwCore/Notifications/NotificationObserver.h>
 #include <TmwCore/Platform/ViewController.h>
 
 #include <functional>
 
 class BookTable;
-class QTimer;
 class ShelfBookListModel;
 class ShelfView;
 
@@ -32,9 +32,9 @@ public:
     ShelfBookListModel *shelfModel() const { return m_shelfModel; }
     ShelfBookListModel *resultModel() const { return m_resultModel; }
 
-    // Reads the shelf table again and shows the shelf (a running search's list stays).
-    // When the database file cannot be opened yet (another program holds it), the stored
-    // books show once it opens.
+    // Reads the shelf table again and shows the shelf (a running search's list stays), the
+    // selected book still selected. Stored books that could not be read are said to be so,
+    // not shown as an empty shelf; they show once storage tells that the file has opened.
     void reloadShelf();
     // Asks the catalogue for the text and shows its answer when it comes; a request that
     // fails says so instead of showing an empty result.
@@ -55,7 +55,12 @@ protected:
     void loadView() override;
 
 private:
+    // Whether the stored books were read at the last reload, or why not.
+    enum class ShelfRead { Read, Held, Failed };
+
     BookTable &bookTable() const;
+    // The id of the selected shelf book while the shelf list shows, or "".
+    QString selectedShelfBookId();
     void showShelf();
     void showResults();
     void openBook(const BookPtr &book);
@@ -69,6 +74,7 @@ private:
     quint64 m_searchGeneration = 0;
     bool m_searching = false;
     bool m_searchFailed = false; // the latest search's request failed
-    // Runs while the shelf could not be read from a file that is not open yet.
-    QTimer *m_unreadRetry = nullptr;
+    ShelfRead m_shelfRead = ShelfRead::Read;
+    // Last: no notice reaches a controller being destroyed.
+    NotificationObserver m_observer;
 };

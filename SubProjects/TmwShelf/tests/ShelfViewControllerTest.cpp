@@ -6,13 +6,16 @@
 #include <TmwApi/Services/API.h>
 #include <TmwApi/Services/Impl/APIHttpService.h>
 #include <TmwCore/Models/ModelSerializable.h>
+#include <TmwCore/Notifications/NotificationObserver.h>
 #include <TmwCore/Platform/Spinner.h>
 #include <TmwDatabase/DBService.h>
+#include <TmwDatabase/SqlConnection.h>
 
 #include "support/LoopbackServer.h"
 #include "support/TestSupport.h"
 #include "support/WidgetTesting.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,6 +31,10 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+const QString kHeldHeading = QStringLiteral("On the shelf (waiting for the data file)");
+const QString kHeldText = QStringLiteral("Your books cannot be read yet: another program is "
+                                         "using the data file.\nThey show here once it is free.");
 
 QByteArray searchReply(const QStringList &titles)
 {
@@ -85,11 +92,36 @@ protected:
         API::setHostsForTesting(QString());
     }
 
-    void typeSearch(const QString &text)
+    void typeSearch(const QString &text) { typeSearchIn(m_view, text); }
+
+    static void typeSearchIn(ShelfView *view, const QString &text)
     {
-        m_view->searchField()->setFocus();
-        m_view->searchField()->setText(text);
-        TmwTest::pressKey(m_view->searchField(), Qt::Key_Return);
+        view->searchField()->setFocus();
+        view->searchField()->setText(text);
+        TmwTest::pressKey(view->searchField(), Qt::Key_Return);
+    }
+
+    // A new data file in the test's folder storing a book for each title.
+    QString fileHolding(const QString &name, const QStringList &titles)
+    {
+        const QString file = m_dir.filePath(name);
+        DBService storage(file);
+        for (const QString &title : titles) {
+            typeSearch(title);
+            EXPECT_TRUE(waitForResults(1));
+            storage.bookTable().save(m_controller->resultModel()->book(0));
+        }
+        m_controller->clearSearch();
+        return file;
+    }
+
+    // Holds the file as another program can: an exclusive lock, from before any open.
+    static std::unique_ptr<SQLite::Database> holdFile(const QString &file)
+    {
+        auto holder
+            = std::make_unique<SQLite::Database>(file.toStdString(), SQLite::OPEN_READWRITE);
+        holder->exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT");
+        return holder;
     }
 
     bool waitForResults(int rows)
@@ -196,30 +228,132 @@ TEST_F(ShelfViewControllerTest, AShelfHeldByAnotherProgramAtStartShowsOnceItIsLe
 {
     // A file another program held from before the start read as an empty shelf, and the
     // shelf stayed so for the whole run though the file held every book.
-    typeSearch(QStringLiteral("Salt Cartographer"));
-    ASSERT_TRUE(waitForResults(1));
-    m_controller->openResult(0);
-    m_controller->clearSearch();
-    const QString file = m_dir.filePath(QStringLiteral("Pagorin.db"));
-    m_db.reset();
     const int defaultWait = SqlConnection::busyTimeoutMs();
     const std::shared_ptr<void> waitRestored(
         nullptr, [defaultWait](void *) { SqlConnection::setBusyTimeoutMs(defaultWait); });
     SqlConnection::setBusyTimeoutMs(300);
-    auto holder = std::make_unique<SQLite::Database>(file.toStdString(), SQLite::OPEN_READWRITE);
-    holder->exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT");
+    const QStringList stored {QStringLiteral("Salt Cartographer"), QStringLiteral("Quiet Orchard")};
+    const QString added = QStringLiteral("Lantern Ferry");
 
-    DBService held(file);
+    // What the window shows when the file opens.
+    for (const bool resultsShown : {false, true}) {
+        SCOPED_TRACE(resultsShown ? "a search's results shown" : "the shelf list shown");
+        const QString file
+            = fileHolding(QStringLiteral("Held-%1.db").arg(int(resultsShown)), stored);
+        auto holder = holdFile(file);
+
+        DBService held(file);
+        const void *const heldConnection = held.bookTable().db().get();
+        int resets = 0;
+        auto shelf = std::make_shared<ShelfViewController>();
+        shelf->setBookTable(&held.bookTable());
+        QList<BookPtr> opened;
+        shelf->setOpenBookHandler([&](const BookPtr &book) { opened.append(book); });
+        QObject::connect(shelf->shelfModel(), &QAbstractItemModel::modelReset, shelf->shelfModel(),
+                         [&resets] { ++resets; });
+        shelf->reloadShelf();
+        ShelfView *view = shelf->shelfView();
+        ASSERT_TRUE(TmwTest::showOffscreen(view, QSize(480, 640)));
+        // The shelf said it was empty, and counted none of the books it could not read.
+        EXPECT_EQ(view->headingLabel()->text(), kHeldHeading);
+        EXPECT_EQ(view->emptyLabel()->text(), kHeldText);
+        EXPECT_TRUE(view->emptyLabel()->isVisible());
+
+        // A book put on the shelf meanwhile lists; the reader closes on it, leaving the list
+        // the focus.
+        shelf->search(added);
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return shelf->resultModel()->rowCount() == 1; }));
+        shelf->openResult(0);
+        shelf->returnToShelf();
+        view->listView()->setFocus();
+        ASSERT_EQ(titles(shelf->shelfModel()), QStringList {added});
+        const QString addedId = opened.last()->id();
+        EXPECT_EQ(view->currentRow(), 0);
+        EXPECT_EQ(view->headingLabel()->text(), kHeldHeading);
+
+        // Another file opening is not the shelf's.
+        const int resetsBeforeOpen = resets;
+        bool otherOpened = false;
+        NotificationObserver otherNoticed;
+        otherNoticed.observe(DatabaseDidOpenNotification, [&](const Notification &notice) {
+            otherOpened = notice.sender != heldConnection;
+        });
+        DBService other(m_dir.filePath(QStringLiteral("Other-%1.db").arg(int(resultsShown))));
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return otherOpened; }));
+        EXPECT_EQ(resets, resetsBeforeOpen) << "re-read for another file's opening";
+
+        if (resultsShown) {
+            typeSearchIn(view, stored.at(1));
+            ASSERT_TRUE(TmwTest::waitUntil([&] {
+                return !view->spinner()->isAnimating() && shelf->resultModel()->rowCount() == 1;
+            }));
+        }
+        std::optional<QStringList> listedAtOpen;
+        NotificationObserver heldNoticed;
+        heldNoticed.observe(
+            DatabaseDidOpenNotification,
+            [&](const Notification &) { listedAtOpen = titles(shelf->shelfModel()); },
+            heldConnection);
+        holder.reset();
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return listedAtOpen.has_value(); }, 10000));
+        // Observers are told in the order they asked: the shelf's came first.
+        EXPECT_EQ(*listedAtOpen, stored + QStringList {added})
+            << "not filled yet when storage told that the file opened";
+        ASSERT_TRUE(
+            TmwTest::waitUntil([&] { return shelf->shelfModel()->rowCount() == 3; }, 10000));
+        EXPECT_EQ(resets, resetsBeforeOpen + 1);
+
+        if (resultsShown) {
+            // The refill leaves the search's results, and their selection, as they were.
+            EXPECT_EQ(view->mode(), ShelfView::Mode::Results);
+            EXPECT_EQ(titles(shelf->resultModel()), QStringList {stored.at(1)});
+            EXPECT_EQ(view->currentRow(), 0);
+            view->secondaryButton()->click(); // "Back to Shelf"
+            EXPECT_EQ(view->headingLabel()->text(), QStringLiteral("On the shelf (3)"));
+        } else {
+            // The refill dropped the selection: Read and Remove were greyed out and Return
+            // did nothing.
+            EXPECT_EQ(view->headingLabel()->text(), QStringLiteral("On the shelf (3)"));
+            EXPECT_FALSE(view->emptyLabel()->isVisible());
+            EXPECT_EQ(view->currentRow(), shelf->shelfModel()->rowOf(addedId));
+            EXPECT_TRUE(view->primaryButton()->isEnabled());
+            EXPECT_TRUE(view->secondaryButton()->isEnabled());
+            TmwTest::pressKey(view->listView(), Qt::Key_Return);
+            ASSERT_EQ(opened.size(), 2);
+            EXPECT_EQ(opened.last()->id(), addedId);
+        }
+
+        // A second notice finds nothing left to read.
+        NotificationCenter::defaultCenter().post(DatabaseDidOpenNotification, heldConnection);
+        EXPECT_EQ(resets, resetsBeforeOpen + 1);
+    }
+}
+
+TEST_F(ShelfViewControllerTest, AShelfThatCannotBeReadForAnotherCauseSaysSoAndListsTheRunsBooks)
+{
+    // A shelf whose file could not be opened read as an empty one.
+    QFile notAFolder(m_dir.filePath(QStringLiteral("NotAFolder")));
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+    DBService unopened(m_dir.filePath(QStringLiteral("NotAFolder/Pagorin.db")));
     auto shelf = std::make_shared<ShelfViewController>();
-    shelf->setBookTable(&held.bookTable());
+    shelf->setBookTable(&unopened.bookTable());
     shelf->reloadShelf();
-    ASSERT_TRUE(TmwTest::showOffscreen(shelf->shelfView(), QSize(480, 640)));
-    EXPECT_EQ(shelf->shelfModel()->rowCount(), 0);
+    ShelfView *view = shelf->shelfView();
+    ASSERT_TRUE(TmwTest::showOffscreen(view, QSize(480, 640)));
+    EXPECT_EQ(view->headingLabel()->text(),
+              QStringLiteral("On the shelf (the data file could not be read)"));
+    EXPECT_EQ(view->emptyLabel()->text(),
+              QStringLiteral("Your shelf could not be read from the data file."));
+    EXPECT_TRUE(view->emptyLabel()->isVisible());
 
-    holder.reset();
-    EXPECT_TRUE(TmwTest::waitUntil([&] { return shelf->shelfModel()->rowCount() == 1; }, 10000));
-    EXPECT_EQ(titles(shelf->shelfModel()), QStringList {QStringLiteral("Salt Cartographer")});
-    EXPECT_FALSE(shelf->shelfView()->emptyLabel()->isVisible());
+    typeSearchIn(view, QStringLiteral("Lantern Ferry"));
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return shelf->resultModel()->rowCount() == 1; }));
+    shelf->openResult(0);
+    shelf->returnToShelf();
+    EXPECT_EQ(titles(shelf->shelfModel()), QStringList {QStringLiteral("Lantern Ferry")});
+    EXPECT_EQ(view->headingLabel()->text(),
+              QStringLiteral("On the shelf (the data file could not be read)"));
 }
 
 TEST_F(ShelfViewControllerTest, OnlyTheLatestSearchIsShown)
