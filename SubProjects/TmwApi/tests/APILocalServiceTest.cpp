@@ -106,8 +106,8 @@ TEST(APILocalService, ChapterRequestsNeverAnswer)
     const auto listCallback = [&calls](const BookChapterListPtr &) { ++calls; };
     const auto chapterCallback = [&calls] { ++calls; };
     chapters.requestBookSources(book, [&calls](const QList<BookSourcePtr> &) { ++calls; });
-    chapters.requestZarazoBookSources(book,
-                                      [&calls](const QList<SecondaryBookSourcePtr> &) { ++calls; });
+    chapters.requestZarazoBookSources(
+        book, [&calls](const QList<SecondaryBookSourcePtr> &, bool) { ++calls; });
     chapters.requestZarazoSourceChapterList(QStringLiteral("s1"), listCallback);
     chapters.requestZarazoBookChapterList(book, listCallback);
     chapters.requestZarazoBookChapter(APIZarazoBookChapter::create(), chapterCallback);

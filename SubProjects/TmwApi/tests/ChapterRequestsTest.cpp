@@ -122,7 +122,7 @@ Start secondary(const char *id)
     return [id](APIBookChapterService &s, Done done) {
         s.requestZarazoBookSources(
             StubBook::create(QString::fromUtf8(id)),
-            [done](const QList<SecondaryBookSourcePtr> &l) { done(describe(l)); });
+            [done](const QList<SecondaryBookSourcePtr> &l, bool) { done(describe(l)); });
     };
 }
 

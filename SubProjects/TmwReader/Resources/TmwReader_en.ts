@@ -62,9 +62,14 @@
     </message>
     <!-- The reader's notice when the current source gives nothing to show. -->
     <message id="ReaderNoticeNoChapters">
-        <extracomment>The current source's chapter list failed or is empty.</extracomment>
+        <extracomment>The current source's chapter list came back empty.</extracomment>
         <source>This source has no chapters.</source>
         <translation>This source has no chapters.</translation>
+    </message>
+    <message id="ReaderNoticeChapterListFailed">
+        <extracomment>The current source's chapter list could not be loaded.</extracomment>
+        <source>This source's chapter list could not be loaded.</source>
+        <translation>This source's chapter list could not be loaded.</translation>
     </message>
     <message id="ReaderNoticeChapterFailed">
         <extracomment>The shown chapter's text failed to load.</extracomment>
@@ -85,6 +90,11 @@
         <extracomment>Told once when a book opened without its stored place because another program is using the data file.</extracomment>
         <source>Another program is using Tomewick's data file, so this book opened at its start instead of where you left it. Once the file is free, the book goes back to that place, and from then on your places are stored.</source>
         <translation>Another program is using Tomewick's data file, so this book opened at its start instead of where you left it. Once the file is free, the book goes back to that place, and from then on your places are stored.</translation>
+    </message>
+    <message id="ChooserSiteListFailed">
+        <extracomment>The chooser's smart-mode panel: its list of sites could not be loaded.</extracomment>
+        <source>The list of sites could not be loaded. Refresh to try again.</source>
+        <translation>The list of sites could not be loaded. Refresh to try again.</translation>
     </message>
     <message id="ReaderSaveFailed">
         <extracomment>Told once when a reading position cannot be saved; %1 is the storage's own reason.</extracomment>

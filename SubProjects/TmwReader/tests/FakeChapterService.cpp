@@ -130,7 +130,8 @@ void FakeChapterService::answerSources(int index, const QList<BookSourcePtr> &so
 }
 
 void FakeChapterService::answerSecondarySources(int index,
-                                                const QList<SecondaryBookSourcePtr> &sources)
+                                                const QList<SecondaryBookSourcePtr> &sources,
+                                                bool answered)
 {
     Request *request = unanswered(index);
     if (!request)
@@ -138,7 +139,7 @@ void FakeChapterService::answerSecondarySources(int index,
     SecondarySourcesCallback callback = std::move(request->secondarySourcesCallback);
     request->secondarySourcesCallback = nullptr;
     if (callback)
-        callback(sources);
+        callback(sources, answered);
     else
         ADD_FAILURE() << "request #" << index << " is not a secondary-sources request";
 }

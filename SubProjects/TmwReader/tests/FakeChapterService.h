@@ -88,7 +88,9 @@ public:
     // takes it and becomes loaded; without, it stays as it was (a failed fetch).
     void answerChapter(int index, const std::optional<QString> &content);
     void answerSources(int index, const QList<BookSourcePtr> &sources);
-    void answerSecondarySources(int index, const QList<SecondaryBookSourcePtr> &sources);
+    // answered false: the list could not be loaded.
+    void answerSecondarySources(int index, const QList<SecondaryBookSourcePtr> &sources,
+                                bool answered = true);
     // Forgets every unanswered callback without calling it (a service that never answers).
     void dropPending();
 

@@ -919,7 +919,7 @@ TEST_F(PagorinViewControllerTest, SpinnerTurnsFromTheOpeningUntilTheFirstTextOrA
         switch (c.ending) {
         case Ending::EmptyList:
             service->answerChapterList(list, QList<BookChapterPtr>());
-            EXPECT_EQ(controller->loadFailure(), PagorinViewController::LoadFailure::ChapterList);
+            EXPECT_EQ(controller->loadFailure(), PagorinViewController::LoadFailure::NoChapters);
             break;
         case Ending::TextThereAlready:
             service->answerChapterList(list, loadedChapters({3, 3}));
@@ -971,8 +971,8 @@ TEST_F(PagorinViewControllerTest, ListNoticesAfterAParentDeletedTheViewLeaveItAl
     for (const QString &name :
          {ChapterListWillLoadingNotification, ChapterListDidLoadedNotification})
         NotificationCenter::defaultCenter().post(name, senderOf(current), {});
-    // The empty list still counts as failed (its notice has no view to go to).
-    EXPECT_EQ(alone->loadFailure(), PagorinViewController::LoadFailure::ChapterList);
+    // The empty list is still told (its notice has no view to go to).
+    EXPECT_EQ(alone->loadFailure(), PagorinViewController::LoadFailure::NoChapters);
 }
 
 TEST_F(PagorinViewControllerTest, FooterShowsPageOneOfTheNewChapterAfterASlide)

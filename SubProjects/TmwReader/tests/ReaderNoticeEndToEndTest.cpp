@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace ReaderTest;
@@ -44,6 +45,7 @@ namespace {
 
 constexpr int kTimeoutMs = 30000;
 const QString kNoChapters = QStringLiteral("This source has no chapters.");
+const QString kListFailed = QStringLiteral("This source's chapter list could not be loaded.");
 const QString kChapterFailed = QStringLiteral("This chapter could not be loaded.");
 const QString kWayOn = QStringLiteral("Choose another source from the list button, or reload.");
 
@@ -136,7 +138,7 @@ TEST_F(ReaderNoticeEndToEndTest, AnEmptySourceSaysSoUntilAnotherSourceReads)
     // Its only source, the program's own Sogou reader, finds nothing.
     window->readBook(emptyHarbour());
     EXPECT_EQ(footerTexts(), before) << "kept until the new book places a chapter or fails";
-    ASSERT_TRUE(waitForFailure(LoadFailure::ChapterList));
+    ASSERT_TRUE(waitForFailure(LoadFailure::NoChapters));
     expectNotice(kNoChapters);
     EXPECT_EQ(screen().viewManager(), nullptr) << "no pages of the last book under the notice";
     EXPECT_FALSE(TmwTest::grabToPng(window->window(), "reader-notice-1000x780").isEmpty());
@@ -169,30 +171,56 @@ TEST_F(ReaderNoticeEndToEndTest, AnEmptySourceSaysSoUntilAnotherSourceReads)
 
 TEST_F(ReaderNoticeEndToEndTest, AFailedChapterListSaysSo)
 {
+    // Regression: a list that could not be loaded (an error reply, a reset, a stall) read
+    // "This source has no chapters.", as a list that came back empty does.
     struct Case
     {
         const char *name;
-        BookPtr book;
-        QString failingPath; // answered 404 by the service; "" for none
-        QString warning; // a warning line that must have been written
+        // Made as the case starts: it stores the book's position on its source.
+        std::function<BookPtr()> book;
+        QString path; // the list's endpoint, answered as `prefix` says; "" for none
+        QString prefix;
+        LoadFailure failure;
+        QString warning = {}; // a warning line that must have been written
     };
+    const QString sogouList = QStringLiteral("/http_interface/getDirData.php");
+    const QString smartList = QStringLiteral("/toc"); // the smart mode's "/toc?view=summary"
+    const auto onSogou = [] { return emptyHarbour(); };
+    const auto smartMode = [] { return emptyHarbour(QStringLiteral("zhineng")); };
     const Case cases[] = {
-        {"Sogou list answers 404", emptyHarbour(), "/http_interface/getDirData.php", QString()},
-        {"Easou id without \":\"", glassOrchard("easou"), QString(),
+        {"Sogou list answers 404", onSogou, sogouList, "/_fail/404", LoadFailure::ChapterList},
+        {"Sogou list answers 500", onSogou, sogouList, "/_fail/500", LoadFailure::ChapterList},
+        {"Sogou list is an HTML page", onSogou, sogouList, "/_html/200", LoadFailure::ChapterList},
+        {"Sogou list's connection resets", onSogou, sogouList, "/_reset", LoadFailure::ChapterList},
+        {"Sogou list stalls", onSogou, sogouList, "/_stall", LoadFailure::ChapterList},
+        {"Easou id without \":\"", [] { return glassOrchard(QStringLiteral("easou")); }, QString(),
+         QString(), LoadFailure::ChapterList,
          "\"e99887766\" is not \"gid:nid\"; chapter list not requested"},
+        {"smart mode's source list answers 500", smartMode, smartList, "/_fail/500",
+         LoadFailure::ChapterList},
+        {"smart mode's source list names no site", smartMode, QString(), QString(),
+         LoadFailure::NoChapters},
     };
+    const auto http = std::make_shared<APIHttpService>();
+    http->setTransferTimeout(3000); // the stalled list gives up soon
+    API::setInstanceForTesting(http);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        if (!c.failingPath.isEmpty())
-            service->setPathPrefix(c.failingPath, "/_fail/404");
+        // From another book that reads: the notice that shows next is the case's own.
+        window->readBook(storedOn("leidian", "tw-lantern-ferry", "The Lantern Ferry"));
+        ASSERT_TRUE(waitForPages());
+        ASSERT_EQ(screen().loadFailure(), LoadFailure::None);
+        if (!c.path.isEmpty())
+            service->setPathPrefix(c.path, c.prefix);
         TmwTest::LogCapture capture(LogLevel::Warning);
-        window->readBook(c.book);
-        ASSERT_TRUE(waitForFailure(LoadFailure::ChapterList));
-        expectNotice(kNoChapters);
+        window->readBook(c.book());
+        ASSERT_TRUE(waitForFailure(c.failure)) << "shown: " << int(screen().loadFailure());
+        expectNotice(c.failure == LoadFailure::ChapterList ? kListFailed : kNoChapters);
         if (!c.warning.isEmpty()) {
             EXPECT_EQ(capture.count(LogLevel::Warning, c.warning), 1);
         }
-        service->setPathPrefix(c.failingPath, QString());
+        if (!c.path.isEmpty())
+            service->setPathPrefix(c.path, QString());
     }
 }
 

@@ -432,11 +432,14 @@ TEST_F(SecondaryListFixture, AdoptsTheFirstContainerAndThenIgnoresAnotherBooks)
     container->loadSecondaryBookSources(true);
     ASSERT_EQ(panel->secondaryBookSourceReader(), container);
     EXPECT_EQ(panel->titleView()->title(), container->name());
-    EXPECT_TRUE(isSpinning(panel->titleView()));
+    // Nothing listed yet: the spinner turns in the table, the refresh button stays.
+    EXPECT_FALSE(isSpinning(panel->titleView()));
+    EXPECT_TRUE(table(panel->tableView())->loadingIndicator()->isAnimating());
 
     answerSources({secondary("A", "笔趣阁", "第一章 开端"), secondary("B", "顶点小说", "第二章"),
                    secondary("C", "起点", "")});
     EXPECT_FALSE(isSpinning(panel->titleView()));
+    EXPECT_FALSE(table(panel->tableView())->loadingIndicator()->isAnimating());
     ASSERT_EQ(panel->tableView()->model()->rowCount(), 3);
     EXPECT_EQ(table(panel->tableView())->rowView(0)->titleField()->text(), "笔趣阁");
     EXPECT_EQ(table(panel->tableView())->rowView(0)->imageView(), nullptr);

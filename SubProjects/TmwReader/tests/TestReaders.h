@@ -38,12 +38,8 @@ public:
 
     void apiLoadChapterList(ChapterListCompletion callback) override
     {
-        auto self = std::static_pointer_cast<FetchingReader>(shared_from_this());
         API::instance().chapterService().requestZarazoBookChapterList(
-            book(), [self, callback](const BookChapterListPtr &list) {
-                callback(
-                    self->parseReaderChapters(list ? list->chapters() : QList<BookChapterPtr>()));
-            });
+            book(), readerChaptersFrom(std::move(callback)));
     }
 
     void apiLoadChapter(const ReaderChapterPtr &chapter, ChapterCompletion callback) override
@@ -126,8 +122,9 @@ public:
             AbstractBookSourceReader::loadReaderChapter(chapter, force);
     }
 
-    // Answers the outstanding list request with `count` chapters.
-    void answer(int count)
+    // Answers the outstanding list request with `count` chapters, or as a list that could
+    // not be loaded.
+    void answer(int count, bool failed = false)
     {
         auto pending = std::exchange(m_pending, {});
         ASSERT_TRUE(pending);
@@ -136,7 +133,7 @@ public:
             models.append(chapterModel(QStringLiteral("第%1章 山雨欲来风满楼").arg(i + 1),
                                        source()->sourceId() + QString::number(i)));
         }
-        pending(parseReaderChapters(models));
+        pending(parseReaderChapters(models), failed);
     }
     // An unanswered request holds a completion that holds this reader: drop it so the
     // reader can go.

@@ -20,6 +20,12 @@ public:
     QList<BookChapterPtr> chapters() const override { return m_chapters; }
     void setChapters(const QList<BookChapterPtr> &chapters) { m_chapters = chapters; }
 
+    // False when the list could not be loaded (the request failed or could not be made,
+    // the reply was an error or not one the site's test takes): its emptiness then says
+    // nothing about the source's chapters.
+    bool isAnswered() const { return m_answered; }
+    void setAnswered(bool answered) { m_answered = answered; }
+
 protected:
     // Replaces the chapters with one new Chapter per element of the array (none
     // for anything but an array). A long table of contents is thousands of
@@ -44,6 +50,7 @@ protected:
 
 private:
     QList<BookChapterPtr> m_chapters;
+    bool m_answered = true;
 };
 
 using APIBookChapterListPtr = std::shared_ptr<APIBookChapterList>;

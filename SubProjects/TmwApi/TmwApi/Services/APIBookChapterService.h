@@ -21,12 +21,15 @@ class APISogouBookChapterRequest;
 // The requests the reader makes: a book's sources and secondary sources, the
 // tables of contents and chapter texts of the main service and of the Easou,
 // Leidian and Sogou sites. Every call returns at once; its callback runs later,
-// on the GUI thread, at most once (the HTTP service: exactly once).
+// on the GUI thread, at most once (the HTTP service: exactly once). A chapter list that
+// could not be loaded comes empty and not answered (APIBookChapterList::isAnswered());
+// so do secondary sources (answered false), apart from a reply that lists none.
 class APIBookChapterService
 {
 public:
     using SourcesCallback = std::function<void(const QList<BookSourcePtr> &)>;
-    using SecondarySourcesCallback = std::function<void(const QList<SecondaryBookSourcePtr> &)>;
+    using SecondarySourcesCallback
+        = std::function<void(const QList<SecondaryBookSourcePtr> &sources, bool answered)>;
     using ChapterListCallback = std::function<void(const BookChapterListPtr &)>;
     using ChapterCallback = std::function<void()>;
 

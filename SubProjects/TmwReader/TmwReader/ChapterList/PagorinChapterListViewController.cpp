@@ -124,7 +124,7 @@ int PagorinChapterListViewController::selectedRow() const
 void PagorinChapterListViewController::refreshChapterList()
 {
     if (m_bookSourceReader) {
-        m_bookSourceReader->loadReaderChapterList(true);
+        m_bookSourceReader->reloadChapterList();
     }
 }
 

@@ -52,6 +52,15 @@ bool PagorinSecondarySourceListViewController::isListNotice(const Notification &
     return ReaderNotices::isFromEqual(notification, m_secondaryBookSourceReader.get());
 }
 
+QString PagorinSecondarySourceListViewController::failureNotice() const
+{
+    // Without sites the container answers whether its source list failed.
+    if (!m_secondaryBookSourceReader || !m_secondaryBookSourceReader->chapterListFailed()) {
+        return {};
+    }
+    return qtTrId("ChooserSiteListFailed");
+}
+
 void PagorinSecondarySourceListViewController::adoptList(const Notification &notification)
 {
     const BookSourceReader *sender = ReaderNotices::reader(notification);
@@ -74,7 +83,7 @@ void PagorinSecondarySourceListViewController::changeBookSources()
 void PagorinSecondarySourceListViewController::refreshSecondaryBookSources()
 {
     if (m_secondaryBookSourceReader) {
-        m_secondaryBookSourceReader->loadSecondaryBookSources(true);
+        m_secondaryBookSourceReader->reloadSecondaryBookSources();
     }
 }
 

@@ -69,8 +69,10 @@ void PagorinSourceListPanel::showList()
     }
     m_titleView->setTitle(listTitle());
     // The rows always belong to the listed provider: a row index never reaches the
-    // readers listed before.
+    // readers listed before. A load the panel saw belonged to the provider before.
+    m_loading = false;
     reloadData();
+    showLoadingState();
 }
 
 void PagorinSourceListPanel::reloadData()
@@ -81,6 +83,11 @@ void PagorinSourceListPanel::reloadData()
     const std::optional<Listing> listed = listing();
     m_tableView->reloadData(listed ? listed->readers : QList<BookSourceReaderPtr>(),
                             listed ? listed->marked : nullptr);
+}
+
+QString PagorinSourceListPanel::failureNotice() const
+{
+    return {};
 }
 
 bool PagorinSourceListPanel::isSelectionNotice(const Notification &notification) const
@@ -98,7 +105,8 @@ void PagorinSourceListPanel::willLoading(const Notification &notification)
 {
     adoptList(notification);
     if (isListNotice(notification)) {
-        titleView()->startLoading();
+        m_loading = true;
+        showLoadingState();
     }
 }
 
@@ -107,8 +115,24 @@ void PagorinSourceListPanel::didLoaded(const Notification &notification)
     if (!isListNotice(notification)) {
         return;
     }
+    m_loading = false;
     reloadData();
-    titleView()->stopLoading();
+    showLoadingState();
+}
+
+void PagorinSourceListPanel::showLoadingState()
+{
+    if (!m_titleView || !m_tableView) {
+        return;
+    }
+    const std::optional<Listing> listed = listing();
+    const bool missing = !listed || listed->readers.isEmpty();
+    if (m_loading && !missing) {
+        m_titleView->startLoading();
+    } else {
+        m_titleView->stopLoading();
+    }
+    m_tableView->setEmptyState(m_loading && missing, missing ? failureNotice() : QString());
 }
 
 void PagorinSourceListPanel::didChanged(const Notification &notification)

@@ -17,9 +17,12 @@ struct Notification;
 
 // The panel both chooser source lists are: a titled frame over a table of readers with
 // the listed reader marked, a refresh button, and the list's will-load, did-load and
-// changed notices. A subclass is the list provider: it says which readers are listed
-// under which title, which notices are its own, and what its buttons and a double
-// click do.
+// changed notices. While the list loads, the spinner takes the refresh button's place
+// only over listed rows: with nothing listed it turns in the table and the refresh button
+// stays, to end a list that trickles and ask again. A list that could not be loaded says
+// so in the table. A subclass is the list provider: it says which readers are listed
+// under which title, which notices are its own, whether the list failed, and what its
+// buttons and a double click do.
 class PagorinSourceListPanel : public ViewController
 {
     Q_OBJECT
@@ -62,6 +65,8 @@ protected:
     virtual std::optional<Listing> listing() const = 0;
     virtual QString listTitle() const = 0;
     virtual bool isListNotice(const Notification &notification) const = 0;
+    // The notice for an empty list that could not be loaded; empty when it did not fail.
+    virtual QString failureNotice() const;
     // Whether a changed notice moves the marker; by default only the list's own.
     virtual bool isSelectionNotice(const Notification &notification) const;
     // Takes a list from a will-load or changed notice while the panel has none.
@@ -74,9 +79,13 @@ private:
     void willLoading(const Notification &notification);
     void didLoaded(const Notification &notification);
     void didChanged(const Notification &notification);
+    // The refresh button or spinner, and the table's empty state, for the list and m_loading.
+    void showLoadingState();
 
     const Look m_look;
     QPointer<PagorinSourceTableView> m_tableView;
     QPointer<PagorinChapterListTitleView> m_titleView;
     NotificationObserver m_observer;
+    // The listed provider's list is on its way (from its will-load notice to its did-load).
+    bool m_loading = false;
 };

@@ -56,7 +56,7 @@ bool PagorinSourceListViewController::isSelectionNotice(const Notification &) co
 void PagorinSourceListViewController::refreshBookSources()
 {
     if (m_chapterManager) {
-        m_chapterManager->loadBookSources(true);
+        m_chapterManager->refreshBookSources();
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <TmwCore/Platform/Spinner.h>
 #include <TmwReader/ChapterList/PagorinSourceListModel.h>
 #include <TmwReader/Source/BookSourceReader.h>
 
+#include <QLabel>
 #include <QListView>
 #include <QPointer>
 
@@ -33,9 +35,21 @@ public:
     // The selected row's reader; null when nothing is selected.
     BookSourceReaderPtr selectedReader() const;
 
+    // What the table shows over its empty rows: a spinner while `loading`, else the
+    // notice (plain text; empty for none).
+    void setEmptyState(bool loading, const QString &notice);
+    Spinner *loadingIndicator() const { return m_loadingIndicator; }
+    QLabel *noticeLabel() const { return m_noticeLabel; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     static bool isCurrent(const BookSourceReaderPtr &reader, const BookSourceReaderPtr &current);
+    void placeEmptyState();
 
     const bool m_showsIcons;
     QPointer<PagorinSourceListModel> m_model;
+    QPointer<Spinner> m_loadingIndicator;
+    QPointer<QLabel> m_noticeLabel;
 };

@@ -123,11 +123,16 @@ void PagorinChapterManager::loadBookSources(bool force)
 void PagorinChapterManager::reloadBookSources()
 {
     TMW_ASSERT_GUI_THREAD();
-    if (!m_bookSourceReaders.isEmpty())
-        return;
+    if (m_bookSourceReaders.isEmpty())
+        refreshBookSources();
+}
+
+void PagorinChapterManager::refreshBookSources()
+{
+    TMW_ASSERT_GUI_THREAD();
     m_sourcesRequests.cutToAskAgain(
         QStringLiteral("the book %1 asks for its sources again").arg(m_book->id()));
-    loadBookSources(false);
+    loadBookSources(true);
 }
 
 void PagorinChapterManager::cancelTransfers()

@@ -82,6 +82,8 @@ public:
     // The reload while no sources have arrived: a request still on its way ends (quietly,
     // one debug line) and the sources are asked for again; nothing once there are readers.
     void reloadBookSources();
+    // The chooser's refresh: the same, with or without readers (one request at a time).
+    void refreshBookSources();
     // Ends the sources request and every reader's running transfers at once, without
     // notices: a cut sources request's answer changes nothing. For a book nobody reads:
     // its stalled or trickling transfers would hold the host's connections (six a host,

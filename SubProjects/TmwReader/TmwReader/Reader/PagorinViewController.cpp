@@ -537,12 +537,15 @@ void PagorinViewController::chapterListDidLoaded(const Notification &notificatio
     if (!isCurrentReader(notification))
         return;
     m_chapterListFailed = reader->chapters().isEmpty();
-    // A failed list arrives as an empty one; a failed refresh keeps the chapters it had.
-    if (ReaderNotices::reader(notification)->chapters().isEmpty()) {
+    // A failed refresh keeps the chapters it had.
+    const BookSourceReader *loaded = ReaderNotices::reader(notification);
+    if (loaded->chapters().isEmpty()) {
         // The pages still up belong to another source or book: nothing of this one shows.
         removeViewManager();
-        showLoadFailure(LoadFailure::ChapterList);
-    } else if (m_loadFailure == LoadFailure::ChapterList) {
+        showLoadFailure(loaded->chapterListFailed() ? LoadFailure::ChapterList
+                                                    : LoadFailure::NoChapters);
+    } else if (m_loadFailure == LoadFailure::ChapterList
+               || m_loadFailure == LoadFailure::NoChapters) {
         clearLoadFailure();
     }
 }
@@ -557,10 +560,11 @@ void PagorinViewController::secondaryBookSourcesDidLoaded(const Notification &no
     if (!container || !container->bookSourceReaders().isEmpty())
         return;
     // Its source list failed or came back empty: no site has a list to load, so this is
-    // the smart mode's failed list.
+    // the smart mode's failed (or empty) list.
     m_chapterListFailed = true;
     removeViewManager();
-    showLoadFailure(LoadFailure::ChapterList);
+    showLoadFailure(container->chapterListFailed() ? LoadFailure::ChapterList
+                                                   : LoadFailure::NoChapters);
 }
 
 QString PagorinViewController::loadFailureText(LoadFailure failure)
@@ -569,6 +573,9 @@ QString PagorinViewController::loadFailureText(LoadFailure failure)
     case LoadFailure::None:
         return {};
     case LoadFailure::ChapterList:
+        return qtTrId("ReaderNoticeChapterListFailed") + QLatin1Char('\n')
+            + qtTrId("ReaderNoticeWayOn");
+    case LoadFailure::NoChapters:
         return qtTrId("ReaderNoticeNoChapters") + QLatin1Char('\n') + qtTrId("ReaderNoticeWayOn");
     case LoadFailure::ChapterText:
         return qtTrId("ReaderNoticeChapterFailed") + QLatin1Char('\n')

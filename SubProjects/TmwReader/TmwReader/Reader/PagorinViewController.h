@@ -139,7 +139,8 @@ public:
     static bool isBrowsableUrl(const QString &url);
 
     // What the screen reports as failed; None while the pages are what they should be.
-    enum class LoadFailure { None = 0, ChapterList = 1, ChapterText = 2 };
+    // ChapterList: the list could not be loaded; NoChapters: it came back empty.
+    enum class LoadFailure { None = 0, ChapterList = 1, ChapterText = 2, NoChapters = 3 };
     LoadFailure loadFailure() const { return m_loadFailure; }
     // The notice's text for a failure: what failed, then the way on (translated).
     static QString loadFailureText(LoadFailure failure);

@@ -1,5 +1,6 @@
 #include <TmwReader/Source/AbstractBookSourceReader.h>
 
+#include <TmwApi/Models/APIBookChapterList.h>
 #include <TmwCore/Utils/DeinitCounter.h>
 #include <TmwCore/Utils/Logger.h>
 #include <TmwCore/Utils/SoftAssert.h>
@@ -529,8 +530,8 @@ void AbstractBookSourceReader::loadReaderChapterList(bool force)
     noticeChapterListWillLoading();
     m_listInFlight = true;
     const WebFetch::TransferGroup::Scope transfers(m_listTransfers);
-    apiLoadChapterList([self, force, version](const QList<ReaderChapterPtr> &answer) {
-        self->chapterListLoaded(answer, force, version);
+    apiLoadChapterList([self, force, version](const QList<ReaderChapterPtr> &answer, bool failed) {
+        self->chapterListLoaded(answer, failed, force, version);
     });
 }
 
@@ -548,8 +549,8 @@ void AbstractBookSourceReader::reloadChapterList()
     loadReaderChapterList(true);
 }
 
-void AbstractBookSourceReader::chapterListLoaded(const QList<ReaderChapterPtr> &answer, bool force,
-                                                 qint64 version)
+void AbstractBookSourceReader::chapterListLoaded(const QList<ReaderChapterPtr> &answer, bool failed,
+                                                 bool force, qint64 version)
 {
     TMW_LOG_DEBUG(className() + QStringLiteral(" chapter list loaded.[force=") + boolText(force)
                   + QStringLiteral("]"));
@@ -560,6 +561,7 @@ void AbstractBookSourceReader::chapterListLoaded(const QList<ReaderChapterPtr> &
         return;
     }
     m_listInFlight = false;
+    m_chapterListFailed = failed;
     TMW_LOG_DEBUG(
         QStringLiteral("found chapter-count:%1, version:%2").arg(answer.size()).arg(version));
     chapterListCallback(answer);
@@ -587,7 +589,7 @@ bool AbstractBookSourceReader::appendNewChapters(const QList<ReaderChapterPtr> &
 void AbstractBookSourceReader::apiLoadChapterList(ChapterListCompletion callback)
 {
     if (callback)
-        callback({});
+        callback({}, false);
 }
 
 AbstractBookSourceReader::ChapterListAnswer
@@ -597,8 +599,10 @@ AbstractBookSourceReader::readerChaptersFrom(ChapterListCompletion completion)
     return [self, completion = std::move(completion)](const BookChapterListPtr &list) {
         const QList<ReaderChapterPtr> chapters
             = self->parseReaderChapters(list ? list->chapters() : QList<BookChapterPtr>());
+        const auto apiList = std::dynamic_pointer_cast<APIBookChapterList>(list);
+        const bool failed = !list || (apiList && !apiList->isAnswered());
         if (completion)
-            completion(chapters);
+            completion(chapters, failed);
     };
 }
 

@@ -38,7 +38,9 @@ protected:
     };
 
 public:
-    using ChapterListCompletion = std::function<void(const QList<ReaderChapterPtr> &)>;
+    // failed: the list could not be loaded (the chapters are then empty).
+    using ChapterListCompletion
+        = std::function<void(const QList<ReaderChapterPtr> &chapters, bool failed)>;
     using ChapterCompletion = std::function<void()>;
 
     // The chapter texts kept for going back: those of the most recently read chapters,
@@ -124,10 +126,11 @@ public:
     ReaderChapterPtr currentChapter() const override;
     void loadReaderChapterList(bool force) override;
     void reloadChapterList() override;
+    bool chapterListFailed() const override { return m_chapterListFailed; }
     // Applies the newest list answer.
     virtual void chapterListCallback(const QList<ReaderChapterPtr> &answer);
     virtual bool appendNewChapters(const QList<ReaderChapterPtr> &answer);
-    // Fetch hook: fetches the list and calls back exactly once (empty on failure).
+    // Fetch hook: fetches the list and calls back exactly once (empty and failed on failure).
     virtual void apiLoadChapterList(ChapterListCompletion callback);
 
     // Merging into a non-empty list; true when chapters were appended.
@@ -147,8 +150,8 @@ public:
 
 protected:
     using ChapterListAnswer = std::function<void(const BookChapterListPtr &)>;
-    // Turns a service's list answer (null counts as empty) into this reader's chapters
-    // for the completion; the answer holds the reader until the service calls it.
+    // Turns a service's list answer into this reader's chapters for the completion (a null
+    // or unanswered list as failed); the answer holds the reader until the service calls it.
     ChapterListAnswer readerChaptersFrom(ChapterListCompletion completion);
     // "<prefix><source>|<sourceId>": how the site readers name themselves in log lines.
     QString sourceDescription(const QString &prefix) const;
@@ -178,7 +181,8 @@ private:
     void touchText(const ReaderChapterPtr &chapter);
     // Drops the texts beyond the kept budget, least recently read first.
     void releaseDistantTexts();
-    void chapterListLoaded(const QList<ReaderChapterPtr> &answer, bool force, qint64 version);
+    void chapterListLoaded(const QList<ReaderChapterPtr> &answer, bool failed, bool force,
+                           qint64 version);
     // Ends the group's running transfers, their completions without notices; answers
     // how many it ended.
     int endQuietly(WebFetch::TransferGroup &transfers, const QString &reason);
@@ -204,6 +208,8 @@ private:
     WebFetch::TransferGroup m_textTransfers;
     // The newest list load has not answered yet.
     bool m_listInFlight = false;
+    // The newest list load that answered could not load the list.
+    bool m_chapterListFailed = false;
     // What cancelTransfers() cut, for resumeTransfers(): the list load, the current
     // chapter's text, any text.
     bool m_listCut = false;

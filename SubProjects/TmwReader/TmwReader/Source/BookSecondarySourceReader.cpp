@@ -197,10 +197,11 @@ void BookSecondarySourceReader::loadSecondaryBookSources(bool force)
     const std::shared_ptr<BookSecondarySourceReader> self = shared_from_this();
     const quint64 token = m_sourcesRequests.start();
     const WebFetch::TransferGroup::Scope transfers(m_sourcesRequests.transfers());
-    apiLoadSecondaryBookSources([self, token] {
+    apiLoadSecondaryBookSources([self, token](bool failed) {
         // Cut: the list stays as it was, and the position pending, for resumeTransfers().
         if (!self->m_sourcesRequests.answered(token))
             return;
+        self->m_sourceListFailed = failed;
         self->noticeSecondaryBookSourcesDidLoaded();
         self->requestChapterListFromRecord();
     });
@@ -210,13 +211,13 @@ void BookSecondarySourceReader::reloadSecondaryBookSources()
 {
     m_sourcesRequests.cutToAskAgain(
         QStringLiteral("%1 asks for its source list again").arg(description()));
-    loadSecondaryBookSources(false);
+    loadSecondaryBookSources(true);
 }
 
 void BookSecondarySourceReader::apiLoadSecondaryBookSources(Completion completion)
 {
     if (completion)
-        completion();
+        completion(false);
 }
 
 void BookSecondarySourceReader::requestChapterListFromRecord()
@@ -388,6 +389,12 @@ void BookSecondarySourceReader::reloadChapterList()
         return;
     }
     bookSourceReader()->reloadChapterList();
+}
+
+bool BookSecondarySourceReader::chapterListFailed() const
+{
+    return bookSourceReaders().isEmpty() ? m_sourceListFailed
+                                         : bookSourceReader()->chapterListFailed();
 }
 
 void BookSecondarySourceReader::requestChapter(qint64 index)

@@ -34,7 +34,8 @@ protected:
     };
 
 public:
-    using Completion = std::function<void()>;
+    // failed: the source list could not be loaded.
+    using Completion = std::function<void(bool failed)>;
 
     BookSecondarySourceReader(ConstructionKey, BookPtr book,
                               const char *className = "BookSecondarySourceReader");
@@ -98,8 +99,12 @@ public:
     // Fills or refreshes the readers (unforced: only while there are none), then
     // applies a pending reading position.
     virtual void loadSecondaryBookSources(bool force = false);
+    // The reload and the chooser's refresh: ends a source-list request still on its way
+    // (quietly, one debug line; it may trickle or stall until its deadline) and asks again.
+    void reloadSecondaryBookSources();
     // Fetch hook: brings bookSourceReaders() up to date, then calls the completion
-    // exactly once on the GUI thread. This version calls it at once, changing nothing.
+    // exactly once on the GUI thread. This version calls it at once (not failed),
+    // changing nothing.
     virtual void apiLoadSecondaryBookSources(Completion completion);
     // Selects the recorded site's reader (or the first) and has it load its list,
     // which then requests the recorded chapter.
@@ -136,6 +141,8 @@ public:
     // has the placeholder report its empty list.
     void loadReaderChapterList(bool force) override;
     void reloadChapterList() override;
+    // Without site readers, whether the last source list that answered failed.
+    bool chapterListFailed() const override;
     void requestChapter(qint64 index) override;
     // Another container (of any class) of a book with the same id.
     bool equals(const BookSourceReader *other) const override;
@@ -154,8 +161,6 @@ public:
     static QString describe(const BookSourceReader *reader);
 
 private:
-    // Ends a source-list request still on its way (quietly, one debug line) and asks again.
-    void reloadSecondaryBookSources();
     void post(const QString &name);
 
     bool m_noticeEnabled = false;
@@ -169,6 +174,8 @@ private:
     qint64 m_requestChapterIndex = -1;
     // The source-list requests, which end with the book's transfers.
     CuttableRequests m_sourcesRequests;
+    // The last source list that answered could not be loaded.
+    bool m_sourceListFailed = false;
     const char *m_className;
 };
 

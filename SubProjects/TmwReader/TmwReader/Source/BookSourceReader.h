@@ -54,9 +54,13 @@ public:
     virtual void loadReaderChapter(const ReaderChapterPtr &chapter, bool force) = 0;
     // Loads the chapter list (force: fetch even when a list is present).
     virtual void loadReaderChapterList(bool force) = 0;
-    // The user's reload while no list is there: a list load under way ends first (it may
-    // trickle or stall until its deadline), quietly, then the list is asked for again.
+    // The user's reload while no list is there, and the chooser's refresh: a list load
+    // under way ends first (it may trickle or stall until its deadline), quietly, then
+    // the list is asked for again.
     virtual void reloadChapterList() { loadReaderChapterList(true); }
+    // Whether the last list load that answered could not load the list (as opposed to a
+    // list that came back empty).
+    virtual bool chapterListFailed() const { return false; }
     // Makes the chapter at index current and asks the window to display it.
     virtual void requestChapter(qint64 index) = 0;
 

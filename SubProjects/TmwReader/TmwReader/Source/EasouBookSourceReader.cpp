@@ -53,8 +53,9 @@ bool EasouBookSourceReader::hasBookIds(const char *what) const
 void EasouBookSourceReader::apiLoadChapterList(ChapterListCompletion callback)
 {
     if (!hasBookIds("chapter list")) {
+        // Not asked for: the list could not be loaded.
         if (callback)
-            callback({});
+            callback({}, true);
         return;
     }
     API::instance().chapterService().requestEasouBookChapterList(

@@ -30,10 +30,11 @@ void ZarazoSecondaryBookSourceReader::apiLoadSecondaryBookSources(Completion com
     const auto self = std::static_pointer_cast<ZarazoSecondaryBookSourceReader>(shared_from_this());
     API::instance().chapterService().requestZarazoBookSources(
         book(),
-        [self, completion = std::move(completion)](const QList<SecondaryBookSourcePtr> &sources) {
+        [self, completion = std::move(completion)](const QList<SecondaryBookSourcePtr> &sources,
+                                                   bool answered) {
             self->appendSecondaryBookSources(sources);
             if (completion)
-                completion();
+                completion(!answered);
         });
 }
 

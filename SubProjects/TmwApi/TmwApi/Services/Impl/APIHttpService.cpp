@@ -133,7 +133,8 @@ const ReplyRule kSogouBookChapterList {};
 const ReplyRule kSogouBookChapter {};
 
 // A table of contents: a new list of the site's class takes a reply that passes,
-// a failing one is reported; the callback gets the list either way. The reply is
+// a failing one is reported; the callback gets the list either way, marked unanswered
+// when nothing usable came back. The reply is
 // read straight into the list; what that reading leaves (a failing or odd reply)
 // goes through JSON, with the same outcome.
 template<class List>
@@ -149,11 +150,17 @@ void requestChapterList(APIHttpService &service, const char *function, const QSt
                 APIHttpService::logReplyStatus(url, status);
             } else {
                 const JSON reply = body ? APIHttpService::parsedReply(url, status, *body) : JSON();
-                if (passes(rule, reply))
+                const bool taken = passes(rule, reply);
+                if (taken)
                     list->setJson(reply);
                 else
                     reportRuleFailure(rule, function, url, reply, cut);
+                // The lenient tests pass the null of a failed transfer or a non-JSON body.
+                list->setAnswered(taken && !reply.isNull());
             }
+            // A site without a reply test answers its error replies in its own format.
+            if (status >= 400)
+                list->setAnswered(false);
             if (callback)
                 callback(list);
         });
@@ -188,13 +195,16 @@ void requestChapterText(APIHttpService &service, const char *function, const QSt
         });
 }
 
-// The answer of a chapter list that cannot be asked for: an empty list of the site's class.
+// The answer of a chapter list that cannot be asked for: an empty, unanswered list of the
+// site's class.
 template<class List>
 APIDoneCallback emptyChapterList(APIBookChapterService::ChapterListCallback callback)
 {
     return [callback = std::move(callback)] {
+        const auto list = List::create();
+        list->setAnswered(false);
         if (callback)
-            callback(List::create());
+            callback(list);
     };
 }
 
@@ -321,6 +331,7 @@ void APIHttpService::requestZarazoBookSources(const BookPtr &book,
         = API::apiHost(QStringLiteral("/toc?view=summary&book=") + queryValue(bookId(book)));
     requestJSON(url, [function, url, callback = std::move(callback)](const JSON &reply, bool cut) {
         QList<SecondaryBookSourcePtr> sources;
+        const bool answered = reply.isArray() && passes(kZarazoBookSources, reply);
         if (!passes(kZarazoBookSources, reply)) {
             reportRuleFailure(kZarazoBookSources, function, url, reply, cut);
         } else if (reply.isArray()) {
@@ -334,7 +345,7 @@ void APIHttpService::requestZarazoBookSources(const BookPtr &book,
                                url, reply));
         }
         if (callback)
-            callback(sources);
+            callback(sources, answered);
     });
 }
 
