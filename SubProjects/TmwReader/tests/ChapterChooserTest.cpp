@@ -4,6 +4,7 @@
 #include <TmwReader/ChapterList/PagorinChapterListModel.h>
 #include <TmwReader/ChapterList/PagorinChapterListTitleView.h>
 #include <TmwReader/ChapterList/PagorinChapterListViewController.h>
+#include <TmwReader/ChapterList/PagorinListEmptyState.h>
 #include <TmwReader/ChapterList/PagorinRefreshButton.h>
 #include <TmwReader/ChapterList/PagorinTitleSourceChapterView.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
@@ -58,9 +59,11 @@ struct ChapterListFixture : ::testing::Test
         b->dropPending();
     }
 
+    // In the refresh button's place while chapters are listed, in the empty table else.
     bool isSpinning() const
     {
-        return panel->titleView()->refreshButton()->progressIndicator()->isVisible();
+        return panel->titleView()->refreshButton()->progressIndicator()->isVisible()
+            || panel->emptyState()->loadingIndicator()->isAnimating();
     }
     int selected() const
     {

@@ -58,8 +58,10 @@ struct Panel
     std::function<void()> load; // the list load the panel is shown during
     std::function<void()> refresh; // the panel's refresh
     std::function<bool()> listed; // its list has arrived and shows
-    // The source-list panels' title: its refresh button stays while the list is missing.
-    PagorinChapterListTitleView *sourceListTitle = nullptr;
+    // The panel's title: its refresh button stays while the list is missing.
+    PagorinChapterListTitleView *title = nullptr;
+    // An unforced load while the list is on its way asks nothing more.
+    bool loadWaits = true;
 };
 
 struct PanelRow
@@ -105,11 +107,12 @@ Panel chapterListPanel()
     source->setSourceId(QStringLiteral("ld-3318"));
     const BookSourceReaderPtr reader = BookSourceReaderFactory::create(source, lanternFerry());
     panel->setBookSourceReader(reader);
-    // Its refresh button gives way to the spinner while it loads: the refresh comes from
-    // a panel that saw no will-load notice, as one opened after the load began.
-    return {panel, [reader] { reader->loadReaderChapterList(false); },
-            [panel] { panel->refreshChapterList(); },
-            [panel] { return panel->model()->rowCount() == 120; }};
+    return {panel,
+            [reader] { reader->loadReaderChapterList(false); },
+            [panel] { panel->titleView()->refreshButton()->refreshButton()->click(); },
+            [panel] { return panel->model()->rowCount() == 120; },
+            panel->titleView(),
+            false};
 }
 
 class ChooserRefreshEndToEndTest : public OnBookService<::testing::TestWithParam<PanelRow>>
@@ -128,19 +131,23 @@ TEST_P(ChooserRefreshEndToEndTest, ARefreshEndsTheListOnItsWayAndAsksAgain)
     const Panel panel = row.make();
     ASSERT_TRUE(TmwTest::showOffscreen(panel.controller->view(), QSize(300, 600)));
     const auto buttonShows = [&] {
-        return panel.sourceListTitle->refreshButton()->refreshButton()->isVisibleTo(
-            panel.controller->view());
+        return panel.title->refreshButton()->refreshButton()->isVisibleTo(panel.controller->view());
     };
     const TmwTest::LogCapture log;
 
     panel.load();
     ASSERT_TRUE(TmwTest::waitUntil([&] { return service->dripping() == 1; }, kTimeoutMs));
+    if (panel.loadWaits) {
+        // As going to the panel again while its list trickles does.
+        panel.load();
+        TmwTest::spinFor(300);
+        EXPECT_EQ(service->dripping(), 1) << "no second request beside the one on its way";
+        EXPECT_EQ(service->hangUps(), 0);
+    }
     constexpr int kRefreshes = 3;
     for (int refreshes = 1; refreshes <= kRefreshes; ++refreshes) {
         SCOPED_TRACE(refreshes);
-        if (panel.sourceListTitle) {
-            EXPECT_TRUE(buttonShows()) << "the list is missing: the refresh button is there";
-        }
+        EXPECT_TRUE(buttonShows()) << "the list is missing: the refresh button is there";
         panel.refresh();
         EXPECT_TRUE(TmwTest::waitUntil(
             [&] { return service->hangUps() == refreshes && service->dripping() == 1; },
@@ -155,10 +162,8 @@ TEST_P(ChooserRefreshEndToEndTest, ARefreshEndsTheListOnItsWayAndAsksAgain)
     EXPECT_TRUE(TmwTest::waitUntil(panel.listed, kTimeoutMs)) << "the list arrived";
     EXPECT_TRUE(TmwTest::waitUntil([&] { return service->hangUps() == kRefreshes + 1; }))
         << "hang-ups: " << service->hangUps();
-    if (panel.sourceListTitle) {
-        EXPECT_TRUE(buttonShows());
-        EXPECT_FALSE(panel.sourceListTitle->refreshButton()->progressIndicator()->isAnimating());
-    }
+    EXPECT_TRUE(buttonShows());
+    EXPECT_FALSE(panel.title->refreshButton()->progressIndicator()->isAnimating());
     // Cut on purpose: one debug line each, no error.
     EXPECT_EQ(log.messages(LogLevel::Error), QStringList());
     EXPECT_EQ(log.count(LogLevel::Debug, QStringLiteral(" transfers ended")), kRefreshes + 1);

@@ -7,6 +7,7 @@
 #include <TmwCore/Utils/Logger.h>
 #include <TmwReader/ChapterList/PagorinChapterListModel.h>
 #include <TmwReader/ChapterList/PagorinChapterListTitleView.h>
+#include <TmwReader/ChapterList/PagorinListEmptyState.h>
 #include <TmwReader/ChapterList/PagorinRefreshButton.h>
 #include <TmwReader/ChapterList/PagorinTitleSourceChapterView.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
@@ -66,6 +67,7 @@ void PagorinChapterListViewController::loadView()
             .arg(RowHeight));
     connect(m_tableView, &QAbstractItemView::doubleClicked, this,
             &PagorinChapterListViewController::chapterDoubleClicked);
+    m_emptyState = new PagorinListEmptyState(m_tableView);
     frame->setContentView(m_tableView);
     setBookSourceReader(m_bookSourceReader);
     setView(std::move(frame));
@@ -100,8 +102,24 @@ void PagorinChapterListViewController::setBookSourceReader(const BookSourceReade
     }
     m_titleView->setTitle(reader ? reader->name() : qtTrId("BookSource_none"));
     // The rows always belong to the listed reader: a row index never reaches another
-    // reader's chapters.
+    // reader's chapters. A load the panel saw belonged to the reader before.
+    m_loading = false;
     reloadData();
+    showLoadingState();
+}
+
+void PagorinChapterListViewController::showLoadingState()
+{
+    if (!m_titleView || !m_emptyState) {
+        return;
+    }
+    const bool missing = !m_bookSourceReader || m_bookSourceReader->chapters().isEmpty();
+    if (m_loading && !missing) {
+        m_titleView->startLoading();
+    } else {
+        m_titleView->stopLoading();
+    }
+    m_emptyState->set(m_loading && missing, QString());
 }
 
 void PagorinChapterListViewController::reloadData()
@@ -155,8 +173,9 @@ void PagorinChapterListViewController::chapterListWillLoading(const Notification
     if (!isListed(notification)) {
         return;
     }
-    titleView()->startLoading();
+    m_loading = true;
     reloadData();
+    showLoadingState();
 }
 
 void PagorinChapterListViewController::chapterListDidLoaded(const Notification &notification)
@@ -164,8 +183,9 @@ void PagorinChapterListViewController::chapterListDidLoaded(const Notification &
     if (!isListed(notification)) {
         return;
     }
+    m_loading = false;
     reloadData();
-    titleView()->stopLoading();
+    showLoadingState();
     scrollToSelectedChapter(m_bookSourceReader->currentChapter());
 }
 

@@ -16,6 +16,7 @@
 #include <memory>
 
 class PagorinChapterManager;
+class PagorinListEmptyState;
 struct Notification;
 
 // The chooser's chapter list: the chapters of the listed reader under a title row with
@@ -40,6 +41,7 @@ public:
     QListView *tableView() const { return m_tableView; }
     PagorinChapterListModel *model() const { return m_model; }
     PagorinChapterListTitleView *titleView();
+    PagorinListEmptyState *emptyState() const { return m_emptyState; }
 
     std::shared_ptr<PagorinChapterManager> chapterManager() const { return m_chapterManager; }
     // Another manager clears the listed reader (title "Source", no rows).
@@ -67,6 +69,10 @@ private:
     void sourcesDidChanged();
     void secondarySourcesDidChanged(const Notification &notification);
     int selectedRow() const;
+    // The spinner of a list load: in the title, in the refresh button's place, while
+    // chapters are listed; in the empty table while none are, so that the refresh stays
+    // at hand for a list that trickles or stalls.
+    void showLoadingState();
 
     WeakDelegate<PagorinChapterListViewControllerDelegate> m_delegate;
     QPointer<QListView> m_tableView;
@@ -74,5 +80,7 @@ private:
     QPointer<PagorinChapterListTitleView> m_titleView;
     std::shared_ptr<PagorinChapterManager> m_chapterManager;
     BookSourceReaderPtr m_bookSourceReader;
+    PagorinListEmptyState *m_emptyState = nullptr; // the table's child
+    bool m_loading = false; // the listed reader's list load is under way
     NotificationObserver m_observer;
 };

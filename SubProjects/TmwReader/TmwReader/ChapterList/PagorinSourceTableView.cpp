@@ -1,23 +1,15 @@
 #include <TmwReader/ChapterList/PagorinSourceTableView.h>
 
-#include <TmwCore/Platform/Spinner.h>
-#include <TmwCore/QxViews/QxChain.h>
 #include <TmwCore/QxViews/QxInitView.h>
+#include <TmwReader/ChapterList/PagorinListEmptyState.h>
 #include <TmwReader/ChapterList/PagorinSourceListModel.h>
 #include <TmwReader/ChapterList/PagorinSourceView.h>
 
 #include <QItemSelectionModel>
-#include <QLabel>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-#include <algorithm>
-
 namespace {
-
-constexpr int kEmptyStateTop = 40;
-constexpr int kEmptyStateMargin = 16;
-constexpr int kSpinnerSide = 24;
 
 // Draws what the list shows of a row beneath its (transparent) row view: the selection
 // and the line below the row. Each row view is placed over its whole row.
@@ -77,12 +69,7 @@ PagorinSourceTableView::PagorinSourceTableView(bool showsIcons, Qt::PenStyle gri
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setFrameShape(QFrame::NoFrame);
 
-    m_loadingIndicator = new Spinner(viewport());
-    m_noticeLabel = Qx::color(Qx::label(viewport(), 15), QColor(0x80, 0x80, 0x80));
-    m_noticeLabel->setWordWrap(true);
-    m_noticeLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_noticeLabel->hide();
-    placeEmptyState();
+    m_emptyState = new PagorinListEmptyState(this);
 }
 
 PagorinSourceTableView::~PagorinSourceTableView() = default;
@@ -138,29 +125,15 @@ BookSourceReaderPtr PagorinSourceTableView::selectedReader() const
 
 void PagorinSourceTableView::setEmptyState(bool loading, const QString &notice)
 {
-    if (loading)
-        m_loadingIndicator->startAnimation();
-    else
-        m_loadingIndicator->stopAnimation();
-    const QString shown = loading ? QString() : notice;
-    m_noticeLabel->setText(shown);
-    m_noticeLabel->setVisible(!shown.isEmpty());
-    placeEmptyState();
+    m_emptyState->set(loading, notice);
 }
 
-void PagorinSourceTableView::resizeEvent(QResizeEvent *event)
+Spinner *PagorinSourceTableView::loadingIndicator() const
 {
-    QListView::resizeEvent(event);
-    placeEmptyState();
+    return m_emptyState->loadingIndicator();
 }
 
-void PagorinSourceTableView::placeEmptyState()
+QLabel *PagorinSourceTableView::noticeLabel() const
 {
-    const QRect area = viewport()->rect();
-    m_loadingIndicator->setGeometry(area.center().x() - kSpinnerSide / 2, kEmptyStateTop,
-                                    kSpinnerSide, kSpinnerSide);
-    // As high as its wrapped lines need: never clipped.
-    const int width = std::max(0, area.width() - 2 * kEmptyStateMargin);
-    m_noticeLabel->setGeometry(kEmptyStateMargin, kEmptyStateTop, width,
-                               std::max(0, m_noticeLabel->heightForWidth(width)));
+    return m_emptyState->noticeLabel();
 }

@@ -1,14 +1,15 @@
 #pragma once
 
-#include <TmwCore/Platform/Spinner.h>
 #include <TmwReader/ChapterList/PagorinSourceListModel.h>
 #include <TmwReader/Source/BookSourceReader.h>
 
-#include <QLabel>
 #include <QListView>
 #include <QPointer>
 
+class PagorinListEmptyState;
 class PagorinSourceView;
+class QLabel;
+class Spinner;
 
 // The table of both source lists: 90 px rows, each shown by a PagorinSourceView made
 // anew on every reload, single selection and a horizontal line between rows.
@@ -38,18 +39,13 @@ public:
     // What the table shows over its empty rows: a spinner while `loading`, else the
     // notice (plain text; empty for none).
     void setEmptyState(bool loading, const QString &notice);
-    Spinner *loadingIndicator() const { return m_loadingIndicator; }
-    QLabel *noticeLabel() const { return m_noticeLabel; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
+    Spinner *loadingIndicator() const;
+    QLabel *noticeLabel() const;
 
 private:
     static bool isCurrent(const BookSourceReaderPtr &reader, const BookSourceReaderPtr &current);
-    void placeEmptyState();
 
     const bool m_showsIcons;
     QPointer<PagorinSourceListModel> m_model;
-    QPointer<Spinner> m_loadingIndicator;
-    QPointer<QLabel> m_noticeLabel;
+    PagorinListEmptyState *m_emptyState = nullptr; // a child
 };

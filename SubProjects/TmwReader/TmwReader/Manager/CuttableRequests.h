@@ -19,6 +19,9 @@ public:
 
     // In the answer: true when it counts, false when a cut came first (its answer is none).
     [[nodiscard]] bool answered(quint64 token);
+    // Whether a request started is still to answer (and no cut ended it): its answer counts,
+    // so an unforced load waits for it rather than asking again.
+    bool underWay() const { return m_inFlight > 0; }
 
     // Ends the transfers under way, for the given reason; their answers are dropped.
     // Answers how many transfers it ended.

@@ -98,7 +98,9 @@ qint64 PagorinChapterManager::deinitIndex()
 void PagorinChapterManager::loadBookSources(bool force)
 {
     TMW_ASSERT_GUI_THREAD();
-    if (!force && !m_bookSourceReaders.isEmpty())
+    // One request at a time: a second one beside a list that trickles would hold another
+    // of the host's six connections until its deadline.
+    if (!force && (!m_bookSourceReaders.isEmpty() || m_sourcesRequests.underWay()))
         return;
     TMW_LOG_DEBUG(QStringLiteral("loading BookSources.[force=")
                   + (force ? QStringLiteral("true") : QStringLiteral("false"))

@@ -77,7 +77,8 @@ public:
     bool isLoadReadRecord() const { return m_isLoadReadRecord; }
     void setIsLoadReadRecord(bool isLoadReadRecord) { m_isLoadReadRecord = isLoadReadRecord; }
 
-    // Asks the book service for the sources; unforced, only while there are no readers.
+    // Asks the book service for the sources; unforced, only while there are no readers and
+    // no request is on its way.
     void loadBookSources(bool force = false);
     // The reload while no sources have arrived: a request still on its way ends (quietly,
     // one debug line) and the sources are asked for again; nothing once there are readers.

@@ -191,7 +191,8 @@ bool BookSecondarySourceReader::listHolds(const QList<BookSourceReaderPtr> &read
 void BookSecondarySourceReader::loadSecondaryBookSources(bool force)
 {
     TMW_ASSERT_GUI_THREAD();
-    if (!force && !bookSourceReaders().isEmpty())
+    // One request at a time: its answer applies a position given meanwhile too.
+    if (!force && (!bookSourceReaders().isEmpty() || m_sourcesRequests.underWay()))
         return;
     noticeSecondaryBookSourcesWillLoading();
     const std::shared_ptr<BookSecondarySourceReader> self = shared_from_this();

@@ -96,8 +96,8 @@ public:
     static int cancelTransfersOf(QList<BookSourceReaderPtr> readers,
                                  const BookSourceReaderPtr &current);
 
-    // Fills or refreshes the readers (unforced: only while there are none), then
-    // applies a pending reading position.
+    // Fills or refreshes the readers (unforced: only while there are none and no request is
+    // on its way), then applies a pending reading position.
     virtual void loadSecondaryBookSources(bool force = false);
     // The reload and the chooser's refresh: ends a source-list request still on its way
     // (quietly, one debug line; it may trickle or stall until its deadline) and asks again.

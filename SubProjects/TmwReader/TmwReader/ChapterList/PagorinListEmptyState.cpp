@@ -1,0 +1,61 @@
+#include <TmwReader/ChapterList/PagorinListEmptyState.h>
+
+#include <TmwCore/QxViews/QxChain.h>
+
+#include <QAbstractScrollArea>
+#include <QEvent>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kTop = 40;
+constexpr int kMargin = 16;
+constexpr int kSpinnerSide = 24;
+
+} // namespace
+
+PagorinListEmptyState::PagorinListEmptyState(QAbstractScrollArea *list)
+    : QObject(list)
+    , m_viewport(list->viewport())
+{
+    m_loadingIndicator = new Spinner(m_viewport);
+    m_noticeLabel = Qx::color(Qx::label(m_viewport, 15), QColor(0x80, 0x80, 0x80));
+    m_noticeLabel->setWordWrap(true);
+    m_noticeLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_noticeLabel->hide();
+    m_viewport->installEventFilter(this);
+    place();
+}
+
+void PagorinListEmptyState::set(bool loading, const QString &notice)
+{
+    if (loading)
+        m_loadingIndicator->startAnimation();
+    else
+        m_loadingIndicator->stopAnimation();
+    const QString shown = loading ? QString() : notice;
+    m_noticeLabel->setText(shown);
+    m_noticeLabel->setVisible(!shown.isEmpty());
+    place();
+}
+
+bool PagorinListEmptyState::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_viewport && event->type() == QEvent::Resize)
+        place();
+    return QObject::eventFilter(watched, event);
+}
+
+void PagorinListEmptyState::place()
+{
+    if (!m_viewport)
+        return;
+    const QRect area = m_viewport->rect();
+    m_loadingIndicator->setGeometry(area.center().x() - kSpinnerSide / 2, kTop, kSpinnerSide,
+                                    kSpinnerSide);
+    // As high as its wrapped lines need: never clipped.
+    const int width = std::max(0, area.width() - 2 * kMargin);
+    m_noticeLabel->setGeometry(kMargin, kTop, width,
+                               std::max(0, m_noticeLabel->heightForWidth(width)));
+}
