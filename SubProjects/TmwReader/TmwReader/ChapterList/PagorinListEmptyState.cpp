@@ -20,7 +20,9 @@ PagorinListEmptyState::PagorinListEmptyState(QAbstractScrollArea *list)
     , m_viewport(list->viewport())
 {
     m_loadingIndicator = new Spinner(m_viewport);
-    m_noticeLabel = Qx::color(Qx::label(m_viewport, 15), QColor(0x80, 0x80, 0x80));
+    m_noticeLabel = Qx::label(m_viewport, 15);
+    // A style sheet: the lists' own style sheets would override a palette colour.
+    m_noticeLabel->setStyleSheet(QStringLiteral("color: #808080;"));
     m_noticeLabel->setWordWrap(true);
     m_noticeLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_noticeLabel->hide();
