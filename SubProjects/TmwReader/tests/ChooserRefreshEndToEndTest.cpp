@@ -234,6 +234,16 @@ TEST_P(SmartModePanelEndToEndTest, AnEmptyPanelSaysWhetherItsListFailed)
             TmwTest::grabToPng(panel.view(), QStringLiteral("chooser-site-list-failed")).isEmpty());
     }
 
+    // A panel shown while the list is asked for again turns the spinner, not the last failure.
+    service->setPathPrefix(kSmartListPath, kTrickle);
+    container->reloadSecondaryBookSources();
+    PagorinSecondarySourceListViewController shownLater;
+    shownLater.setSecondaryBookSourceReader(container);
+    ASSERT_TRUE(TmwTest::showOffscreen(shownLater.view(), QSize(300, 600)));
+    auto *laterTable = static_cast<PagorinSourceTableView *>(shownLater.tableView());
+    EXPECT_TRUE(laterTable->loadingIndicator()->isAnimating());
+    EXPECT_FALSE(laterTable->noticeLabel()->isVisibleTo(shownLater.view()));
+
     // The host is healthy again: a refresh lists what the service has, and the notice goes.
     service->setPathPrefix(kSmartListPath, QString());
     answered = false;

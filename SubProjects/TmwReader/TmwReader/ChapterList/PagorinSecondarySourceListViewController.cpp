@@ -61,6 +61,11 @@ QString PagorinSecondarySourceListViewController::failureNotice() const
     return qtTrId("ChooserSiteListFailed");
 }
 
+bool PagorinSecondarySourceListViewController::isListLoading() const
+{
+    return m_secondaryBookSourceReader && m_secondaryBookSourceReader->isSourceListLoading();
+}
+
 void PagorinSecondarySourceListViewController::adoptList(const Notification &notification)
 {
     const BookSourceReader *sender = ReaderNotices::reader(notification);

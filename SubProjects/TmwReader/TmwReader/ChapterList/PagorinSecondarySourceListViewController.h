@@ -41,6 +41,7 @@ protected:
     QString listTitle() const override;
     bool isListNotice(const Notification &notification) const override;
     QString failureNotice() const override;
+    bool isListLoading() const override;
     // Takes the notice's container when the panel has none yet.
     void adoptList(const Notification &notification) override;
     void refreshList() override { refreshSecondaryBookSources(); }

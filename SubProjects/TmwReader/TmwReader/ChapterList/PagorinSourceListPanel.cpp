@@ -69,8 +69,9 @@ void PagorinSourceListPanel::showList()
     }
     m_titleView->setTitle(listTitle());
     // The rows always belong to the listed provider: a row index never reaches the
-    // readers listed before. A load the panel saw belonged to the provider before.
-    m_loading = false;
+    // readers listed before. A load the panel saw belonged to the provider before; one of
+    // this provider's may be on its way.
+    m_loading = isListLoading();
     reloadData();
     showLoadingState();
 }
@@ -88,6 +89,11 @@ void PagorinSourceListPanel::reloadData()
 QString PagorinSourceListPanel::failureNotice() const
 {
     return {};
+}
+
+bool PagorinSourceListPanel::isListLoading() const
+{
+    return false;
 }
 
 bool PagorinSourceListPanel::isSelectionNotice(const Notification &notification) const

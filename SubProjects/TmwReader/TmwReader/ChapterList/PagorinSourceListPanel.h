@@ -67,6 +67,9 @@ protected:
     virtual bool isListNotice(const Notification &notification) const = 0;
     // The notice for an empty list that could not be loaded; empty when it did not fail.
     virtual QString failureNotice() const;
+    // Whether the list's load is on its way already as the panel shows it (a will-load
+    // notice it did not see); none by default.
+    virtual bool isListLoading() const;
     // Whether a changed notice moves the marker; by default only the list's own.
     virtual bool isSelectionNotice(const Notification &notification) const;
     // Takes a list from a will-load or changed notice while the panel has none.

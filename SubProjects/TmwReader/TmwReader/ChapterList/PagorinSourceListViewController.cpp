@@ -41,6 +41,11 @@ QString PagorinSourceListViewController::listTitle() const
     return book ? book->title() : QString();
 }
 
+bool PagorinSourceListViewController::isListLoading() const
+{
+    return m_chapterManager && m_chapterManager->isLoadingBookSources();
+}
+
 bool PagorinSourceListViewController::isListNotice(const Notification &notification) const
 {
     // Managers are told apart by identity: another book's manager never counts.

@@ -36,6 +36,7 @@ protected:
     std::optional<Listing> listing() const override;
     QString listTitle() const override;
     bool isListNotice(const Notification &notification) const override;
+    bool isListLoading() const override;
     bool isSelectionNotice(const Notification &notification) const override;
     void refreshList() override { refreshBookSources(); }
     void reportSelected(const BookSourceReaderPtr &reader) override;

@@ -85,6 +85,8 @@ public:
     void reloadBookSources();
     // The chooser's refresh: the same, with or without readers (one request at a time).
     void refreshBookSources();
+    // Whether a sources request is on its way (no cut ended it).
+    bool isLoadingBookSources() const { return m_sourcesRequests.underWay(); }
     // Ends the sources request and every reader's running transfers at once, without
     // notices: a cut sources request's answer changes nothing. For a book nobody reads:
     // its stalled or trickling transfers would hold the host's connections (six a host,

@@ -99,6 +99,8 @@ public:
     // Fills or refreshes the readers (unforced: only while there are none and no request is
     // on its way), then applies a pending reading position.
     virtual void loadSecondaryBookSources(bool force = false);
+    // Whether a source-list request is on its way (no cut ended it).
+    bool isSourceListLoading() const { return m_sourcesRequests.underWay(); }
     // The reload and the chooser's refresh: ends a source-list request still on its way
     // (quietly, one debug line; it may trickle or stall until its deadline) and asks again.
     void reloadSecondaryBookSources();
