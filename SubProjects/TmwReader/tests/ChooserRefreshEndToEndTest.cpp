@@ -12,6 +12,7 @@
 #include <TmwCore/Notifications/NotificationObserver.h>
 #include <TmwCore/Platform/Spinner.h>
 #include <TmwReader/ChapterList/PagorinChapterListViewController.h>
+#include <TmwReader/ChapterList/PagorinListEmptyState.h>
 #include <TmwReader/ChapterList/PagorinRefreshButton.h>
 #include <TmwReader/ChapterList/PagorinSecondarySourceListViewController.h>
 #include <TmwReader/ChapterList/PagorinSourceListViewController.h>
@@ -217,18 +218,18 @@ TEST_P(SmartModePanelEndToEndTest, AnEmptyPanelSaysWhetherItsListFailed)
                      [&](const Notification &) { answered = true; });
 
     container->loadSecondaryBookSources(false);
-    EXPECT_TRUE(table->loadingIndicator()->isAnimating()) << "while it loads";
+    EXPECT_TRUE(table->emptyState()->loadingIndicator()->isAnimating()) << "while it loads";
     ASSERT_TRUE(TmwTest::waitUntil([&] { return answered; }, kTimeoutMs));
     EXPECT_EQ(panel.tableView()->model()->rowCount(), 0);
-    EXPECT_FALSE(table->loadingIndicator()->isAnimating());
-    EXPECT_EQ(table->noticeLabel()->text(), row.notice);
-    EXPECT_EQ(table->noticeLabel()->isVisibleTo(panel.view()), !row.notice.isEmpty());
-    EXPECT_EQ(table->noticeLabel()->textFormat(), Qt::PlainText);
+    EXPECT_FALSE(table->emptyState()->loadingIndicator()->isAnimating());
+    EXPECT_EQ(table->emptyState()->noticeLabel()->text(), row.notice);
+    EXPECT_EQ(table->emptyState()->noticeLabel()->isVisibleTo(panel.view()), !row.notice.isEmpty());
+    EXPECT_EQ(table->emptyState()->noticeLabel()->textFormat(), Qt::PlainText);
     EXPECT_TRUE(panel.titleView()->refreshButton()->refreshButton()->isVisibleTo(panel.view()));
     if (!row.notice.isEmpty()) {
-        const QRect label = table->noticeLabel()->geometry();
+        const QRect label = table->emptyState()->noticeLabel()->geometry();
         EXPECT_TRUE(table->viewport()->rect().contains(label)) << "the notice lies in the table";
-        EXPECT_GE(label.height(), table->noticeLabel()->heightForWidth(label.width()))
+        EXPECT_GE(label.height(), table->emptyState()->noticeLabel()->heightForWidth(label.width()))
             << "no line of it clipped";
         EXPECT_FALSE(
             TmwTest::grabToPng(panel.view(), QStringLiteral("chooser-site-list-failed")).isEmpty());
@@ -241,17 +242,18 @@ TEST_P(SmartModePanelEndToEndTest, AnEmptyPanelSaysWhetherItsListFailed)
     shownLater.setSecondaryBookSourceReader(container);
     ASSERT_TRUE(TmwTest::showOffscreen(shownLater.view(), QSize(300, 600)));
     auto *laterTable = static_cast<PagorinSourceTableView *>(shownLater.tableView());
-    EXPECT_TRUE(laterTable->loadingIndicator()->isAnimating());
-    EXPECT_FALSE(laterTable->noticeLabel()->isVisibleTo(shownLater.view()));
+    EXPECT_TRUE(laterTable->emptyState()->loadingIndicator()->isAnimating());
+    EXPECT_FALSE(laterTable->emptyState()->noticeLabel()->isVisibleTo(shownLater.view()));
 
     // The host is healthy again: a refresh lists what the service has, and the notice goes.
     service->setPathPrefix(kSmartListPath, QString());
     answered = false;
     panel.refreshSecondaryBookSources();
-    EXPECT_FALSE(table->noticeLabel()->isVisibleTo(panel.view())) << "nothing stale while it loads";
+    EXPECT_FALSE(table->emptyState()->noticeLabel()->isVisibleTo(panel.view()))
+        << "nothing stale while it loads";
     ASSERT_TRUE(TmwTest::waitUntil([&] { return answered; }, kTimeoutMs));
     EXPECT_EQ(panel.tableView()->model()->rowCount(), container->bookSourceReaders().size());
-    EXPECT_FALSE(table->noticeLabel()->isVisibleTo(panel.view()));
+    EXPECT_FALSE(table->emptyState()->noticeLabel()->isVisibleTo(panel.view()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

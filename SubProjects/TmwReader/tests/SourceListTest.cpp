@@ -8,6 +8,7 @@
 #include <TmwCore/QxViews/QxImageView.h>
 #include <TmwCore/Utils/DateUtils.h>
 #include <TmwReader/ChapterList/PagorinChapterListTitleView.h>
+#include <TmwReader/ChapterList/PagorinListEmptyState.h>
 #include <TmwReader/ChapterList/PagorinRefreshButton.h>
 #include <TmwReader/ChapterList/PagorinSecondarySourceListViewController.h>
 #include <TmwReader/ChapterList/PagorinSourceListModel.h>
@@ -434,12 +435,12 @@ TEST_F(SecondaryListFixture, AdoptsTheFirstContainerAndThenIgnoresAnotherBooks)
     EXPECT_EQ(panel->titleView()->title(), container->name());
     // Nothing listed yet: the spinner turns in the table, the refresh button stays.
     EXPECT_FALSE(isSpinning(panel->titleView()));
-    EXPECT_TRUE(table(panel->tableView())->loadingIndicator()->isAnimating());
+    EXPECT_TRUE(table(panel->tableView())->emptyState()->loadingIndicator()->isAnimating());
 
     answerSources({secondary("A", "笔趣阁", "第一章 开端"), secondary("B", "顶点小说", "第二章"),
                    secondary("C", "起点", "")});
     EXPECT_FALSE(isSpinning(panel->titleView()));
-    EXPECT_FALSE(table(panel->tableView())->loadingIndicator()->isAnimating());
+    EXPECT_FALSE(table(panel->tableView())->emptyState()->loadingIndicator()->isAnimating());
     ASSERT_EQ(panel->tableView()->model()->rowCount(), 3);
     EXPECT_EQ(table(panel->tableView())->rowView(0)->titleField()->text(), "笔趣阁");
     EXPECT_EQ(table(panel->tableView())->rowView(0)->imageView(), nullptr);

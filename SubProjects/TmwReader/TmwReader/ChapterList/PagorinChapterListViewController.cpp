@@ -113,13 +113,8 @@ void PagorinChapterListViewController::showLoadingState()
     if (!m_titleView || !m_emptyState) {
         return;
     }
-    const bool missing = !m_bookSourceReader || m_bookSourceReader->chapters().isEmpty();
-    if (m_loading && !missing) {
-        m_titleView->startLoading();
-    } else {
-        m_titleView->stopLoading();
-    }
-    m_emptyState->set(m_loading && missing, QString());
+    const bool rows = m_bookSourceReader && !m_bookSourceReader->chapters().isEmpty();
+    m_emptyState->showLoad(*m_titleView, m_loading, rows, QString());
 }
 
 void PagorinChapterListViewController::reloadData()

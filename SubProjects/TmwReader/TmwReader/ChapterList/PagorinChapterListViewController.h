@@ -69,9 +69,7 @@ private:
     void sourcesDidChanged();
     void secondarySourcesDidChanged(const Notification &notification);
     int selectedRow() const;
-    // The spinner of a list load: in the title, in the refresh button's place, while
-    // chapters are listed; in the empty table while none are, so that the refresh stays
-    // at hand for a list that trickles or stalls.
+    // The list load's spinner where PagorinListEmptyState::showLoad() puts it.
     void showLoadingState();
 
     WeakDelegate<PagorinChapterListViewControllerDelegate> m_delegate;

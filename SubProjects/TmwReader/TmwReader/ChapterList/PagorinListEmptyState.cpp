@@ -1,6 +1,7 @@
 #include <TmwReader/ChapterList/PagorinListEmptyState.h>
 
 #include <TmwCore/QxViews/QxChain.h>
+#include <TmwReader/ChapterList/PagorinChapterListTitleView.h>
 
 #include <QAbstractScrollArea>
 #include <QEvent>
@@ -30,13 +31,18 @@ PagorinListEmptyState::PagorinListEmptyState(QAbstractScrollArea *list)
     place();
 }
 
-void PagorinListEmptyState::set(bool loading, const QString &notice)
+void PagorinListEmptyState::showLoad(PagorinChapterListTitleView &title, bool loading, bool listed,
+                                     const QString &notice)
 {
-    if (loading)
+    if (loading && listed)
+        title.startLoading();
+    else
+        title.stopLoading();
+    if (loading && !listed)
         m_loadingIndicator->startAnimation();
     else
         m_loadingIndicator->stopAnimation();
-    const QString shown = loading ? QString() : notice;
+    const QString shown = loading || listed ? QString() : notice;
     m_noticeLabel->setText(shown);
     m_noticeLabel->setVisible(!shown.isEmpty());
     place();

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 
+class PagorinChapterListTitleView;
 class QAbstractScrollArea;
 
 // What a chooser list shows over its empty rows: a spinner while its list loads, else a
@@ -19,7 +20,12 @@ class PagorinListEmptyState final : public QObject
 public:
     explicit PagorinListEmptyState(QAbstractScrollArea *list);
 
-    void set(bool loading, const QString &notice);
+    // Where a list load shows: over listed rows its spinner takes the place of the title's
+    // refresh button; with nothing listed it turns in the table and the refresh button
+    // stays, to end a list that trickles and ask again. The notice shows over an empty
+    // list that is not loading.
+    void showLoad(PagorinChapterListTitleView &title, bool loading, bool listed,
+                  const QString &notice);
     Spinner *loadingIndicator() const { return m_loadingIndicator; }
     QLabel *noticeLabel() const { return m_noticeLabel; }
 

@@ -3,6 +3,7 @@
 #include <TmwCore/Notifications/Notification.h>
 #include <TmwCore/Platform/Autoresizing.h>
 #include <TmwCore/QxViews/QxChain.h>
+#include <TmwReader/ChapterList/PagorinListEmptyState.h>
 #include <TmwReader/ChapterList/PagorinRefreshButton.h>
 #include <TmwReader/ChapterList/PagorinTitleSourceChapterView.h>
 
@@ -132,13 +133,9 @@ void PagorinSourceListPanel::showLoadingState()
         return;
     }
     const std::optional<Listing> listed = listing();
-    const bool missing = !listed || listed->readers.isEmpty();
-    if (m_loading && !missing) {
-        m_titleView->startLoading();
-    } else {
-        m_titleView->stopLoading();
-    }
-    m_tableView->setEmptyState(m_loading && missing, missing ? failureNotice() : QString());
+    const bool rows = listed && !listed->readers.isEmpty();
+    m_tableView->emptyState()->showLoad(*m_titleView, m_loading, rows,
+                                        rows ? QString() : failureNotice());
 }
 
 void PagorinSourceListPanel::didChanged(const Notification &notification)

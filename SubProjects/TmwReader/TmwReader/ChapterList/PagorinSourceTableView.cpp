@@ -122,18 +122,3 @@ BookSourceReaderPtr PagorinSourceTableView::selectedReader() const
     const QModelIndexList rows = selectionModel()->selectedRows();
     return rows.isEmpty() ? nullptr : m_model->readerAt(rows.first().row());
 }
-
-void PagorinSourceTableView::setEmptyState(bool loading, const QString &notice)
-{
-    m_emptyState->set(loading, notice);
-}
-
-Spinner *PagorinSourceTableView::loadingIndicator() const
-{
-    return m_emptyState->loadingIndicator();
-}
-
-QLabel *PagorinSourceTableView::noticeLabel() const
-{
-    return m_emptyState->noticeLabel();
-}

@@ -8,8 +8,6 @@
 
 class PagorinListEmptyState;
 class PagorinSourceView;
-class QLabel;
-class Spinner;
 
 // The table of both source lists: 90 px rows, each shown by a PagorinSourceView made
 // anew on every reload, single selection and a horizontal line between rows.
@@ -36,11 +34,8 @@ public:
     // The selected row's reader; null when nothing is selected.
     BookSourceReaderPtr selectedReader() const;
 
-    // What the table shows over its empty rows: a spinner while `loading`, else the
-    // notice (plain text; empty for none).
-    void setEmptyState(bool loading, const QString &notice);
-    Spinner *loadingIndicator() const;
-    QLabel *noticeLabel() const;
+    // What the table shows over its empty rows.
+    PagorinListEmptyState *emptyState() const { return m_emptyState; }
 
 private:
     static bool isCurrent(const BookSourceReaderPtr &reader, const BookSourceReaderPtr &current);
