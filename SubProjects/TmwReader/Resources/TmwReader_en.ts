@@ -87,14 +87,19 @@
         <translation>Reading positions cannot be saved yet: another program is using Tomewick's data file. The places you read are kept, and stored once the file is free.</translation>
     </message>
     <message id="ReaderPlaceHeld">
-        <extracomment>Told once when a book opened without its stored place because another program is using the data file.</extracomment>
-        <source>Another program is using Tomewick's data file, so this book opened at its start instead of where you left it. Once the file is free, the book goes back to that place, and from then on your places are stored.</source>
-        <translation>Another program is using Tomewick's data file, so this book opened at its start instead of where you left it. Once the file is free, the book goes back to that place, and from then on your places are stored.</translation>
+        <extracomment>Told once when a book opened at its start because another program is using the data file, so whether it has a stored place is not known yet.</extracomment>
+        <source>Another program is using Tomewick's data file, so this book opened at its start: a place stored for it cannot be read yet. If one is stored, the book goes there once the file is free, and from then on your places are stored.</source>
+        <translation>Another program is using Tomewick's data file, so this book opened at its start: a place stored for it cannot be read yet. If one is stored, the book goes there once the file is free, and from then on your places are stored.</translation>
     </message>
     <message id="ChooserSiteListFailed">
         <extracomment>The chooser's smart-mode panel: its list of sites could not be loaded.</extracomment>
         <source>The list of sites could not be loaded. Refresh to try again.</source>
         <translation>The list of sites could not be loaded. Refresh to try again.</translation>
+    </message>
+    <message id="ChooserChapterListFailed">
+        <extracomment>The chooser's chapter list: the listed source's chapter list could not be loaded.</extracomment>
+        <source>The chapter list could not be loaded. Refresh to try again.</source>
+        <translation>The chapter list could not be loaded. Refresh to try again.</translation>
     </message>
     <message id="ReaderSaveFailed">
         <extracomment>Told once when a reading position cannot be saved; %1 is the storage's own reason.</extracomment>

@@ -1,7 +1,9 @@
-// The chooser panels' refresh against the local book service over loopback HTTP, the
+// The chooser panels' lists against the local book service over loopback HTTP, the
 // panels offscreen: a refresh while the panel's list trickles ends that transfer and asks
-// again (one request at a time), the source-list panels keep their refresh button while
-// their list is missing, and a smart-mode source list that could not be loaded says so.
+// again (one request at a time), an unforced load waits for the list on its way, the
+// source-list panels keep their refresh button while their list is missing, a smart-mode
+// source list that could not be loaded says so, and a panel's first view shows where its
+// list stands, however it was reached.
 #include "LocalBookService.h"
 #include "ReaderDatabase.h"
 #include "ReaderTestSupport.h"
@@ -10,15 +12,22 @@
 #include <TmwApi/Services/API.h>
 #include <TmwApi/Services/Impl/APIHttpService.h>
 #include <TmwCore/Notifications/NotificationObserver.h>
+#include <TmwCore/Platform/Popover.h>
 #include <TmwCore/Platform/Spinner.h>
+#include <TmwReader/ChapterList/PagorinChapterListPopover.h>
 #include <TmwReader/ChapterList/PagorinChapterListViewController.h>
 #include <TmwReader/ChapterList/PagorinListEmptyState.h>
 #include <TmwReader/ChapterList/PagorinRefreshButton.h>
 #include <TmwReader/ChapterList/PagorinSecondarySourceListViewController.h>
 #include <TmwReader/ChapterList/PagorinSourceListViewController.h>
 #include <TmwReader/ChapterList/PagorinSourceTableView.h>
+#include <TmwReader/ChapterList/PagorinTitleSourceChapterPopoverController.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
 #include <TmwReader/Manager/ReaderNotifications.h>
+#include <TmwReader/Reader/PagorinTitleControlView.h>
+#include <TmwReader/Reader/PagorinTitleView.h>
+#include <TmwReader/Reader/PagorinTitleViewController.h>
+#include <TmwReader/Reader/PagorinViewController.h>
 #include <TmwReader/Source/BookSourceReaderFactory.h>
 #include <TmwReader/Source/ZarazoSecondaryBookSourceReader.h>
 
@@ -27,6 +36,7 @@
 #include "support/WidgetTesting.h"
 
 #include <QLabel>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -61,8 +71,6 @@ struct Panel
     std::function<bool()> listed; // its list has arrived and shows
     // The panel's title: its refresh button stays while the list is missing.
     PagorinChapterListTitleView *title = nullptr;
-    // An unforced load while the list is on its way asks nothing more.
-    bool loadWaits = true;
 };
 
 struct PanelRow
@@ -99,21 +107,24 @@ Panel sourcesPanel()
             panel->titleView()};
 }
 
-Panel chapterListPanel()
+// The Lantern Ferry's Leidian reader: 120 chapters.
+BookSourceReaderPtr leidianReader()
 {
-    auto panel = std::make_shared<PagorinChapterListViewController>();
     auto source = APIBookSource::create();
     source->setId(QStringLiteral("src-lantern-leidian"));
     source->setSource(QStringLiteral("leidian"));
     source->setSourceId(QStringLiteral("ld-3318"));
-    const BookSourceReaderPtr reader = BookSourceReaderFactory::create(source, lanternFerry());
+    return BookSourceReaderFactory::create(source, lanternFerry());
+}
+
+Panel chapterListPanel()
+{
+    auto panel = std::make_shared<PagorinChapterListViewController>();
+    const BookSourceReaderPtr reader = leidianReader();
     panel->setBookSourceReader(reader);
-    return {panel,
-            [reader] { reader->loadReaderChapterList(false); },
+    return {panel, [reader] { reader->loadReaderChapterList(false); },
             [panel] { panel->titleView()->refreshButton()->refreshButton()->click(); },
-            [panel] { return panel->model()->rowCount() == 120; },
-            panel->titleView(),
-            false};
+            [panel] { return panel->model()->rowCount() == 120; }, panel->titleView()};
 }
 
 class ChooserRefreshEndToEndTest : public OnBookService<::testing::TestWithParam<PanelRow>>
@@ -138,13 +149,11 @@ TEST_P(ChooserRefreshEndToEndTest, ARefreshEndsTheListOnItsWayAndAsksAgain)
 
     panel.load();
     ASSERT_TRUE(TmwTest::waitUntil([&] { return service->dripping() == 1; }, kTimeoutMs));
-    if (panel.loadWaits) {
-        // As going to the panel again while its list trickles does.
-        panel.load();
-        TmwTest::spinFor(300);
-        EXPECT_EQ(service->dripping(), 1) << "no second request beside the one on its way";
-        EXPECT_EQ(service->hangUps(), 0);
-    }
+    // As going to the panel again while its list trickles does.
+    panel.load();
+    TmwTest::spinFor(300);
+    EXPECT_EQ(service->dripping(), 1) << "no second request beside the one on its way";
+    EXPECT_EQ(service->hangUps(), 0);
     constexpr int kRefreshes = 3;
     for (int refreshes = 1; refreshes <= kRefreshes; ++refreshes) {
         SCOPED_TRACE(refreshes);
@@ -266,3 +275,238 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SmartListRow> &info) {
         return std::string(info.param.name);
     });
+
+namespace {
+
+using ChapterListLoadsEndToEndTest = OnBookService<::testing::Test>;
+
+} // namespace
+
+// Regression: every unforced load while the chapter list trickled asked for it again;
+// eight of them, as going back to that source in the chooser does, held all six of the
+// host's connections, and other lists on that host waited behind them until their deadline.
+TEST_F(ChapterListLoadsEndToEndTest, AnUnforcedLoadWaitsForTheListOnItsWay)
+{
+    service->setPathPrefix(kLeidianListPath, kTrickle);
+    const BookSourceReaderPtr reader = leidianReader();
+    int willLoad = 0;
+    int didLoad = 0;
+    NotificationObserver observer;
+    observer.observe(ChapterListWillLoadingNotification, [&](const Notification &n) {
+        willLoad += ReaderNotices::isFrom(n, reader.get());
+    });
+    observer.observe(ChapterListDidLoadedNotification, [&](const Notification &n) {
+        didLoad += ReaderNotices::isFrom(n, reader.get());
+    });
+
+    for (int load = 0; load < 8; ++load) {
+        reader->loadReaderChapterList(false);
+        TmwTest::spinFor(150);
+    }
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return service->dripping() == 1; }, kTimeoutMs));
+    TmwTest::spinFor(300);
+    EXPECT_EQ(service->dripping(), 1) << "one request for the eight loads";
+    EXPECT_EQ(service->hangUps(), 0);
+    EXPECT_EQ(willLoad, 1);
+    EXPECT_TRUE(reader->isChapterListUnderWay());
+
+    // A reload still ends the list on its way and asks again.
+    reader->reloadChapterList();
+    EXPECT_TRUE(TmwTest::waitUntil(
+        [&] { return service->hangUps() == 1 && service->dripping() == 1; }, kTimeoutMs))
+        << "dripping: " << service->dripping() << ", hang-ups: " << service->hangUps();
+
+    // A cut ends it for good: the next unforced load asks again, and the list comes.
+    service->setPathPrefix(kLeidianListPath, QString());
+    reader->cancelTransfers();
+    EXPECT_FALSE(reader->isChapterListUnderWay());
+    reader->loadReaderChapterList(false);
+    EXPECT_TRUE(TmwTest::waitUntil([&] { return didLoad == 1; }, kTimeoutMs));
+    EXPECT_EQ(reader->chapters().size(), 120);
+    EXPECT_FALSE(reader->isChapterListUnderWay());
+    EXPECT_TRUE(TmwTest::waitUntil([&] { return service->hangUps() == 2; }, kTimeoutMs))
+        << "hang-ups: " << service->hangUps();
+}
+
+namespace {
+
+// One list the chooser shows, and a panel made to show it.
+struct ShownList
+{
+    std::function<void()> load;
+    std::function<bool()> underWay;
+    // A panel made now, listing the list, with what shows over its empty rows.
+    std::function<std::pair<std::shared_ptr<ViewController>, PagorinListEmptyState *>()> panel;
+};
+
+ShownList leidianChapters()
+{
+    const BookSourceReaderPtr reader = leidianReader();
+    return {[reader] { reader->loadReaderChapterList(false); },
+            [reader] { return reader->isChapterListUnderWay(); },
+            [reader] {
+                auto panel = std::make_shared<PagorinChapterListViewController>();
+                panel->view();
+                panel->setBookSourceReader(reader);
+                return std::pair {std::shared_ptr<ViewController>(panel), panel->emptyState()};
+            }};
+}
+
+// The smart mode listed in the chapter list, as the chooser opens on it when it is read.
+ShownList smartModeChapters(BookPtr (*book)())
+{
+    const auto container = ZarazoSecondaryBookSourceReader::create(book());
+    return {[container] { container->loadSecondaryBookSources(false); },
+            [container] { return container->isChapterListUnderWay(); },
+            [container] {
+                auto panel = std::make_shared<PagorinChapterListViewController>();
+                panel->view();
+                panel->setBookSourceReader(container);
+                return std::pair {std::shared_ptr<ViewController>(panel), panel->emptyState()};
+            }};
+}
+
+ShownList smartModeSites()
+{
+    const auto container = ZarazoSecondaryBookSourceReader::create(lanternFerry());
+    return {[container] { container->loadSecondaryBookSources(false); },
+            [container] { return container->isSourceListLoading(); },
+            [container] {
+                auto panel = std::make_shared<PagorinSecondarySourceListViewController>();
+                panel->view();
+                panel->setSecondaryBookSourceReader(container);
+                auto *table = static_cast<PagorinSourceTableView *>(panel->tableView());
+                return std::pair {std::shared_ptr<ViewController>(panel), table->emptyState()};
+            }};
+}
+
+ShownList bookSources()
+{
+    const auto manager = PagorinChapterManager::create(lanternFerry());
+    return {[manager] { manager->loadBookSources(false); },
+            [manager] { return manager->isLoadingBookSources(); },
+            [manager] {
+                auto panel = std::make_shared<PagorinSourceListViewController>();
+                panel->view();
+                panel->setChapterManager(manager);
+                auto *table = static_cast<PagorinSourceTableView *>(panel->tableView());
+                return std::pair {std::shared_ptr<ViewController>(panel), table->emptyState()};
+            }};
+}
+
+const QString kChapterListFailed
+    = QStringLiteral("The chapter list could not be loaded. Refresh to try again.");
+
+struct FirstViewRow
+{
+    const char *name;
+    QString path; // the list's endpoint
+    QString prefix; // how it is answered; "" as the service has it
+    std::function<ShownList()> list;
+    bool turns; // the spinner turns: the list is on its way
+    QString notice; // what the empty panel says
+
+    friend void PrintTo(const FirstViewRow &row, std::ostream *out) { *out << row.name; }
+};
+
+using ChooserFirstViewEndToEndTest = OnBookService<::testing::TestWithParam<FirstViewRow>>;
+
+} // namespace
+
+// Regression: a panel first shown while its list was on its way, or after it could not be
+// loaded, showed a blank table (no spinner, no word) until its list's next notice; the
+// chapter list said nothing of a failed list at all.
+TEST_P(ChooserFirstViewEndToEndTest, ShowsWhereItsListStands)
+{
+    const FirstViewRow &row = GetParam();
+    service->setPathPrefix(row.path, row.prefix);
+    const ShownList list = row.list();
+    list.load();
+    ASSERT_TRUE(TmwTest::waitUntil(
+        [&] { return row.turns ? service->dripping() == 1 : !list.underWay(); }, kTimeoutMs));
+
+    const auto [panel, state] = list.panel();
+    ASSERT_TRUE(TmwTest::showOffscreen(panel->view(), QSize(300, 600)));
+    EXPECT_EQ(state->loadingIndicator()->isAnimating(), row.turns);
+    EXPECT_EQ(state->noticeLabel()->isVisibleTo(panel->view()), !row.notice.isEmpty());
+    EXPECT_EQ(state->noticeLabel()->text(), row.notice);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ChooserFirstViewEndToEndTest,
+    ::testing::Values(
+        FirstViewRow {"ChaptersOnTheirWay", kLeidianListPath, kTrickle, leidianChapters, true, {}},
+        FirstViewRow {"ChaptersFailed", kLeidianListPath, QStringLiteral("/_fail/500"),
+                      leidianChapters, false, kChapterListFailed},
+        FirstViewRow {"SmartModeChaptersOnTheirWay",
+                      kSmartListPath,
+                      kTrickle,
+                      [] { return smartModeChapters(lanternFerry); },
+                      true,
+                      {}},
+        FirstViewRow {"SmartModeChaptersFailed", kSmartListPath, QStringLiteral("/_reset"),
+                      [] { return smartModeChapters(lanternFerry); }, false, kSiteListFailed},
+        FirstViewRow {"SmartModeWithoutSites",
+                      kSmartListPath,
+                      QString(),
+                      [] { return smartModeChapters(emptyHarbour); },
+                      false,
+                      {}},
+        FirstViewRow {"SitesOnTheirWay", kSmartListPath, kTrickle, smartModeSites, true, {}},
+        FirstViewRow {"SitesFailed", kSmartListPath, QStringLiteral("/_fail/500"), smartModeSites,
+                      false, kSiteListFailed},
+        FirstViewRow {"SourcesOnTheirWay", kSourcesPath, kTrickle, bookSources, true, {}}),
+    [](const ::testing::TestParamInfo<FirstViewRow> &info) {
+        return std::string(info.param.name);
+    });
+
+namespace {
+
+using LoadFailure = PagorinViewController::LoadFailure;
+using ChooserOnASmartModeEndToEndTest = OnBookService<::testing::Test>;
+
+} // namespace
+
+// Regression: the chooser opened on a smart mode being read, whose site list could not be
+// loaded (or trickled), showed a blank panel, also after a refresh that failed again: that
+// panel followed only chapter-list notices, and a smart mode without sites posts none.
+TEST_F(ChooserOnASmartModeEndToEndTest, ItsFirstViewSaysWhereTheSiteListStands)
+{
+    service->setPathPrefix(kSmartListPath, QStringLiteral("/_fail/500"));
+    window->readBook(storedOn("zhineng", "tw-lantern-ferry", "The Lantern Ferry"));
+    ASSERT_TRUE(TmwTest::waitUntil(
+        [&] { return screen().loadFailure() == LoadFailure::ChapterList; }, kTimeoutMs));
+
+    QTest::mouseClick(screen().titleController()->titleView()->controlView()->chapterListButton(),
+                      Qt::LeftButton);
+    auto *chooser
+        = dynamic_cast<PagorinChapterListPopover *>(screen().titleController()->chapterPopover());
+    ASSERT_TRUE(chooser);
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return chooser->isOpened(); }));
+    const auto chapters = chooser->popoverController()->chapterListController();
+    ASSERT_EQ(chooser->popoverController()->visibleController(), chapters.get());
+    ASSERT_TRUE(chapters->bookSourceReader()
+                && chapters->bookSourceReader()->hasSecondarySources());
+    PagorinListEmptyState *state = chapters->emptyState();
+    QLabel *notice = state->noticeLabel();
+    EXPECT_TRUE(notice->isVisibleTo(chapters->view()));
+    EXPECT_EQ(notice->text(), kSiteListFailed);
+    EXPECT_FALSE(state->loadingIndicator()->isAnimating());
+    EXPECT_FALSE(TmwTest::grabToPng(chooser->popover(), "chooser-smart-mode-failed").isEmpty());
+
+    // Its refresh while the site list trickles turns the spinner in place of the notice...
+    service->setPathPrefix(kSmartListPath, kTrickle);
+    chapters->refreshChapterList();
+    EXPECT_TRUE(state->loadingIndicator()->isAnimating());
+    EXPECT_FALSE(notice->isVisibleTo(chapters->view()));
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return service->dripping() == 1; }, kTimeoutMs));
+
+    // ...and one that fails again says so again.
+    service->setPathPrefix(kSmartListPath, QStringLiteral("/_fail/500"));
+    chapters->refreshChapterList();
+    EXPECT_TRUE(
+        TmwTest::waitUntil([&] { return notice->isVisibleTo(chapters->view()); }, kTimeoutMs));
+    EXPECT_EQ(notice->text(), kSiteListFailed);
+    EXPECT_FALSE(state->loadingIndicator()->isAnimating());
+    chooser->close();
+}

@@ -82,6 +82,12 @@ void PagorinChapterListViewController::loadView()
                        [this](const Notification &) { sourcesDidChanged(); });
     m_observer.observe(SecondaryBookSourceDidChangedNotification,
                        [this](const Notification &n) { secondarySourcesDidChanged(n); });
+    // A smart mode without sites loads (and refreshes) its site list in place of a
+    // chapter list; listed, its list notices are those.
+    m_observer.observe(SecondaryBookSourcesWillLoadingNotification,
+                       [this](const Notification &n) { chapterListWillLoading(n); });
+    m_observer.observe(SecondaryBookSourcesDidLoadedNotification,
+                       [this](const Notification &n) { chapterListDidLoaded(n); });
 }
 
 void PagorinChapterListViewController::setChapterManager(
@@ -102,8 +108,9 @@ void PagorinChapterListViewController::setBookSourceReader(const BookSourceReade
     }
     m_titleView->setTitle(reader ? reader->name() : qtTrId("BookSource_none"));
     // The rows always belong to the listed reader: a row index never reaches another
-    // reader's chapters. A load the panel saw belonged to the reader before.
-    m_loading = false;
+    // reader's chapters. A load the panel saw belonged to the reader before; one of this
+    // reader's may be on its way.
+    m_loading = reader && reader->isChapterListUnderWay();
     reloadData();
     showLoadingState();
 }
@@ -114,7 +121,19 @@ void PagorinChapterListViewController::showLoadingState()
         return;
     }
     const bool rows = m_bookSourceReader && !m_bookSourceReader->chapters().isEmpty();
-    m_emptyState->showLoad(*m_titleView, m_loading, rows, QString());
+    m_emptyState->showLoad(*m_titleView, m_loading, rows, rows ? QString() : failureNotice());
+}
+
+QString PagorinChapterListViewController::failureNotice() const
+{
+    if (!m_bookSourceReader || !m_bookSourceReader->chapterListFailed()) {
+        return {};
+    }
+    // Without sites a smart mode's list is its site list.
+    const auto container = m_bookSourceReader->secondarySourceContainer();
+    return container && container->bookSourceReaders().isEmpty()
+        ? qtTrId("ChooserSiteListFailed")
+        : qtTrId("ChooserChapterListFailed");
 }
 
 void PagorinChapterListViewController::reloadData()

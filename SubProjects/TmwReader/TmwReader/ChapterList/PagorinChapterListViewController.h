@@ -22,7 +22,9 @@ struct Notification;
 // The chooser's chapter list: the chapters of the listed reader under a title row with
 // the change-source and refresh buttons. A double click makes the listed reader the
 // manager's current reader and requests the selected chapter; the listed reader's list
-// notices drive the spinner, the reload and the selection of its current chapter.
+// notices (a listed smart mode's site-list notices too) drive the spinner, the reload and
+// the selection of its current chapter. Listed, a reader's list shows as it stands: on
+// its way, could not be loaded, or its rows.
 class PagorinChapterListViewController final : public ViewController
 {
     Q_OBJECT
@@ -69,8 +71,10 @@ private:
     void sourcesDidChanged();
     void secondarySourcesDidChanged(const Notification &notification);
     int selectedRow() const;
-    // The list load's spinner where PagorinListEmptyState::showLoad() puts it.
+    // The list load's spinner where PagorinListEmptyState::showLoad() puts it, or the
+    // notice of a list that could not be loaded.
     void showLoadingState();
+    QString failureNotice() const;
 
     WeakDelegate<PagorinChapterListViewControllerDelegate> m_delegate;
     QPointer<QListView> m_tableView;

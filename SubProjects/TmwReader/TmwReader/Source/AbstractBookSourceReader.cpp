@@ -519,6 +519,15 @@ void AbstractBookSourceReader::loadReaderChapterList(bool force)
         requestChapterFromRecord();
         return;
     }
+    // One request at a time: a list that trickles would otherwise get another of the
+    // host's six connections at every unforced load (going back to this source in the
+    // chooser), and lists of other readers on that host would wait behind them. The
+    // answer on its way brings the notices and requests a position given meanwhile.
+    if (!force && m_listInFlight) {
+        TMW_LOG_DEBUG(
+            QStringLiteral("%1 waits for the chapter list on its way").arg(description()));
+        return;
+    }
     TMW_LOG_DEBUG(className() + QStringLiteral(" loading chapter list[force=") + boolText(force)
                   + QStringLiteral("]"));
     const std::shared_ptr<AbstractBookSourceReader> self = weak_from_this().lock();

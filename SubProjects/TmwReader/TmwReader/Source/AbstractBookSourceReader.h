@@ -127,6 +127,7 @@ public:
     void loadReaderChapterList(bool force) override;
     void reloadChapterList() override;
     bool chapterListFailed() const override { return m_chapterListFailed; }
+    bool isChapterListUnderWay() const override { return m_listInFlight; }
     // Applies the newest list answer.
     virtual void chapterListCallback(const QList<ReaderChapterPtr> &answer);
     virtual bool appendNewChapters(const QList<ReaderChapterPtr> &answer);

@@ -398,6 +398,12 @@ bool BookSecondarySourceReader::chapterListFailed() const
                                          : bookSourceReader()->chapterListFailed();
 }
 
+bool BookSecondarySourceReader::isChapterListUnderWay() const
+{
+    return bookSourceReaders().isEmpty() ? isSourceListLoading()
+                                         : bookSourceReader()->isChapterListUnderWay();
+}
+
 void BookSecondarySourceReader::requestChapter(qint64 index)
 {
     bookSourceReader()->requestChapter(index);

@@ -145,6 +145,8 @@ public:
     void reloadChapterList() override;
     // Without site readers, whether the last source list that answered failed.
     bool chapterListFailed() const override;
+    // Without site readers, whether the source list is on its way.
+    bool isChapterListUnderWay() const override;
     void requestChapter(qint64 index) override;
     // Another container (of any class) of a book with the same id.
     bool equals(const BookSourceReader *other) const override;

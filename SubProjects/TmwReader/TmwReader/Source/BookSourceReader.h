@@ -52,7 +52,8 @@ public:
     // Loads the chapter for display (force: fetch again even when loaded). A text that
     // has to be fetched goes first: the reader's other chapter-text transfers end before.
     virtual void loadReaderChapter(const ReaderChapterPtr &chapter, bool force) = 0;
-    // Loads the chapter list (force: fetch even when a list is present).
+    // Loads the chapter list (force: fetch even when a list is present). An unforced load
+    // while a list is on its way waits for that answer.
     virtual void loadReaderChapterList(bool force) = 0;
     // The user's reload while no list is there, and the chooser's refresh: a list load
     // under way ends first (it may trickle or stall until its deadline), quietly, then
@@ -61,6 +62,8 @@ public:
     // Whether the last list load that answered could not load the list (as opposed to a
     // list that came back empty).
     virtual bool chapterListFailed() const { return false; }
+    // Whether a list load is on its way (asked for, not answered, not cut).
+    virtual bool isChapterListUnderWay() const { return false; }
     // Makes the chapter at index current and asks the window to display it.
     virtual void requestChapter(qint64 index) = 0;
 
