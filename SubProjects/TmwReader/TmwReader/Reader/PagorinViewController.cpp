@@ -647,10 +647,9 @@ void PagorinViewController::clearLoadFailure(const ReaderChapterPtr &loaded)
 
 void PagorinViewController::readRecordSaveFailed(const Notification &notification)
 {
-    static bool told = false;
-    if (told || !isViewLoaded())
+    if (m_saveFailureTold || !isViewLoaded())
         return;
-    told = true;
+    m_saveFailureTold = true;
     QString text;
     if (!notification.value<bool>(ReadRecordSaveHeldKey))
         text = qtTrId("ReaderSaveFailed").arg(notification.value<QString>(ReadRecordSaveErrorKey));

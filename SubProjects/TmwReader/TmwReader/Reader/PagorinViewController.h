@@ -217,6 +217,9 @@ private:
     // Between readBook() and closeBook().
     bool m_bookOpen = false;
     LoadFailure m_loadFailure = LoadFailure::None;
+    // Saving's trouble is told once a run: the window's controller lives as long as the
+    // program does.
+    bool m_saveFailureTold = false;
     // The chapter the reader last reloaded, until its answer arrives.
     std::weak_ptr<ReaderChapter> m_reloadedChapter;
     // The spread a failed reload is told on, while the footer tells it.
