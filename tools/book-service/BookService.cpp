@@ -149,6 +149,7 @@ BookService::Reply BookService::handle(const QString &rawPath,
     bool stall = false;
     std::optional<int> failStatus;
     std::optional<int> htmlStatus;
+    std::optional<int> status;
     std::optional<Delivery> delivery;
     int dripMs = 0;
     // Prefixes may stack: /_slow/200/_fail/500/chapter/...
@@ -161,6 +162,8 @@ BookService::Reply BookService::handle(const QString &rawPath,
             failStatus = parts[2].toInt();
         } else if (parts.size() > 3 && parts[1] == "_html") {
             htmlStatus = parts[2].toInt();
+        } else if (parts.size() > 3 && parts[1] == "_status") {
+            status = parts[2].toInt();
         } else if (parts.size() > 3 && parts[1] == "_drip") {
             delivery = Delivery::Drip;
             dripMs = qBound(1, parts[2].toInt(), 60000);
@@ -188,6 +191,8 @@ BookService::Reply BookService::handle(const QString &rawPath,
         reply = failure(500, QStringLiteral("chapter service unavailable"));
     else
         reply = route(path, query);
+    if (status)
+        reply.status = *status;
     if (delivery) {
         reply.delivery = *delivery;
         reply.dripMs = dripMs;

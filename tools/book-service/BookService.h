@@ -24,11 +24,11 @@ class Server;
 //
 // Failures on request, as path prefixes (they stack): "/_fail/<status>" answers that
 // status with a failure body ("ok" false and every site's failure key); "/_slow/<ms>"
-// answers after a delay; "/_html/<status>" answers an HTML error page; "/_stall" never
-// answers (until the service stops); "/_reset" sends the headers, then closes the
-// connection; "/_drip/<ms>" sends the body one byte every <ms>. setPathPrefix() puts a
-// prefix on every request of one endpoint; the options fail every chapter text or
-// delay every request.
+// answers after a delay; "/_html/<status>" answers an HTML error page; "/_status/<status>"
+// answers the request's own reply with that status; "/_stall" never answers (until the
+// service stops); "/_reset" sends the headers, then closes the connection; "/_drip/<ms>"
+// sends the body one byte every <ms>. setPathPrefix() puts a prefix on every request of
+// one endpoint; the options fail every chapter text or delay every request.
 class BookService
 {
 public:

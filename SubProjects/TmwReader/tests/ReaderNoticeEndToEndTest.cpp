@@ -198,6 +198,9 @@ TEST_F(ReaderNoticeEndToEndTest, AFailedChapterListSaysSo)
          "\"e99887766\" is not \"gid:nid\"; chapter list not requested"},
         {"smart mode's source list answers 500", smartMode, smartList, "/_fail/500",
          LoadFailure::ChapterList},
+        // The book's own list, "[]": the error status, not the body, says it failed.
+        {"smart mode's source list answers 500 with an empty list", smartMode, smartList,
+         "/_status/500", LoadFailure::ChapterList},
         {"smart mode's source list names no site", smartMode, QString(), QString(),
          LoadFailure::NoChapters},
     };

@@ -139,6 +139,14 @@ TEST_F(BookServiceTest, UnknownThingsAndInjectedFailuresFailInEachSitesWay)
     const BookService::Reply failed = get("/_fail/503/mix-toc/tw-quiet-orbit");
     EXPECT_EQ(failed.status, 503);
     EXPECT_FALSE(parse(failed).object()["ok"].toBool(true));
+    // The endpoint's own reply under an error status, alone and stacked.
+    const QMultiHash<QString, QString> summary {{"view", "summary"}, {"book", "tw-empty-harbour"}};
+    const BookService::Reply emptyList = get("/_status/500/toc", summary);
+    EXPECT_EQ(emptyList.status, 500);
+    EXPECT_EQ(emptyList.body, "[]");
+    const BookService::Reply slowList = get("/_slow/1/_status/503/mix-toc/tw-quiet-orbit");
+    EXPECT_EQ(slowList.status, 503);
+    EXPECT_EQ(slowList.body, get("/mix-toc/tw-quiet-orbit").body);
     EXPECT_EQ(parse(get("/_slow/1/mix-toc/tw-quiet-orbit"))
                   .object()
                   .value("mixToc")

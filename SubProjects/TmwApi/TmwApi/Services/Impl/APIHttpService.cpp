@@ -103,6 +103,13 @@ bool passes(const ReplyRule &rule, const JSON &reply)
     return !rule.passes || rule.passes(reply);
 }
 
+// A list served with status 400 and above is no answer, whatever its body: a site without
+// a reply test answers its errors in its own format, and an error may come as "[]".
+bool isErrorStatus(int status)
+{
+    return status >= 400;
+}
+
 void reportRuleFailure(const ReplyRule &rule, const char *function, const QString &url,
                        const JSON &reply, bool cut)
 {
@@ -158,8 +165,7 @@ void requestChapterList(APIHttpService &service, const char *function, const QSt
                 // The lenient tests pass the null of a failed transfer or a non-JSON body.
                 list->setAnswered(taken && !reply.isNull());
             }
-            // A site without a reply test answers its error replies in its own format.
-            if (status >= 400)
+            if (isErrorStatus(status))
                 list->setAnswered(false);
             if (callback)
                 callback(list);
@@ -329,24 +335,29 @@ void APIHttpService::requestZarazoBookSources(const BookPtr &book,
     const char *function = __func__;
     const QString url
         = API::apiHost(QStringLiteral("/toc?view=summary&book=") + queryValue(bookId(book)));
-    requestJSON(url, [function, url, callback = std::move(callback)](const JSON &reply, bool cut) {
-        QList<SecondaryBookSourcePtr> sources;
-        const bool answered = reply.isArray() && passes(kZarazoBookSources, reply);
-        if (!passes(kZarazoBookSources, reply)) {
-            reportRuleFailure(kZarazoBookSources, function, url, reply, cut);
-        } else if (reply.isArray()) {
-            for (const JSON &element : reply.elements())
-                sources.append(APISecondaryBookSource::create(element));
-        } else if (!reply.isNull()) {
-            // Only an array lists sources; the members of an object are no sources.
-            TMW_LOG_AT_FUNCTION(
-                LogLevel::Warning, function,
-                failureMessage(QStringLiteral("secondary sources reply is not an array. \n\t url="),
-                               url, reply));
-        }
-        if (callback)
-            callback(sources, answered);
-    });
+    requestBody(
+        url,
+        [function, url, callback = std::move(callback)](QByteArray *body, int status, bool cut) {
+            const JSON reply = body ? parsedReply(url, status, *body) : JSON();
+            QList<SecondaryBookSourcePtr> sources;
+            const bool answered
+                = reply.isArray() && passes(kZarazoBookSources, reply) && !isErrorStatus(status);
+            if (!passes(kZarazoBookSources, reply)) {
+                reportRuleFailure(kZarazoBookSources, function, url, reply, cut);
+            } else if (reply.isArray()) {
+                for (const JSON &element : reply.elements())
+                    sources.append(APISecondaryBookSource::create(element));
+            } else if (!reply.isNull()) {
+                // Only an array lists sources; the members of an object are no sources.
+                TMW_LOG_AT_FUNCTION(
+                    LogLevel::Warning, function,
+                    failureMessage(
+                        QStringLiteral("secondary sources reply is not an array. \n\t url="), url,
+                        reply));
+            }
+            if (callback)
+                callback(sources, answered);
+        });
 }
 
 void APIHttpService::requestZarazoSourceChapterList(const QString &sourceId,
