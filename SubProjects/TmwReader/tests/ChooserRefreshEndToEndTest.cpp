@@ -271,6 +271,8 @@ INSTANTIATE_TEST_SUITE_P(
         SmartListRow {"ServerError", QStringLiteral("/_fail/500"), lanternFerry, kSiteListFailed},
         SmartListRow {"ResetConnection", QStringLiteral("/_reset"), lanternFerry, kSiteListFailed},
         SmartListRow {"HtmlPage", QStringLiteral("/_html/200"), lanternFerry, kSiteListFailed},
+        SmartListRow {"ErrorStatusWithAnEmptyList", QStringLiteral("/_status/500"), emptyHarbour,
+                      kSiteListFailed},
         SmartListRow {"NoSites", QString(), emptyHarbour, QString()}),
     [](const ::testing::TestParamInfo<SmartListRow> &info) {
         return std::string(info.param.name);
