@@ -3,6 +3,7 @@
 #include <Tomewick/ScrollingTextView.h>
 
 #include <TmwCore/Platform/Geometry.h>
+#include <TmwCore/Platform/WindowFront.h>
 #include <TmwCore/QxViews/QxChain.h>
 #include <TmwCore/QxViews/QxImageView.h>
 #include <TmwCore/QxViews/QxTrafficButtonsView.h>
@@ -119,9 +120,7 @@ void AboutWindow::makeKeyAndOrderFront()
 {
     if (!isVisible())
         m_scrollTextView->startScrollText();
-    show();
-    raise();
-    activateWindow();
+    WindowFront::bringToFront(this);
 }
 
 void AboutWindow::orderFront()

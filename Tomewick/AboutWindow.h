@@ -52,8 +52,9 @@ public:
     // The window's close button (minimise and zoom are shown disabled).
     QxTrafficButtonsView *trafficButtons() const { return m_trafficButtons; }
 
-    // Shows the window in front and gives it the focus; the text starts scrolling when
-    // the window was hidden (a text paused by a click on a visible window stays paused).
+    // Shows the window in front (a minimised one comes back) and gives it the focus; the
+    // text starts scrolling when the window was hidden (a text paused by a click on a
+    // visible window stays paused).
     void makeKeyAndOrderFront();
     // The same without taking the focus.
     void orderFront();

@@ -8,6 +8,7 @@
 
 #include <TmwCore/QxViews/QxImageView.h>
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
@@ -311,20 +312,32 @@ TEST(AboutWindowTest, ClosingStopsTheTextAndShowingAgainResumesWhereItStood)
     window.close();
 }
 
-TEST(AboutWindowTest, ShowingAVisibleWindowLeavesAPausedTextPaused)
+// Showing it again while it is visible or minimised brings it to the front as it is: a text
+// paused by a click stays paused. A minimised window stayed minimised.
+TEST(AboutWindowTest, ShowingAVisibleOrMinimisedWindowBringsItBackAndLeavesAPausedTextPaused)
 {
-    AboutWindow window(sampleInfo());
-    window.makeKeyAndOrderFront();
-    ASSERT_TRUE(TmwTest::waitUntil([&] { return window.isVisible(); }));
-    ScrollingTextView *text = window.scrollTextView();
-    TmwTest::clickAt(text, QPointF(100, 50));
-    ASSERT_FALSE(text->isTextScrolling());
-    const qreal pausedAt = text->textRect().y();
-    window.makeKeyAndOrderFront();
-    window.orderFront();
-    EXPECT_FALSE(text->isTextScrolling());
-    EXPECT_EQ(text->textRect().y(), pausedAt);
-    window.close();
+    for (const bool minimised : {false, true}) {
+        SCOPED_TRACE(minimised ? "minimised" : "visible");
+        AboutWindow window(sampleInfo());
+        window.makeKeyAndOrderFront();
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return window.isVisible(); }));
+        ScrollingTextView *text = window.scrollTextView();
+        TmwTest::clickAt(text, QPointF(100, 50));
+        ASSERT_FALSE(text->isTextScrolling());
+        const qreal pausedAt = text->textRect().y();
+        if (minimised) {
+            window.showMinimized();
+            ASSERT_TRUE(window.isMinimized());
+        }
+        window.makeKeyAndOrderFront();
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_FALSE(window.isMinimized());
+        EXPECT_TRUE(TmwTest::waitUntil([&] { return QApplication::activeWindow() == &window; }));
+        window.orderFront();
+        EXPECT_FALSE(text->isTextScrolling());
+        EXPECT_EQ(text->textRect().y(), pausedAt);
+        window.close();
+    }
 }
 
 TEST(AppInfoTest, TheBundleCarriesTheBuildsNameVersionIconAndDisclaimer)

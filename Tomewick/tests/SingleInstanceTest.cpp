@@ -1,19 +1,29 @@
 // One program per data folder, with real program processes: later starts hand over, a
 // stuck program is reported, and locks nobody can vouch for are taken over.
-#include <Tomewick/SingleInstance.h>
+#include "ProgramEnvironment.h"
 
+#include <Tomewick/AppDelegate.h>
+#include <Tomewick/SingleInstance.h>
+#include <Tomewick/Tomewick.h>
+
+#include <TmwApi/Models/APIBookFactory.h>
+#include <TmwCore/QxViews/QxTrafficButton.h>
 #include <TmwDatabase/SqlConnection.h>
+#include <TmwReader/Reader/PagorinWindowController.h>
+#include <TmwShelf/ShelfWindowController.h>
 
 #include "support/LogCapture.h"
 #include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -21,6 +31,7 @@
 #include <QProcessEnvironment>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -37,6 +48,9 @@
 #include <optional>
 
 namespace {
+
+// The program's own windows, in this process, need its data home and book service.
+[[maybe_unused]] const bool kEnvironment = (ProgramEnvironment::install(), true);
 
 constexpr int kStartMs = 20000;
 // Far above the few seconds a later start waits in all: only a start that hangs misses it.
@@ -318,6 +332,79 @@ TEST(SingleInstanceTest, ALaterStartHandsOverAndALockLeftByAKilledProgramIsTaken
     EXPECT_EQ(next->state(), QProcess::Running);
     stop(*next);
     EXPECT_TRUE(QString::fromUtf8(next->readAll()).contains(kTookOver));
+}
+
+// A later start left the running program's minimised window minimised: nothing showed.
+// The holder runs in this process and answers as the program's main does.
+TEST(SingleInstanceTest, ALaterStartBringsBackTheMinimisedWindowAsItWas)
+{
+    struct Case
+    {
+        const char *name;
+        bool reader; // else the shelf, shown at start
+        bool maximised;
+    };
+    const Case cases[] = {
+        {.name = "shelf minimised by the window manager", .reader = false, .maximised = false},
+        {.name = "reader maximised and minimised by its own buttons",
+         .reader = true,
+         .maximised = true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Homes homes;
+        const ProcessFolders folders(homes, true);
+        AppDelegate delegate;
+        delegate.setNetworkCheck([] { return true; });
+        delegate.applicationDidFinishLaunching();
+        Tomewick *tomewick = delegate.pagorin();
+        ASSERT_NE(tomewick, nullptr);
+        SingleInstance holder(homes.dataFolder());
+        ASSERT_EQ(holder.claim(), SingleInstance::Claim::First);
+        holder.setRequestHandler([tomewick] { tomewick->displayCurrentWindow(); });
+
+        QWidget *shelf = tomewick->shelfContoller()->window();
+        QWidget *reader = tomewick->readerController()->window();
+        QWidget *window = c.reader ? reader : shelf;
+        if (c.reader) {
+            tomewick->readBook(APIBookFactory::JSONBook(JSON(
+                QJsonObject {{QStringLiteral("_id"), QStringLiteral("si-lantern-ferry")},
+                             {QStringLiteral("title"), QStringLiteral("The Lantern Ferry")}})));
+        }
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        if (c.reader) {
+            const auto button = [reader](QxTrafficButton::Kind kind) {
+                for (QxTrafficButton *found : reader->findChildren<QxTrafficButton *>()) {
+                    if (found->kind() == kind)
+                        return found;
+                }
+                return static_cast<QxTrafficButton *>(nullptr);
+            };
+            QxTrafficButton *zoom = button(QxTrafficButton::Kind::Zoom);
+            QxTrafficButton *minimise = button(QxTrafficButton::Kind::Minimize);
+            ASSERT_TRUE(zoom && minimise);
+            if (c.maximised)
+                zoom->click();
+            minimise->click();
+        } else {
+            // What the window manager's minimise leaves the window in.
+            window->setWindowState(window->windowState() | Qt::WindowMinimized);
+        }
+        ASSERT_TRUE(window->isMinimized());
+        ASSERT_EQ(window->isMaximized(), c.maximised);
+
+        const TmwTest::LogCapture log;
+        expectHandOver(homes);
+        EXPECT_EQ(log.count(LogLevel::Info, QStringLiteral("another start asked for the window")),
+                  1);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_FALSE(window->isMinimized());
+        EXPECT_EQ(window->isMaximized(), c.maximised);
+        EXPECT_TRUE(TmwTest::waitUntil([&] { return QApplication::activeWindow() == window; }));
+        // Only the current window comes.
+        EXPECT_FALSE((c.reader ? shelf : reader)->isVisible());
+        window->close();
+    }
 }
 
 // A program that takes the hand-over connection but never answers (stopped, or stuck): a

@@ -1,5 +1,5 @@
-// The widget stand-ins: geometry, autoresizing, spinner, animation groups, click counting
-// and the view controller.
+// The widget stand-ins: geometry, autoresizing, spinner, animation groups, click counting,
+// the view controller and the window controller's showing.
 #include <TmwCore/Platform/AnimationContext.h>
 #include <TmwCore/Platform/Autoresizing.h>
 #include <TmwCore/Platform/ClickCounter.h>
@@ -7,16 +7,20 @@
 #include <TmwCore/Platform/Spinner.h>
 #include <TmwCore/Platform/ViewController.h>
 #include <TmwCore/Platform/WeakDelegate.h>
+#include <TmwCore/Platform/WindowController.h>
 #include <TmwCore/QxViews/QxLayoutView.h>
 
 #include "support/TestSupport.h"
 #include "support/WidgetTesting.h"
 
 #include <QAbstractAnimation>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QStyleHints>
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -402,4 +406,77 @@ TEST(WeakDelegate, ASharedOwnedDelegateReadsNullOnceItsLastOwnerGoesAndLockKeeps
     }
     EXPECT_FALSE(WeakDelegate<Pinger>(std::shared_ptr<PlainPinger>()));
     EXPECT_FALSE(WeakDelegate<Pinger>({}));
+}
+
+// A second start of the program left a minimised window minimised: show() changes nothing
+// on a window Qt counts as visible already.
+TEST(WindowController, ShowWindowBringsTheWindowBackAsItWasAndActive)
+{
+    enum class Before { NeverShown, Normal, Maximised, FullScreen };
+    // Then minimised, as its own button does, and perhaps closed while minimised.
+    enum class Then { Nothing, Minimised, MinimisedAndClosed };
+    struct Case
+    {
+        const char *name;
+        Before before;
+        Then then;
+        Qt::WindowStates expected;
+    };
+    const Case cases[] = {
+        {"minimised", Before::Normal, Then::Minimised, Qt::WindowNoState},
+        {"maximised, then minimised", Before::Maximised, Then::Minimised, Qt::WindowMaximized},
+        {"full screen, then minimised", Before::FullScreen, Then::Minimised, Qt::WindowFullScreen},
+        {"maximised, minimised, then closed", Before::Maximised, Then::MinimisedAndClosed,
+         Qt::WindowMaximized},
+        {"covered by another window", Before::Normal, Then::Nothing, Qt::WindowNoState},
+        {"maximised, covered", Before::Maximised, Then::Nothing, Qt::WindowMaximized},
+        {"never shown", Before::NeverShown, Then::Nothing, Qt::WindowNoState},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowController controller;
+        controller.setWindow(std::make_unique<QWidget>());
+        QWidget *window = controller.window();
+        window->resize(400, 300);
+        if (c.before != Before::NeverShown) {
+            ASSERT_TRUE(TmwTest::showOffscreen(window, {400, 300}));
+            if (c.before == Before::Maximised)
+                window->showMaximized();
+            if (c.before == Before::FullScreen)
+                window->showFullScreen();
+            ASSERT_EQ(window->windowState(), c.expected);
+            // The frame of a new state comes as a window-system event.
+            QCoreApplication::processEvents();
+        }
+        const QRect frame = window->geometry();
+        // Another window in front, and active.
+        QWidget other;
+        ASSERT_TRUE(TmwTest::showOffscreen(&other, {300, 200}));
+        other.activateWindow();
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return QApplication::activeWindow() == &other; }));
+        if (c.then != Then::Nothing) {
+            window->showMinimized();
+            ASSERT_TRUE(window->isMinimized());
+        }
+        if (c.then == Then::MinimisedAndClosed) {
+            window->close();
+            ASSERT_FALSE(window->isVisible());
+        }
+
+        controller.showWindow();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_FALSE(window->isMinimized());
+        // (Whether the widget also keeps a note that it is active is no matter here.)
+        EXPECT_EQ(window->windowState() & ~Qt::WindowActive, c.expected);
+        // What the window system is asked for, too.
+        ASSERT_NE(window->windowHandle(), nullptr);
+        EXPECT_EQ(window->windowHandle()->windowStates(), c.expected);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_TRUE(TmwTest::waitUntil([&] { return QApplication::activeWindow() == window; }));
+        if (c.before != Before::NeverShown) {
+            EXPECT_TRUE(TmwTest::waitUntil([&] { return window->geometry() == frame; }))
+                << window->geometry().width() << " x " << window->geometry().height();
+        }
+        EXPECT_TRUE(other.isVisible());
+    }
 }

@@ -1,5 +1,7 @@
 #include <TmwCore/Platform/WindowController.h>
 
+#include <TmwCore/Platform/WindowFront.h>
+
 #include <QEvent>
 
 WindowController::WindowController() = default;
@@ -27,11 +29,8 @@ void WindowController::setWindow(std::unique_ptr<QWidget> window)
 
 void WindowController::showWindow()
 {
-    if (QWidget *shown = window()) {
-        shown->show();
-        shown->raise();
-        shown->activateWindow();
-    }
+    if (QWidget *shown = window())
+        WindowFront::bringToFront(shown);
 }
 
 void WindowController::close()

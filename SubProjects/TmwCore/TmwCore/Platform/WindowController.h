@@ -25,6 +25,7 @@ public:
     // Takes the window (a previous one is deleted).
     void setWindow(std::unique_ptr<QWidget> window);
 
+    // Shows the window in front and active; a minimised one comes back as it was.
     void showWindow();
     void close();
 
