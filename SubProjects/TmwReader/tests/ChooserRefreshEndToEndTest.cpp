@@ -333,13 +333,36 @@ TEST_F(ChapterListLoadsEndToEndTest, AnUnforcedLoadWaitsForTheListOnItsWay)
 namespace {
 
 // One list the chooser shows, and a panel made to show it.
+using EmptyView = std::pair<std::shared_ptr<ViewController>, PagorinListEmptyState *>;
+
 struct ShownList
 {
     std::function<void()> load;
     std::function<bool()> underWay;
     // A panel made now, listing the list, with what shows over its empty rows.
-    std::function<std::pair<std::shared_ptr<ViewController>, PagorinListEmptyState *>()> panel;
+    std::function<EmptyView()> panel;
+    // Ends the list's transfers: nothing of it answers after the test.
+    std::function<void()> cut;
 };
+
+PagorinListEmptyState *emptyStateOf(PagorinChapterListViewController &panel)
+{
+    return panel.emptyState();
+}
+
+PagorinListEmptyState *emptyStateOf(PagorinSourceListPanel &panel)
+{
+    return static_cast<PagorinSourceTableView *>(panel.tableView())->emptyState();
+}
+
+// A panel of the given kind, loaded, then handed its list by `list`.
+template<class Panel, class List> EmptyView panelShowing(List list)
+{
+    auto panel = std::make_shared<Panel>();
+    panel->view();
+    list(*panel);
+    return {panel, emptyStateOf(*panel)};
+}
 
 ShownList leidianChapters()
 {
@@ -347,11 +370,10 @@ ShownList leidianChapters()
     return {[reader] { reader->loadReaderChapterList(false); },
             [reader] { return reader->isChapterListUnderWay(); },
             [reader] {
-                auto panel = std::make_shared<PagorinChapterListViewController>();
-                panel->view();
-                panel->setBookSourceReader(reader);
-                return std::pair {std::shared_ptr<ViewController>(panel), panel->emptyState()};
-            }};
+                return panelShowing<PagorinChapterListViewController>(
+                    [&](auto &panel) { panel.setBookSourceReader(reader); });
+            },
+            [reader] { reader->cancelTransfers(); }};
 }
 
 // The smart mode listed in the chapter list, as the chooser opens on it when it is read.
@@ -361,11 +383,10 @@ ShownList smartModeChapters(BookPtr (*book)())
     return {[container] { container->loadSecondaryBookSources(false); },
             [container] { return container->isChapterListUnderWay(); },
             [container] {
-                auto panel = std::make_shared<PagorinChapterListViewController>();
-                panel->view();
-                panel->setBookSourceReader(container);
-                return std::pair {std::shared_ptr<ViewController>(panel), panel->emptyState()};
-            }};
+                return panelShowing<PagorinChapterListViewController>(
+                    [&](auto &panel) { panel.setBookSourceReader(container); });
+            },
+            [container] { container->cancelTransfers(); }};
 }
 
 ShownList smartModeSites()
@@ -374,12 +395,10 @@ ShownList smartModeSites()
     return {[container] { container->loadSecondaryBookSources(false); },
             [container] { return container->isSourceListLoading(); },
             [container] {
-                auto panel = std::make_shared<PagorinSecondarySourceListViewController>();
-                panel->view();
-                panel->setSecondaryBookSourceReader(container);
-                auto *table = static_cast<PagorinSourceTableView *>(panel->tableView());
-                return std::pair {std::shared_ptr<ViewController>(panel), table->emptyState()};
-            }};
+                return panelShowing<PagorinSecondarySourceListViewController>(
+                    [&](auto &panel) { panel.setSecondaryBookSourceReader(container); });
+            },
+            [container] { container->cancelTransfers(); }};
 }
 
 ShownList bookSources()
@@ -388,12 +407,10 @@ ShownList bookSources()
     return {[manager] { manager->loadBookSources(false); },
             [manager] { return manager->isLoadingBookSources(); },
             [manager] {
-                auto panel = std::make_shared<PagorinSourceListViewController>();
-                panel->view();
-                panel->setChapterManager(manager);
-                auto *table = static_cast<PagorinSourceTableView *>(panel->tableView());
-                return std::pair {std::shared_ptr<ViewController>(panel), table->emptyState()};
-            }};
+                return panelShowing<PagorinSourceListViewController>(
+                    [&](auto &panel) { panel.setChapterManager(manager); });
+            },
+            [manager] { manager->cancelTransfers(); }};
 }
 
 const QString kChapterListFailed
@@ -432,6 +449,7 @@ TEST_P(ChooserFirstViewEndToEndTest, ShowsWhereItsListStands)
     EXPECT_EQ(state->loadingIndicator()->isAnimating(), row.turns);
     EXPECT_EQ(state->noticeLabel()->isVisibleTo(panel->view()), !row.notice.isEmpty());
     EXPECT_EQ(state->noticeLabel()->text(), row.notice);
+    list.cut();
 }
 
 INSTANTIATE_TEST_SUITE_P(
