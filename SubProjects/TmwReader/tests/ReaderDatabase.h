@@ -17,6 +17,9 @@ QString uniqueBookId(const QString &suffix = QString());
 // The position stored for the book, read from the database file.
 std::optional<BookReadRecord> storedRecord(const QString &bookId);
 void storeRecord(const BookReadRecord &record);
+// Deletes the position stored for the book: a test of a sample book (whose id the book
+// service knows) starts from none whatever ran before it.
+void forgetRecord(const QString &bookId);
 // Rows stored under the book id (one at most: a new position replaces the old row).
 int storedRowCount(const QString &bookId);
 

@@ -288,6 +288,8 @@ protected:
 TEST_F(ReaderWindowEndToEndTest, ReadIntoTheNextChapterAndComeBackThere)
 {
     const BookPtr salt = book(kBookId, "The Salt Cartographer", "Dov Hallström");
+    // Another test of the suite may have read the book first.
+    forgetRecord(kBookId);
     ASSERT_FALSE(storedRecord(kBookId));
 
     auto window = openWindow(salt);
@@ -408,6 +410,9 @@ TEST_F(ReaderWindowEndToEndTest, ReloadClickedDuringAChapterSlideStaysOnTheNextC
     // The pointer on the title strip shows its buttons; ↓, and the slide stands still
     // while the reload is clicked.
     PagorinTitleView *bar = screen.titleController()->titleView();
+    // Over the page first: an earlier test may have left the pointer where the strip is,
+    // and a pointer put where it already is moves nothing.
+    QCursor::setPos(window->window()->mapToGlobal(window->window()->rect().center()));
     QCursor::setPos(bar->mapToGlobal(QPoint(bar->width() - 20, bar->height() / 2)));
     ASSERT_TRUE(
         TmwTest::waitUntil([&] { return AnimationContext::opacity(bar->controlView()) == 1.0; }));

@@ -168,6 +168,8 @@ TEST_F(ReadingEndToEndTest, FailedChapterStillSavesThePositionAndStaysUnloaded)
 {
     const auto service = startService(/*failChapters=*/true);
     const BookPtr ferry = book("tw-lantern-ferry", "The Lantern Ferry", "Mira Okonjo");
+    // Another test may have read the book on another source.
+    forgetRecord(ferry->id());
 
     PagorinChapterManagerPtr manager = PagorinChapterManager::create(ferry);
     Display display(manager);
