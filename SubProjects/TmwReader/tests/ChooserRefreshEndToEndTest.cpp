@@ -355,62 +355,73 @@ PagorinListEmptyState *emptyStateOf(PagorinSourceListPanel &panel)
     return static_cast<PagorinSourceTableView *>(panel.tableView())->emptyState();
 }
 
-// A panel of the given kind, loaded, then handed its list by `list`.
-template<class Panel, class List> EmptyView panelShowing(List list)
+// How each panel is handed its list, and how a list tells that it is on its way.
+void listIn(PagorinChapterListViewController &panel, const BookSourceReaderPtr &reader)
 {
-    auto panel = std::make_shared<Panel>();
-    panel->view();
-    list(*panel);
-    return {panel, emptyStateOf(*panel)};
+    panel.setBookSourceReader(reader);
+}
+
+void listIn(PagorinSecondarySourceListViewController &panel,
+            const BookSecondarySourceReaderPtr &container)
+{
+    panel.setSecondaryBookSourceReader(container);
+}
+
+void listIn(PagorinSourceListViewController &panel, const PagorinChapterManagerPtr &manager)
+{
+    panel.setChapterManager(manager);
+}
+
+bool underWay(const BookSourceReader &reader)
+{
+    return reader.isChapterListUnderWay();
+}
+
+bool underWay(const PagorinChapterManager &manager)
+{
+    return manager.isLoadingBookSources();
+}
+
+// The subject's list, loaded by `load`, shown in a panel of the given kind.
+template<class Panel, class Subject>
+ShownList shownIn(const std::shared_ptr<Subject> &subject, std::function<void()> load)
+{
+    return {std::move(load), [subject] { return underWay(*subject); },
+            [subject] {
+                auto panel = std::make_shared<Panel>();
+                panel->view();
+                listIn(*panel, subject);
+                return EmptyView {panel, emptyStateOf(*panel)};
+            },
+            [subject] { subject->cancelTransfers(); }};
 }
 
 ShownList leidianChapters()
 {
     const BookSourceReaderPtr reader = leidianReader();
-    return {[reader] { reader->loadReaderChapterList(false); },
-            [reader] { return reader->isChapterListUnderWay(); },
-            [reader] {
-                return panelShowing<PagorinChapterListViewController>(
-                    [&](auto &panel) { panel.setBookSourceReader(reader); });
-            },
-            [reader] { reader->cancelTransfers(); }};
+    return shownIn<PagorinChapterListViewController>(
+        reader, [reader] { reader->loadReaderChapterList(false); });
 }
 
-// The smart mode listed in the chapter list, as the chooser opens on it when it is read.
-ShownList smartModeChapters(BookPtr (*book)())
+// A smart mode's site list: in the chapter list, as the chooser opens on it when it is
+// read, or in its own panel.
+template<class Panel, BookPtr (*book)()> ShownList smartMode()
 {
     const auto container = ZarazoSecondaryBookSourceReader::create(book());
-    return {[container] { container->loadSecondaryBookSources(false); },
-            [container] { return container->isChapterListUnderWay(); },
-            [container] {
-                return panelShowing<PagorinChapterListViewController>(
-                    [&](auto &panel) { panel.setBookSourceReader(container); });
-            },
-            [container] { container->cancelTransfers(); }};
+    return shownIn<Panel>(container, [container] { container->loadSecondaryBookSources(false); });
 }
 
-ShownList smartModeSites()
-{
-    const auto container = ZarazoSecondaryBookSourceReader::create(lanternFerry());
-    return {[container] { container->loadSecondaryBookSources(false); },
-            [container] { return container->isSourceListLoading(); },
-            [container] {
-                return panelShowing<PagorinSecondarySourceListViewController>(
-                    [&](auto &panel) { panel.setSecondaryBookSourceReader(container); });
-            },
-            [container] { container->cancelTransfers(); }};
-}
+ShownList (*const smartModeChapters)() = smartMode<PagorinChapterListViewController, lanternFerry>;
+ShownList (*const smartModeWithoutSites)()
+    = smartMode<PagorinChapterListViewController, emptyHarbour>;
+ShownList (*const smartModeSites)()
+    = smartMode<PagorinSecondarySourceListViewController, lanternFerry>;
 
 ShownList bookSources()
 {
     const auto manager = PagorinChapterManager::create(lanternFerry());
-    return {[manager] { manager->loadBookSources(false); },
-            [manager] { return manager->isLoadingBookSources(); },
-            [manager] {
-                return panelShowing<PagorinSourceListViewController>(
-                    [&](auto &panel) { panel.setChapterManager(manager); });
-            },
-            [manager] { manager->cancelTransfers(); }};
+    return shownIn<PagorinSourceListViewController>(manager,
+                                                    [manager] { manager->loadBookSources(false); });
 }
 
 const QString kChapterListFailed
@@ -458,20 +469,12 @@ INSTANTIATE_TEST_SUITE_P(
         FirstViewRow {"ChaptersOnTheirWay", kLeidianListPath, kTrickle, leidianChapters, true, {}},
         FirstViewRow {"ChaptersFailed", kLeidianListPath, QStringLiteral("/_fail/500"),
                       leidianChapters, false, kChapterListFailed},
-        FirstViewRow {"SmartModeChaptersOnTheirWay",
-                      kSmartListPath,
-                      kTrickle,
-                      [] { return smartModeChapters(lanternFerry); },
-                      true,
-                      {}},
+        FirstViewRow {
+            "SmartModeChaptersOnTheirWay", kSmartListPath, kTrickle, smartModeChapters, true, {}},
         FirstViewRow {"SmartModeChaptersFailed", kSmartListPath, QStringLiteral("/_reset"),
-                      [] { return smartModeChapters(lanternFerry); }, false, kSiteListFailed},
-        FirstViewRow {"SmartModeWithoutSites",
-                      kSmartListPath,
-                      QString(),
-                      [] { return smartModeChapters(emptyHarbour); },
-                      false,
-                      {}},
+                      smartModeChapters, false, kSiteListFailed},
+        FirstViewRow {
+            "SmartModeWithoutSites", kSmartListPath, QString(), smartModeWithoutSites, false, {}},
         FirstViewRow {"SitesOnTheirWay", kSmartListPath, kTrickle, smartModeSites, true, {}},
         FirstViewRow {"SitesFailed", kSmartListPath, QStringLiteral("/_fail/500"), smartModeSites,
                       false, kSiteListFailed},

@@ -340,9 +340,9 @@ void APIHttpService::requestZarazoBookSources(const BookPtr &book,
         [function, url, callback = std::move(callback)](QByteArray *body, int status, bool cut) {
             const JSON reply = body ? parsedReply(url, status, *body) : JSON();
             QList<SecondaryBookSourcePtr> sources;
-            const bool answered
-                = reply.isArray() && passes(kZarazoBookSources, reply) && !isErrorStatus(status);
-            if (!passes(kZarazoBookSources, reply)) {
+            const bool passed = passes(kZarazoBookSources, reply);
+            const bool answered = passed && reply.isArray() && !isErrorStatus(status);
+            if (!passed) {
                 reportRuleFailure(kZarazoBookSources, function, url, reply, cut);
             } else if (reply.isArray()) {
                 for (const JSON &element : reply.elements())
