@@ -105,7 +105,7 @@ TEST(APILocalService, ChapterRequestsNeverAnswer)
     const auto book = TmwTest::StubBook::create(QStringLiteral("b1"));
     const auto listCallback = [&calls](const BookChapterListPtr &) { ++calls; };
     const auto chapterCallback = [&calls] { ++calls; };
-    chapters.requestBookSources(book, [&calls](const QList<BookSourcePtr> &) { ++calls; });
+    chapters.requestBookSources(book, [&calls](const QList<BookSourcePtr> &, bool) { ++calls; });
     chapters.requestZarazoBookSources(
         book, [&calls](const QList<SecondaryBookSourcePtr> &, bool) { ++calls; });
     chapters.requestZarazoSourceChapterList(QStringLiteral("s1"), listCallback);

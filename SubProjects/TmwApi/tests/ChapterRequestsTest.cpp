@@ -113,7 +113,7 @@ Start sources(const char *id)
 {
     return [id](APIBookChapterService &s, Done done) {
         s.requestBookSources(StubBook::create(QString::fromUtf8(id)),
-                             [done](const QList<BookSourcePtr> &l) { done(describe(l)); });
+                             [done](const QList<BookSourcePtr> &l, bool) { done(describe(l)); });
     };
 }
 
@@ -338,6 +338,46 @@ TEST_F(ChapterRequests, MainServiceSourcesAndTablesOfContents)
         {"dots inside an id stay", sourceToc("..a"), R"({"chapters":[{"title":"A"}]})",
          "/toc/..a?view=chapters", "zarazo:A", nullptr, nullptr},
     });
+}
+
+// Regression: a failed sources request answered like an empty list, so the reader took
+// the stored place's source for gone and replaced the place.
+TEST_F(ChapterRequests, BookSourcesAreAnsweredOnlyByAnOkReplyWithAnOkStatus)
+{
+    struct Row
+    {
+        const char *name;
+        int status;
+        QByteArray body;
+        const char *outcome;
+        bool answered;
+    };
+    const Row rows[] = {
+        {"ok", 200, R"({"ok":true,"sources":[{"_id":"s1"}]})", "sources:s1", true},
+        {"ok listing none", 200, R"({"ok":true,"sources":[]})", "sources:", true},
+        {"ok false", 200, R"({"ok":false})", "sources:", false},
+        {"not JSON", 502, "<html>bad gateway</html>", "sources:", false},
+        // Listed sources are still read; only their absence means nothing.
+        {"ok body, error status", 500, R"({"ok":true,"sources":[{"_id":"s1"}]})", "sources:s1",
+         false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        server.setHandler(
+            [&row](const TmwTest::LoggedRequest &) { return Reply::json(row.body, row.status); });
+        int calls = 0;
+        QString outcome;
+        bool answered = !row.answered;
+        service->requestBookSources(StubBook::create(QStringLiteral("b1")),
+                                    [&](const QList<BookSourcePtr> &sources, bool ok) {
+                                        ++calls;
+                                        outcome = describe(sources);
+                                        answered = ok;
+                                    });
+        ASSERT_TRUE(settlesAt(calls, 1));
+        EXPECT_EQ(outcome, QString::fromLatin1(row.outcome));
+        EXPECT_EQ(answered, row.answered);
+    }
 }
 
 TEST_F(ChapterRequests, MainServiceChapterTexts)

@@ -91,6 +91,11 @@
         <source>Another program is using Tomewick's data file, so this book opened at its start: a place stored for it cannot be read yet. If one is stored, the book goes there once the file is free, and from then on your places are stored.</source>
         <translation>Another program is using Tomewick's data file, so this book opened at its start: a place stored for it cannot be read yet. If one is stored, the book goes there once the file is free, and from then on your places are stored.</translation>
     </message>
+    <message id="ReaderPlaceKeptSourcesFailed">
+        <extracomment>Footer line while a book's sources could not be loaded, so it opened on another source than the one of its stored place, which is kept until they load.</extracomment>
+        <source>Sources not loaded: your place is kept. Reload to retry.</source>
+        <translation>Sources not loaded: your place is kept. Reload to retry.</translation>
+    </message>
     <message id="ChooserSiteListFailed">
         <extracomment>The chooser's smart-mode panel: its list of sites could not be loaded.</extracomment>
         <source>The list of sites could not be loaded. Refresh to try again.</source>

@@ -116,7 +116,8 @@ void FakeChapterService::answerChapter(int index, const std::optional<QString> &
     callback();
 }
 
-void FakeChapterService::answerSources(int index, const QList<BookSourcePtr> &sources)
+void FakeChapterService::answerSources(int index, const QList<BookSourcePtr> &sources,
+                                       bool answered)
 {
     Request *request = unanswered(index);
     if (!request)
@@ -124,7 +125,7 @@ void FakeChapterService::answerSources(int index, const QList<BookSourcePtr> &so
     SourcesCallback callback = std::move(request->sourcesCallback);
     request->sourcesCallback = nullptr;
     if (callback)
-        callback(sources);
+        callback(sources, answered);
     else
         ADD_FAILURE() << "request #" << index << " is not a sources request";
 }

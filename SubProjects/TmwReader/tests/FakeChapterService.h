@@ -87,7 +87,8 @@ public:
     // Answers a chapter-text request: with a text, the chapter model (an API chapter)
     // takes it and becomes loaded; without, it stays as it was (a failed fetch).
     void answerChapter(int index, const std::optional<QString> &content);
-    void answerSources(int index, const QList<BookSourcePtr> &sources);
+    // answered false: the request failed (the sources given are what its reply held).
+    void answerSources(int index, const QList<BookSourcePtr> &sources, bool answered = true);
     // answered false: the list could not be loaded.
     void answerSecondarySources(int index, const QList<SecondaryBookSourcePtr> &sources,
                                 bool answered = true);

@@ -48,6 +48,8 @@ const QString kNoChapters = QStringLiteral("This source has no chapters.");
 const QString kListFailed = QStringLiteral("This source's chapter list could not be loaded.");
 const QString kChapterFailed = QStringLiteral("This chapter could not be loaded.");
 const QString kWayOn = QStringLiteral("Choose another source from the list button, or reload.");
+const QString kPlaceKept
+    = QStringLiteral("Sources not loaded: your place is kept. Reload to retry.");
 
 // No site of its own: the program's Sogou reader finds nothing, the main service has 30
 // chapters.
@@ -398,4 +400,82 @@ TEST_F(ReaderNoticeEndToEndTest, WhileTheSourcesStallTheSpinnerTurnsFromTheOpeni
     EXPECT_FALSE(spinning());
     EXPECT_EQ(screen().loadFailure(), LoadFailure::None);
     service->setPathPrefix(sources, QString());
+}
+
+TEST_F(ReaderNoticeEndToEndTest, AStoredPlaceKeptFromFailedSourcesIsToldAndReloadGoesThere)
+{
+    // Regression: opened while its sources failed, the book showed another source's first
+    // chapter without a word, and reading on there replaced the stored place.
+    const QString sources = QStringLiteral("/aggregation-source/by-book");
+    const BookPtr salt = book("tw-salt-cartographer", "The Salt Cartographer", "Dov Hallström");
+    BookReadRecord easou;
+    easou.setId(salt->id());
+    easou.setSource(QStringLiteral("easou"));
+    easou.setChapterIndex(37);
+    const auto storedAtEasou37 = [&salt] {
+        const std::optional<BookReadRecord> stored = storedRecord(salt->id());
+        return stored && stored->source() == QStringLiteral("easou")
+            && stored->chapterIndex() == 37;
+    };
+    // The open book's current chapter at `index` on the page, with its text, slid in.
+    const auto shownIndex = [this, &salt](qint64 index) {
+        return TmwTest::waitUntil(
+            [&] {
+                const PagorinChapterManagerPtr manager = screen().chapterManager();
+                const BookSourceReaderPtr reader = manager ? manager->bookSourceReader() : nullptr;
+                return manager->book() == salt && reader && pages()
+                    && pages()->readerChapter() == reader->currentChapter()
+                    && pages()->readerChapter()->index() == index
+                    && pages()->readerChapter()->isLoaded() && pages()->pageCount() > 0
+                    && !screen().viewTransition()->isTransitioning();
+            },
+            kTimeoutMs);
+    };
+    // The service heals; then the reload, or opening the book again, goes to its place.
+    for (const bool openAgain : {false, true}) {
+        SCOPED_TRACE(openAgain ? "opened again" : "reloaded");
+        storeRecord(easou);
+        service->setPathPrefix(sources, QStringLiteral("/_fail/500"));
+        window->readBook(salt);
+        ASSERT_TRUE(shownIndex(0));
+        EXPECT_EQ(footer()->message(), kPlaceKept);
+        EXPECT_TRUE(footer()->messageField()->isVisible());
+        EXPECT_TRUE(textShows());
+        EXPECT_EQ(content()->noticeLabel(), nullptr) << "nothing over the text";
+        if (!openAgain) {
+            EXPECT_FALSE(
+                TmwTest::grabToPng(window->window(), "reader-place-kept-1000x780").isEmpty());
+            // Narrow, the words still stand whole in one line.
+            window->window()->resize(560, 780);
+            EXPECT_TRUE(TmwTest::waitUntil(
+                [this] { return footer()->messageField()->text() == kPlaceKept; }, kTimeoutMs));
+            EXPECT_FALSE(
+                TmwTest::grabToPng(window->window(), "reader-place-kept-560x780").isEmpty());
+            window->window()->resize(1000, 780);
+        }
+
+        // Reading on there is told still, and stores nothing.
+        TmwTest::pressKey(screen().view(), Qt::Key_Down);
+        ASSERT_TRUE(shownIndex(1));
+        EXPECT_EQ(footer()->message(), kPlaceKept);
+        EXPECT_TRUE(storedAtEasou37());
+
+        service->setPathPrefix(sources, QString());
+        if (openAgain) {
+            screen().closeBook();
+            window->readBook(salt);
+        } else {
+            screen().refreshChapter();
+        }
+        ASSERT_TRUE(shownIndex(37));
+        EXPECT_EQ(screen().chapterManager()->bookSourceReader()->source()->source(),
+                  QStringLiteral("easou"));
+        EXPECT_TRUE(footer()->message().isEmpty());
+        EXPECT_TRUE(footer()->firstPageField()->isVisible());
+        EXPECT_EQ(footerTexts().at(0), QStringLiteral("第1页"));
+        EXPECT_TRUE(storedAtEasou37());
+        // Read elsewhere, so that the next round opens the book afresh.
+        window->readBook(emptyHarbour("zarazo"));
+        ASSERT_TRUE(waitForPages());
+    }
 }

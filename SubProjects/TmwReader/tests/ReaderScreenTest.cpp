@@ -195,6 +195,27 @@ TEST(PagorinFooter, ShowsPageNumbersInOneOrTwoPageMode)
     EXPECT_EQ(footer->firstPageField()->textFormat(), Qt::PlainText);
 }
 
+TEST(PagorinFooter, AMessageWiderThanTheStripIsCutShortAndWholeInItsToolTip)
+{
+    PagorinFooterViewController controller;
+    PagorinFooterView *footer = controller.footerView();
+    const QString text = QStringLiteral("Sources not loaded: your place is kept. Reload to retry.");
+    for (const qreal width : {900.0, 120.0, 900.0}) {
+        SCOPED_TRACE(width);
+        footer->setFrameSize({width, 30});
+        controller.showFooterMessage(text); // the same message again, or laid out anew
+        const QLabel *field = footer->messageField();
+        const bool fits = field->fontMetrics().horizontalAdvance(text) <= field->width();
+        EXPECT_EQ(footer->message(), text);
+        EXPECT_EQ(field->text() == text, fits);
+        EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), field->width());
+        EXPECT_EQ(field->toolTip(), fits ? QString() : text);
+    }
+    controller.showFooterMessage(QString());
+    EXPECT_TRUE(footer->messageField()->text().isEmpty());
+    EXPECT_TRUE(footer->messageField()->toolTip().isEmpty());
+}
+
 TEST(PagorinFooter, LabelsEndAtTheLastModesFramesAlsoWhenChangedDuringTheAnimation)
 {
     // Regression: two pages right after one left the first label across the middle of

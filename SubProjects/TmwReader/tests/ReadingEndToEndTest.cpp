@@ -98,7 +98,8 @@ TEST_F(ReadingEndToEndTest, OpenRestoreAndSwitchSource)
 {
     const auto service = startService();
     const BookPtr orbit = book("tw-quiet-orbit", "Quiet Orbit", "Anahit Serrano");
-    ASSERT_FALSE(storedRecord(orbit->id()));
+    // Another test (or an earlier run of this one) may have read the book.
+    forgetRecord(orbit->id());
 
     // Open: the listed Leidian source becomes a reader and, with nothing stored, the
     // first reader starts at chapter 0; its text arrives and the position is saved.
@@ -192,14 +193,15 @@ TEST_F(ReadingEndToEndTest, FailedChapterStillSavesThePositionAndStaysUnloaded)
 }
 
 // Regression: reopened while the sources request failed, the book showed the program's
-// own Sogou reader at chapter 0, and the save after that chapter replaced the stored
-// position, so the place was lost once the service came back.
+// own Sogou reader at chapter 0, and moving on there replaced the stored position, so the
+// place was lost once the service came back.
 TEST_F(ReadingEndToEndTest, StoredPositionSurvivesAFailingSourcesRequest)
 {
     const auto service = startService();
     // The stalled request ends soon; the healthy ones still have room on a loaded machine.
     http->setTransferTimeout(3000);
     const BookPtr salt = book("tw-salt-cartographer", "The Salt Cartographer", "Dov Hallström");
+    forgetRecord(salt->id());
     const QString sources = QStringLiteral("/aggregation-source/by-book");
     const auto storedAt = [&salt](const QString &source, qint64 index) {
         const std::optional<BookReadRecord> stored = storedRecord(salt->id());
@@ -217,51 +219,83 @@ TEST_F(ReadingEndToEndTest, StoredPositionSurvivesAFailingSourcesRequest)
         manager->loadBookSources(false);
         EXPECT_TRUE(display->loadedAfter(0));
     };
+    // Reads the chapter at `index` of the current reader to its end.
+    const auto readChapter = [&](qint64 index) {
+        const int loads = display->count();
+        manager->bookSourceReader()->requestChapter(index);
+        const ReaderChapterPtr loaded = display->loadedAfter(loads);
+        return loaded && loaded->index() == index;
+    };
 
     // Read on the Easou source up to chapter 38.
     reopen();
     ASSERT_TRUE(std::dynamic_pointer_cast<EasouBookSourceReader>(manager->bookSourceReader()));
-    int loads = display->count();
-    manager->bookSourceReader()->requestChapter(37);
-    ASSERT_TRUE(display->loadedAfter(loads));
+    ASSERT_TRUE(readChapter(37));
     ASSERT_TRUE(TmwTest::waitUntil([&] { return storedAt("easou", 37); }, kTimeoutMs));
 
-    for (const char *mode : {"/_reset", "/_fail/200", "/_html/502", "/_stall"}) {
+    // Whatever way the request fails, the book opens on the fallback and reading on
+    // there keeps the stored place.
+    for (const char *mode : {"/_reset", "/_fail/500", "/_fail/200", "/_html/502", "/_stall"}) {
         SCOPED_TRACE(mode);
         service->setPathPrefix(sources, QString::fromLatin1(mode));
         reopen();
         ASSERT_TRUE(manager->bookSourceReader());
         EXPECT_EQ(manager->bookSourceReader()->source()->source(), "sogou") << "the fallback";
         EXPECT_EQ(manager->bookSourceReader()->chapterIndex(), 0);
+        EXPECT_TRUE(manager->keepsStoredPlace());
+        EXPECT_TRUE(readChapter(1));
+        EXPECT_TRUE(readChapter(2));
         EXPECT_TRUE(storedAt("easou", 37));
     }
 
+    // Healed, the book opens at its place.
     service->setPathPrefix(sources, QString());
     reopen();
     EXPECT_TRUE(std::dynamic_pointer_cast<EasouBookSourceReader>(manager->bookSourceReader()));
     EXPECT_EQ(manager->bookSourceReader()->chapterIndex(), 37);
+    EXPECT_FALSE(manager->keepsStoredPlace());
 
-    // Moving on from the fallback's chapter is the user's new place.
+    // Healed while open, the sources asked for again take the book to its place, and
+    // from there on reading is stored again.
     service->setPathPrefix(sources, QStringLiteral("/_reset"));
     reopen();
-    loads = display->count();
-    manager->bookSourceReader()->requestChapter(1);
-    ASSERT_TRUE(display->loadedAfter(loads));
-    EXPECT_TRUE(storedAt("sogou", 1));
+    ASSERT_TRUE(readChapter(1));
+    service->setPathPrefix(sources, QString());
+    int loads = display->count();
+    manager->refreshBookSources();
+    const ReaderChapterPtr back = display->loadedAfter(loads);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(std::dynamic_pointer_cast<EasouBookSourceReader>(manager->bookSourceReader()));
+    EXPECT_EQ(back->index(), 37);
+    EXPECT_FALSE(manager->keepsStoredPlace());
+    ASSERT_TRUE(readChapter(38));
+    EXPECT_TRUE(storedAt("easou", 38));
 
-    // So is a source picked by the user, even the one shown.
-    BookReadRecord easou;
-    easou.setId(salt->id());
-    easou.setSource(QStringLiteral("easou"));
-    easou.setChapterIndex(37);
-    storeRecord(easou);
+    // A source picked by the user is their new place, even the one shown.
+    service->setPathPrefix(sources, QStringLiteral("/_reset"));
     reopen();
-    EXPECT_TRUE(storedAt("easou", 37));
+    EXPECT_TRUE(storedAt("easou", 38));
     const BookSourceReaderPtr shown = manager->bookSourceReader();
     manager->setBookSourceReader(shown);
+    EXPECT_FALSE(manager->keepsStoredPlace());
     loads = display->count();
     shown->loadReaderChapter(shown->chapters().at(0), true);
     ASSERT_TRUE(display->loadedAfter(loads));
     EXPECT_TRUE(storedAt("sogou", 0));
+
+    // Sources that answer without the stored place's source: the first reader's first
+    // chapter keeps it, moving on from there is the new place.
+    service->setPathPrefix(sources, QString());
+    BookReadRecord leidian;
+    leidian.setId(salt->id());
+    leidian.setSource(QStringLiteral("leidian"));
+    leidian.setChapterIndex(5);
+    storeRecord(leidian);
+    reopen();
+    EXPECT_FALSE(manager->keepsStoredPlace());
+    EXPECT_EQ(manager->bookSourceReader()->chapterIndex(), 0);
+    EXPECT_TRUE(storedAt("leidian", 5));
+    ASSERT_TRUE(readChapter(1));
+    EXPECT_TRUE(storedAt(manager->bookSourceReader()->source()->source(), 1));
     service->stop();
 }

@@ -23,11 +23,12 @@ class APISogouBookChapterRequest;
 // Leidian and Sogou sites. Every call returns at once; its callback runs later,
 // on the GUI thread, at most once (the HTTP service: exactly once). A chapter list that
 // could not be loaded comes empty and not answered (APIBookChapterList::isAnswered());
-// so do secondary sources (answered false), apart from a reply that lists none.
+// so do a book's sources and secondary sources (answered false), apart from a reply
+// that lists none.
 class APIBookChapterService
 {
 public:
-    using SourcesCallback = std::function<void(const QList<BookSourcePtr> &)>;
+    using SourcesCallback = std::function<void(const QList<BookSourcePtr> &sources, bool answered)>;
     using SecondarySourcesCallback
         = std::function<void(const QList<SecondaryBookSourcePtr> &sources, bool answered)>;
     using ChapterListCallback = std::function<void(const BookChapterListPtr &)>;

@@ -115,10 +115,10 @@ void PagorinChapterManager::loadBookSources(bool force)
     const quint64 token = m_sourcesRequests.start();
     const WebFetch::TransferGroup::Scope transfers(m_sourcesRequests.transfers());
     API::instance().chapterService().requestBookSources(
-        m_book, [self, token](const QList<BookSourcePtr> &sources) {
+        m_book, [self, token](const QList<BookSourcePtr> &sources, bool answered) {
             // Cut: no readers from an answer that is none; resumeTransfers() asks again.
             if (self->m_sourcesRequests.answered(token))
-                self->bookSourcesCallback(sources);
+                self->bookSourcesCallback(sources, answered);
         });
 }
 
@@ -160,9 +160,11 @@ void PagorinChapterManager::resumeTransfers()
         current->resumeTransfers();
 }
 
-void PagorinChapterManager::bookSourcesCallback(const QList<BookSourcePtr> &sources)
+void PagorinChapterManager::bookSourcesCallback(const QList<BookSourcePtr> &sources, bool answered)
 {
     TMW_LOG_DEBUG(QStringLiteral("bookSources loaded. result=%1").arg(sources.size()));
+    const bool keptBefore = keepsStoredPlace();
+    m_sourcesFailed = !answered;
     const bool firstLoad = m_bookSourceReaders.isEmpty();
     for (const BookSourcePtr &source : sources) {
         if (!source)
@@ -187,7 +189,43 @@ void PagorinChapterManager::bookSourcesCallback(const QList<BookSourcePtr> &sour
         }
     }
     noticeBookSourcesDidLoaded();
+    // The failed request listed no reader for the stored position; this answer may.
+    if (answered && keptBefore)
+        goToUnrestoredPlace();
     requireRequestBookChapterList();
+    noticeIfPlaceKeptChanged(keptBefore);
+}
+
+void PagorinChapterManager::goToUnrestoredPlace()
+{
+    if (!m_unrestoredRecord)
+        return;
+    const BookReadRecord record = *m_unrestoredRecord;
+    for (const BookSourceReaderPtr &reader : m_bookSourceReaders) {
+        if (!reader || !reader->isSourceRecord(record))
+            continue;
+        TMW_LOG_INFO(QStringLiteral("the sources of book %1 answered; going to its stored "
+                                    "position on %2")
+                         .arg(m_book->id(), record.source()));
+        setFallback(nullptr, std::nullopt);
+        makeCurrent(reader);
+        if (const BookSourceReaderPtr current = m_bookSourceReader)
+            current->fromRecord(record);
+        return;
+    }
+}
+
+void PagorinChapterManager::setFallback(const BookSourceReaderPtr &reader,
+                                        std::optional<BookReadRecord> record)
+{
+    m_fallbackReader = reader;
+    m_unrestoredRecord = reader ? std::move(record) : std::nullopt;
+}
+
+void PagorinChapterManager::noticeIfPlaceKeptChanged(bool before)
+{
+    if (keepsStoredPlace() != before)
+        post(StoredPlaceKeptChangedNotification);
 }
 
 BookSourceReaderPtr PagorinChapterManager::findSourceReader(const BookSource &source) const
@@ -304,28 +342,31 @@ void PagorinChapterManager::readRecordLoaded(const std::optional<BookReadRecord>
     }
 
     if (!m_bookSourceReader) {
+        // A position no reader could take (its source failed to load, say) is still the
+        // user's place: the fallback shown instead must not overwrite it.
+        if (record)
+            setFallback(m_bookSourceReaders.first(), record);
         makeCurrent(m_bookSourceReaders.first());
         TMW_LOG_WARNING(QStringLiteral("not found reader by db(")
                         + (record ? record->source() : QStringLiteral("nil"))
                         + QStringLiteral(") or priority, use first. ")
                         + describe(m_bookSourceReader));
-        // A position no reader could take (its source failed to load, say) is still the
-        // user's place: the fallback shown instead must not overwrite it.
-        if (record)
-            m_fallbackReader = m_bookSourceReader;
     }
     if (const BookSourceReaderPtr current = m_bookSourceReader) {
         current->fromRecord(BookReadRecord());
         TMW_LOG_DEBUG(QStringLiteral("find default source: ") + describe(current));
     }
+    noticeIfPlaceKeptChanged(false);
 }
 
 void PagorinChapterManager::setBookSourceReader(const BookSourceReaderPtr &reader)
 {
     TMW_ASSERT_GUI_THREAD();
     // A source picked by the user: from now on its position is the one to keep.
-    m_fallbackReader.reset();
+    const bool keptBefore = keepsStoredPlace();
+    setFallback(nullptr, std::nullopt);
     makeCurrent(reader);
+    noticeIfPlaceKeptChanged(keptBefore);
 }
 
 void PagorinChapterManager::makeCurrent(const BookSourceReaderPtr &reader)
@@ -394,14 +435,17 @@ void PagorinChapterManager::saveReadRecord()
         return;
     }
     if (m_fallbackReader) {
-        if (current == m_fallbackReader && current->chapterIndex() == 0) {
-            TMW_LOG_DEBUG(
-                QStringLiteral("saveReadRecord skipped: the stored position of book ")
-                + m_book->id()
-                + QStringLiteral(" was not restored and stays until the reader moves on"));
+        // While the sources failed, moving on is no choice of source: the fallback is
+        // only what the book could open on.
+        if (current == m_fallbackReader && (m_sourcesFailed || current->chapterIndex() == 0)) {
+            TMW_LOG_DEBUG(QStringLiteral("saveReadRecord skipped: the stored position of book ")
+                          + m_book->id()
+                          + (m_sourcesFailed ? QStringLiteral(" waits for the book's sources")
+                                             : QStringLiteral(" was not restored and stays "
+                                                              "until the reader moves on")));
             return;
         }
-        m_fallbackReader.reset();
+        setFallback(nullptr, std::nullopt);
     }
     TMW_LOG_DEBUG(QStringLiteral("saveReadRecord for ") + describe(current));
     BookReadRecord record = current->toRecord();

@@ -98,6 +98,12 @@ public:
     void resumeTransfers();
     // Starts the one position restore of this manager.
     void requireRequestBookChapterList();
+    // Whether the stored position waits for the book's sources: their request failed and
+    // the restore fell back to a reader that does not take it. Meanwhile nothing read on
+    // that reader replaces it; the sources' next answer goes there. A source the user
+    // picks ends the wait (their new place). StoredPlaceKeptChangedNotification tells of
+    // every change.
+    bool keepsStoredPlace() const { return m_fallbackReader && m_sourcesFailed; }
     // Whether the restore had the stored position; when not (the file held by another
     // program, say), that place stays stored, and only a new manager's restore can show it.
     BookReadRecordTable::StoredRead storedPositionRead() const { return m_storedPositionRead; }
@@ -106,7 +112,8 @@ public:
     // reader stands on no chapter of its own loaded list (the list loading or failed, a
     // restored chapter not requested yet): the stored position stays. After a restore
     // whose stored position no reader took, the fallback reader's first chapter is not
-    // stored: the stored position stays until the reader moves on or a source is picked.
+    // stored: the stored position stays until the reader moves on or a source is picked;
+    // while keepsStoredPlace(), until a source is picked.
     // A save that storage lets go for the stored position, which the restore could not read
     // and which reads now, posts StoredReadRecordReadableNotification instead of a failure.
     void saveReadRecord();
@@ -124,7 +131,12 @@ public:
     void noticeBookSourceDidChanged();
 
 private:
-    void bookSourcesCallback(const QList<BookSourcePtr> &sources);
+    void bookSourcesCallback(const QList<BookSourcePtr> &sources, bool answered);
+    // The restore's stored position, once the sources list a reader that takes it.
+    void goToUnrestoredPlace();
+    void setFallback(const BookSourceReaderPtr &reader, std::optional<BookReadRecord> record);
+    // Posts StoredPlaceKeptChangedNotification when keepsStoredPlace() is no longer `before`.
+    void noticeIfPlaceKeptChanged(bool before);
     BookSourceReaderPtr findSourceReader(const BookSource &source) const;
     void addSogouSourceReader();
     struct ReadRecordLookup;
@@ -147,8 +159,12 @@ private:
     // The lookup started with the first sources request, until the restore takes it.
     std::shared_ptr<ReadRecordLookup> m_earlyLookup;
     // The reader the restore fell back to while a stored position named a source no
-    // reader took; set until that reader moves on or a source is picked.
+    // reader took, and that position; set until that reader moves on (not while the
+    // sources failed), the sources bring the position's reader, or a source is picked.
     BookSourceReaderPtr m_fallbackReader;
+    std::optional<BookReadRecord> m_unrestoredRecord;
+    // Whether the latest sources answer was a failed request's.
+    bool m_sourcesFailed = false;
     // The sources requests, which end with the book's transfers.
     CuttableRequests m_sourcesRequests;
     NotificationObserver m_observer; // last: its registrations go first

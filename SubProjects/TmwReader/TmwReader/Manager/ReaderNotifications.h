@@ -51,6 +51,10 @@ inline const QString ReadRecordSaveHeldKey = QStringLiteral("held");
 // restore could not read, reads now: the position on screen is not the stored one.
 inline const QString StoredReadRecordReadableNotification
     = QStringLiteral("StoredReadRecordReadableNotification");
+// Posted by the chapter manager (sender: itself) when keepsStoredPlace() changes: its
+// stored position waits for sources that failed, or no longer does.
+inline const QString StoredPlaceKeptChangedNotification
+    = QStringLiteral("StoredPlaceKeptChangedNotification");
 // User-info key of the chapter notices.
 inline const QString PagorinManagerChapterKey = QStringLiteral("chapter");
 

@@ -53,18 +53,27 @@ void PagorinFooterView::removeSecondPageField()
 
 void PagorinFooterView::setMessage(const QString &text)
 {
-    Qx::value(m_messageField, text);
+    m_message = text;
+    fitMessage();
     showFields();
 }
 
 QString PagorinFooterView::message() const
 {
-    return m_messageField->text();
+    return m_message;
+}
+
+void PagorinFooterView::fitMessage()
+{
+    const QString shown = m_messageField->fontMetrics().elidedText(m_message, Qt::ElideRight,
+                                                                   m_messageField->width());
+    Qx::value(m_messageField, shown);
+    m_messageField->setToolTip(shown == m_message ? QString() : m_message);
 }
 
 void PagorinFooterView::showFields()
 {
-    const bool numbers = m_messageField->text().isEmpty();
+    const bool numbers = m_message.isEmpty();
     m_firstPageField->setVisible(numbers);
     m_secondPageField->setVisible(numbers && !m_singlePage);
     m_messageField->setVisible(!numbers);
@@ -85,6 +94,7 @@ std::pair<QRectF, QRectF> PagorinFooterView::pairFrames(const QSizeF &size, qrea
 void PagorinFooterView::layoutSubviews(const QSizeF &size)
 {
     Geometry::setFrame(m_messageField, singleFrame(size));
+    fitMessage();
     if (singlePage()) {
         // Growing to the full width is animated (inside the caller's group, if any).
         AnimationContext::runAnimationGroup([&](AnimationContext &) {

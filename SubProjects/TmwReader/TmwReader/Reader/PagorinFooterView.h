@@ -8,7 +8,8 @@
 // The page numbers under the content area: one centred label filling the strip in
 // one-page mode, two labels side by side with a gap of viewSplitSpace() in two-page mode.
 // It starts in two-page mode. A short message can stand across the strip in place of the
-// numbers for a while; the numbers stay set underneath and show again when it goes.
+// numbers for a while; the numbers stay set underneath and show again when it goes. A
+// message wider than the strip is cut short with an ellipsis, whole in its tool tip.
 class PagorinFooterView : public QxLayoutView
 {
     Q_OBJECT
@@ -43,10 +44,13 @@ private:
     QLabel *createPageField();
     // The page labels of the mode are shown unless a message stands in their place.
     void showFields();
+    // The message as the field's width lets it stand.
+    void fitMessage();
 
     qreal m_viewSplitSpace = 50;
     bool m_singlePage = false;
     QPointer<QLabel> m_firstPageField;
     QPointer<QLabel> m_secondPageField;
     QPointer<QLabel> m_messageField;
+    QString m_message;
 };

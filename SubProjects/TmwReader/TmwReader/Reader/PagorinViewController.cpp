@@ -123,6 +123,10 @@ void PagorinViewController::registerNotifications()
         if (ReaderNotices::isFrom(notice, m_chapterManager.get()))
             showStoredPlace(nullptr);
     });
+    m_observer.observe(StoredPlaceKeptChangedNotification, [this](const Notification &notice) {
+        if (ReaderNotices::isFrom(notice, m_chapterManager.get()))
+            showStandingFooterMessage();
+    });
     m_observer.observe(DatabaseDidOpenNotification,
                        [this](const Notification &notice) { showStoredPlace(notice.sender); });
 }
@@ -133,9 +137,11 @@ void PagorinViewController::readBook(const BookPtr &book)
         return;
     m_bookOpen = true;
     // A restore that could not read the stored position because another program held the
-    // file leaves it stored: the book then opens afresh, so that a new restore shows it.
+    // file leaves it stored, and so do sources that failed: the book then opens afresh, so
+    // that a new restore shows it.
     if (m_chapterManager && m_chapterManager->book() && m_chapterManager->book()->id() == book->id()
-        && m_chapterManager->storedPositionRead() != BookReadRecordTable::StoredRead::Held) {
+        && m_chapterManager->storedPositionRead() != BookReadRecordTable::StoredRead::Held
+        && !m_chapterManager->keepsStoredPlace()) {
         // Back after the reader closed: its place shows, and what the close cut loads
         // again (the place first, so that its text is not asked for twice).
         showReadersPlace();
@@ -172,6 +178,7 @@ void PagorinViewController::openAfresh(const BookPtr &book)
     // six; a stalled one would hold its connection until its deadline).
     const PagorinChapterManagerPtr dropped = m_chapterManager;
     setChapterManager(PagorinChapterManager::create(book));
+    showStandingFooterMessage();
     if (dropped)
         dropped->cancelTransfers();
     m_chapterManager->loadBookSources(false);
@@ -331,7 +338,7 @@ void PagorinViewController::refreshChapter()
         m_reloadAfterSlide = true;
         return;
     }
-    if (reloadMissingChapterList() || !m_viewManager)
+    if (reloadSourcesOfKeptPlace() || reloadMissingChapterList() || !m_viewManager)
         return;
     m_reloadedChapter = shownChapter();
     m_viewManager->loadReaderChapter(true);
@@ -617,7 +624,22 @@ void PagorinViewController::endReloadFailure()
     m_reloadFailureTimer.stop();
     if (!std::exchange(m_reloadFailureSpread, std::nullopt) || !isViewLoaded())
         return;
-    m_footerController->showFooterMessage(QString());
+    m_footerController->showFooterMessage(standingFooterMessage());
+}
+
+QString PagorinViewController::standingFooterMessage() const
+{
+    if (!m_chapterManager || !m_chapterManager->keepsStoredPlace())
+        return {};
+    return qtTrId("ReaderPlaceKeptSourcesFailed");
+}
+
+void PagorinViewController::showStandingFooterMessage()
+{
+    // A failed reload told meanwhile gives the footer back to it when it ends.
+    if (!isViewLoaded() || m_reloadFailureSpread)
+        return;
+    m_footerController->showFooterMessage(standingFooterMessage());
 }
 
 void PagorinViewController::showLoadFailure(LoadFailure failure)
@@ -677,6 +699,17 @@ bool PagorinViewController::reloadFailedChapterList()
     // list-loading notice that would clear it.
     m_chapterListFailed = false;
     reader->loadReaderChapterList(true);
+    return true;
+}
+
+bool PagorinViewController::reloadSourcesOfKeptPlace()
+{
+    if (!m_chapterManager || !m_chapterManager->keepsStoredPlace())
+        return false;
+    TMW_LOG_DEBUG(QStringLiteral("the stored position waits for the book's sources; asking "
+                                 "for them again"));
+    m_chapterManager->refreshBookSources();
+    reloadFailedChapterList();
     return true;
 }
 

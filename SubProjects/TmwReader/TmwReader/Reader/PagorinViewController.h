@@ -166,6 +166,9 @@ private:
     // Loads the current reader's list again (forced) while its last load failed or
     // came back empty; false when a list is there or still loading.
     bool reloadFailedChapterList();
+    // The reload while the book's stored place waits for its failed sources asks for them
+    // again (and for a failed list of the reader shown meanwhile); true then.
+    bool reloadSourcesOfKeptPlace();
     // The reload while the current reader has no chapter list: a failed or empty one
     // loads again, one still on its way (it may trickle or stall until its deadline) ends
     // and is asked for again; without a reader, the book's sources are asked for again
@@ -195,8 +198,13 @@ private:
     ReaderChapterPtr shownChapter() const;
     // Tells in the footer that the reload of the chapter on screen failed.
     void showReloadFailure(const ReaderChapterPtr &chapter);
-    // The footer's numbers again, if a failed reload was being told.
+    // The footer's numbers again (or the kept place's words), if a failed reload was
+    // being told.
     void endReloadFailure();
+    // What the footer says while no failed reload is told: that the book's sources failed
+    // and its stored place waits for them; empty otherwise (the page numbers show).
+    QString standingFooterMessage() const;
+    void showStandingFooterMessage();
 
     std::shared_ptr<PagorinTitleViewController> m_titleController;
     std::shared_ptr<PagorinContentViewController> m_contentController;

@@ -316,17 +316,22 @@ void APIHttpService::requestBookSources(const BookPtr &book, SourcesCallback cal
     const char *function = __func__;
     const QString url = API::apiHost(QStringLiteral("/aggregation-source/by-book?book=")
                                      + queryValue(bookId(book)) + QStringLiteral("&v=2"));
-    requestJSON(url, [function, url, callback = std::move(callback)](const JSON &reply, bool cut) {
-        QList<BookSourcePtr> sources;
-        if (passes(kBookSources, reply)) {
-            for (const JSON &element : reply[QStringLiteral("sources")].elements())
-                sources.append(APIBookSource::create(element));
-        } else {
-            reportRuleFailure(kBookSources, function, url, reply, cut);
-        }
-        if (callback)
-            callback(sources);
-    });
+    requestBody(
+        url,
+        [function, url, callback = std::move(callback)](QByteArray *body, int status, bool cut) {
+            const JSON reply = body ? parsedReply(url, status, *body) : JSON();
+            QList<BookSourcePtr> sources;
+            const bool passed = passes(kBookSources, reply);
+            if (passed) {
+                for (const JSON &element : reply[QStringLiteral("sources")].elements())
+                    sources.append(APIBookSource::create(element));
+            } else {
+                reportRuleFailure(kBookSources, function, url, reply, cut);
+            }
+            // A reader's stored place on a source missing from an error reply is not gone.
+            if (callback)
+                callback(sources, passed && !isErrorStatus(status));
+        });
 }
 
 void APIHttpService::requestZarazoBookSources(const BookPtr &book,
