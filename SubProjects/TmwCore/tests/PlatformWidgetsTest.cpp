@@ -16,11 +16,14 @@
 #include <QAbstractAnimation>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QStyleHints>
 #include <QTest>
 #include <QWindow>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -478,5 +481,56 @@ TEST(WindowController, ShowWindowBringsTheWindowBackAsItWasAndActive)
                 << window->geometry().width() << " x " << window->geometry().height();
         }
         EXPECT_TRUE(other.isVisible());
+    }
+}
+
+// Regression: a second start activated the reader behind its held-file box, which then took no
+// keys.
+TEST(WindowController, ShowWindowGivesTheKeysToAWindowModalBoxOverTheWindow)
+{
+    struct Case
+    {
+        const char *name;
+        bool minimised;
+        bool boxOverBox;
+    };
+    const Case cases[] = {
+        {"behind another window", false, false},
+        {"minimised", true, false},
+        {"a box over the box", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowController controller;
+        controller.setWindow(std::make_unique<QWidget>());
+        QWidget *window = controller.window();
+        ASSERT_TRUE(TmwTest::showOffscreen(window, {400, 300}));
+        // As the reader opens its box: window-modal, deleted once answered.
+        const auto openBox = [](QWidget *parent) {
+            auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("held"),
+                                        QStringLiteral("held"), QMessageBox::Ok, parent);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->open();
+            return QPointer<QMessageBox>(box);
+        };
+        QPointer<QMessageBox> box = openBox(window);
+        QPointer<QMessageBox> top = c.boxOverBox ? openBox(box) : box;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
+        QWidget other;
+        ASSERT_TRUE(TmwTest::showOffscreen(&other, {300, 200}));
+        other.activateWindow();
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return QApplication::activeWindow() == &other; }));
+        if (c.minimised)
+            window->showMinimized();
+
+        controller.showWindow();
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return QApplication::activeWindow() == top; }))
+            << (QApplication::activeWindow() == window ? "the window behind the box is active"
+                                                       : "another window is active");
+        EXPECT_EQ(QGuiApplication::focusWindow(), top->windowHandle());
+        // Escape reaches the window that keys go to, as the window system's keys do.
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+        EXPECT_TRUE(TmwTest::waitUntil([&] { return top.isNull(); })) << "the box took the key";
+        delete box.data();
     }
 }
