@@ -448,15 +448,16 @@ TEST(WindowController, ShowWindowBringsTheWindowBackAsItWasAndActive)
             if (c.before == Before::FullScreen)
                 window->showFullScreen();
             ASSERT_EQ(window->windowState(), c.expected);
-            // The frame of a new state comes as a window-system event.
-            QCoreApplication::processEvents();
         }
-        const QRect frame = window->geometry();
         // Another window in front, and active.
         QWidget other;
         ASSERT_TRUE(TmwTest::showOffscreen(&other, {300, 200}));
         other.activateWindow();
         ASSERT_TRUE(TmwTest::waitUntil([&] { return QApplication::activeWindow() == &other; }));
+        // The frame of the state asked above. A window manager applies the state in its own
+        // time, but it takes requests in order: the other window, shown after, is active only
+        // once the state and its frame are there.
+        const QRect frame = window->geometry();
         if (c.then != Then::Nothing) {
             window->showMinimized();
             ASSERT_TRUE(window->isMinimized());
