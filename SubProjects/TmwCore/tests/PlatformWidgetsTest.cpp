@@ -416,8 +416,10 @@ TEST(WeakDelegate, ASharedOwnedDelegateReadsNullOnceItsLastOwnerGoesAndLockKeeps
 TEST(WindowController, ShowWindowBringsTheWindowBackAsItWasAndActive)
 {
     enum class Before { NeverShown, Normal, Maximised, FullScreen };
-    // Then minimised, as its own button does, and perhaps closed while minimised.
-    enum class Then { Nothing, Minimised, MinimisedAndClosed };
+    // Then minimised, as its own button does, and perhaps closed while minimised; or minimised
+    // with the widget's own state left "minimised" alone, as a window manager's reports can
+    // leave it (the window handle keeps the state).
+    enum class Then { Nothing, Minimised, MinimisedAndClosed, MinimisedStateOnlyInHandle };
     struct Case
     {
         const char *name;
@@ -431,6 +433,8 @@ TEST(WindowController, ShowWindowBringsTheWindowBackAsItWasAndActive)
         {"full screen, then minimised", Before::FullScreen, Then::Minimised, Qt::WindowFullScreen},
         {"maximised, minimised, then closed", Before::Maximised, Then::MinimisedAndClosed,
          Qt::WindowMaximized},
+        {"maximised, then minimised; the widget keeps only minimised", Before::Maximised,
+         Then::MinimisedStateOnlyInHandle, Qt::WindowMaximized},
         {"covered by another window", Before::Normal, Then::Nothing, Qt::WindowNoState},
         {"maximised, covered", Before::Maximised, Then::Nothing, Qt::WindowMaximized},
         {"never shown", Before::NeverShown, Then::Nothing, Qt::WindowNoState},
@@ -461,6 +465,11 @@ TEST(WindowController, ShowWindowBringsTheWindowBackAsItWasAndActive)
         if (c.then != Then::Nothing) {
             window->showMinimized();
             ASSERT_TRUE(window->isMinimized());
+        }
+        if (c.then == Then::MinimisedStateOnlyInHandle) {
+            window->overrideWindowState(Qt::WindowMinimized);
+            ASSERT_EQ(window->windowHandle()->windowStates(),
+                      Qt::WindowMaximized | Qt::WindowMinimized);
         }
         if (c.then == Then::MinimisedAndClosed) {
             window->close();

@@ -2,16 +2,22 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
 // Shows the window de-minimised and raised. Qt counts a minimised window as visible, so
 // show() alone leaves it minimised. Only the minimised flag goes: a maximised or full-screen
-// window stays so.
+// window stays so. The state is the window system's (the window handle's): a window
+// manager's reports while minimising can leave the widget's own state with the minimised
+// flag alone.
 void restore(QWidget *window)
 {
-    if (window->isMinimized())
-        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    if (window->isMinimized()) {
+        const QWindow *handle = window->windowHandle();
+        const Qt::WindowStates held = handle ? handle->windowStates() : window->windowState();
+        window->setWindowState(held & ~Qt::WindowMinimized);
+    }
     window->show();
     window->raise();
 }
