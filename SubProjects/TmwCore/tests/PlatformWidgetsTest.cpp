@@ -16,11 +16,14 @@
 #include <QAbstractAnimation>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QStyleHints>
 #include <QTest>
 #include <QWindow>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -413,8 +416,10 @@ TEST(WeakDelegate, ASharedOwnedDelegateReadsNullOnceItsLastOwnerGoesAndLockKeeps
 TEST(WindowController, ShowWindowBringsTheWindowBackAsItWasAndActive)
 {
     enum class Before { NeverShown, Normal, Maximised, FullScreen };
-    // Then minimised, as its own button does, and perhaps closed while minimised.
-    enum class Then { Nothing, Minimised, MinimisedAndClosed };
+    // Then minimised, as its own button does, and perhaps closed while minimised; or minimised
+    // with the widget's own state left "minimised" alone, as a window manager's reports can
+    // leave it (the window handle keeps the state).
+    enum class Then { Nothing, Minimised, MinimisedAndClosed, MinimisedStateOnlyInHandle };
     struct Case
     {
         const char *name;
@@ -428,6 +433,8 @@ TEST(WindowController, ShowWindowBringsTheWindowBackAsItWasAndActive)
         {"full screen, then minimised", Before::FullScreen, Then::Minimised, Qt::WindowFullScreen},
         {"maximised, minimised, then closed", Before::Maximised, Then::MinimisedAndClosed,
          Qt::WindowMaximized},
+        {"maximised, then minimised; the widget keeps only minimised", Before::Maximised,
+         Then::MinimisedStateOnlyInHandle, Qt::WindowMaximized},
         {"covered by another window", Before::Normal, Then::Nothing, Qt::WindowNoState},
         {"maximised, covered", Before::Maximised, Then::Nothing, Qt::WindowMaximized},
         {"never shown", Before::NeverShown, Then::Nothing, Qt::WindowNoState},
@@ -445,18 +452,24 @@ TEST(WindowController, ShowWindowBringsTheWindowBackAsItWasAndActive)
             if (c.before == Before::FullScreen)
                 window->showFullScreen();
             ASSERT_EQ(window->windowState(), c.expected);
-            // The frame of a new state comes as a window-system event.
-            QCoreApplication::processEvents();
         }
-        const QRect frame = window->geometry();
         // Another window in front, and active.
         QWidget other;
         ASSERT_TRUE(TmwTest::showOffscreen(&other, {300, 200}));
         other.activateWindow();
         ASSERT_TRUE(TmwTest::waitUntil([&] { return QApplication::activeWindow() == &other; }));
+        // The frame of the state asked above. A window manager applies the state in its own
+        // time, but it takes requests in order: the other window, shown after, is active only
+        // once the state and its frame are there.
+        const QRect frame = window->geometry();
         if (c.then != Then::Nothing) {
             window->showMinimized();
             ASSERT_TRUE(window->isMinimized());
+        }
+        if (c.then == Then::MinimisedStateOnlyInHandle) {
+            window->overrideWindowState(Qt::WindowMinimized);
+            ASSERT_EQ(window->windowHandle()->windowStates(),
+                      Qt::WindowMaximized | Qt::WindowMinimized);
         }
         if (c.then == Then::MinimisedAndClosed) {
             window->close();
@@ -478,5 +491,56 @@ TEST(WindowController, ShowWindowBringsTheWindowBackAsItWasAndActive)
                 << window->geometry().width() << " x " << window->geometry().height();
         }
         EXPECT_TRUE(other.isVisible());
+    }
+}
+
+// Regression: a second start activated the reader behind its held-file box, which then took no
+// keys.
+TEST(WindowController, ShowWindowGivesTheKeysToAWindowModalBoxOverTheWindow)
+{
+    struct Case
+    {
+        const char *name;
+        bool minimised;
+        bool boxOverBox;
+    };
+    const Case cases[] = {
+        {"behind another window", false, false},
+        {"minimised", true, false},
+        {"a box over the box", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowController controller;
+        controller.setWindow(std::make_unique<QWidget>());
+        QWidget *window = controller.window();
+        ASSERT_TRUE(TmwTest::showOffscreen(window, {400, 300}));
+        // As the reader opens its box: window-modal, deleted once answered.
+        const auto openBox = [](QWidget *parent) {
+            auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("held"),
+                                        QStringLiteral("held"), QMessageBox::Ok, parent);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->open();
+            return QPointer<QMessageBox>(box);
+        };
+        QPointer<QMessageBox> box = openBox(window);
+        QPointer<QMessageBox> top = c.boxOverBox ? openBox(box) : box;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
+        QWidget other;
+        ASSERT_TRUE(TmwTest::showOffscreen(&other, {300, 200}));
+        other.activateWindow();
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return QApplication::activeWindow() == &other; }));
+        if (c.minimised)
+            window->showMinimized();
+
+        controller.showWindow();
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return QApplication::activeWindow() == top; }))
+            << (QApplication::activeWindow() == window ? "the window behind the box is active"
+                                                       : "another window is active");
+        EXPECT_EQ(QGuiApplication::focusWindow(), top->windowHandle());
+        // Escape reaches the window that keys go to, as the window system's keys do.
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+        EXPECT_TRUE(TmwTest::waitUntil([&] { return top.isNull(); })) << "the box took the key";
+        delete box.data();
     }
 }

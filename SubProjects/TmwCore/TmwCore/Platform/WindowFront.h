@@ -7,7 +7,8 @@ class QWidget;
 // kept). GUI thread only.
 namespace WindowFront {
 
-// Shows the window, de-minimised, raises it and makes it the active window.
+// Shows the window, de-minimised, raises it and makes it the active window; a window-modal
+// box over it comes to the front with it and is the one made active.
 void bringToFront(QWidget *window);
 
 } // namespace WindowFront
