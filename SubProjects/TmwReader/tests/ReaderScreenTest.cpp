@@ -520,7 +520,12 @@ TEST(PagorinTitleView, ButtonsUnderALongTitleTakeTheirClicksAndTheRestOfTheTitle
         const QPoint onText(screen.root->width() / 2 + 60, bar->height() / 2);
 
         // Real pointer events through the window: hit testing picks the receivers. The
-        // pointer comes from the page.
+        // pointer comes from the page, with no button held: QTest::mouseDClick() on a
+        // widget sends no release, so after an earlier test's double click the left button
+        // still counts as held, and a move with a button held that no widget took reaches
+        // none. The release lands away from the point the pointer comes from: a move to
+        // where the pointer already is moves nothing.
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(screen.root->width() / 2, 400));
         QTest::mouseMove(window, QPoint(screen.root->width() / 2, 300));
         QTest::mouseMove(window, onText);
         ASSERT_EQ(title->text(), bookText) << "the title's own part still shows the book";

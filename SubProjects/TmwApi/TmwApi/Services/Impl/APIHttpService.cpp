@@ -103,8 +103,9 @@ bool passes(const ReplyRule &rule, const JSON &reply)
     return !rule.passes || rule.passes(reply);
 }
 
-// A list served with status 400 and above is no answer, whatever its body: a site without
-// a reply test answers its errors in its own format, and an error may come as "[]".
+// A list served with status 400 and above counts as not answered: a site without a reply
+// test answers its errors in its own format, and an error may come as "[]". What its body
+// lists is still read, so only a list left empty reads as one that could not be loaded.
 bool isErrorStatus(int status)
 {
     return status >= 400;
