@@ -235,6 +235,8 @@ TEST_F(ChapterListFixture, DoubleClickMakesTheListedReaderCurrentAndRequestsTheS
     const QRect row3 = panel->tableView()->visualRect(panel->model()->index(3));
     QTest::mouseClick(panel->tableView()->viewport(), Qt::LeftButton, {}, row3.center());
     QTest::mouseDClick(panel->tableView()->viewport(), Qt::LeftButton, {}, row3.center());
+    // As a real double click ends: mouseDClick() leaves the button held for later tests.
+    QTest::mouseRelease(panel->tableView()->viewport(), Qt::LeftButton, {}, row3.center());
     EXPECT_EQ(requested, std::vector<qint64> {3});
 
     // Change source goes to the delegate; refresh reloads the listed reader by force.

@@ -129,6 +129,8 @@ void doubleClickRow(QListView *view, int row)
     ASSERT_EQ(view->viewport()->childAt(centre), nullptr) << "the row takes no clicks";
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
+    // As a real double click ends: mouseDClick() leaves the button held for later tests.
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, centre);
 }
 
 } // namespace
