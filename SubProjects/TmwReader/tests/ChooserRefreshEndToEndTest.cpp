@@ -685,15 +685,15 @@ TEST_P(SitesAcrossOpeningsEndToEndTest, TheSitesPanelListsThisOpeningsSmartMode)
 {
     const ReopeningRow &row = GetParam();
     const auto ferry = [] { return storedOn("zhineng", "tw-lantern-ferry", "The Lantern Ferry"); };
-    open(ferry(), row.first);
-    goToSites();
+    ASSERT_NO_FATAL_FAILURE(open(ferry(), row.first));
+    ASSERT_NO_FATAL_FAILURE(goToSites());
     chooser()->close();
-    open(storedOn("zarazo", "tw-empty-harbour", "Empty Harbour"), kListed);
+    ASSERT_NO_FATAL_FAILURE(open(storedOn("zarazo", "tw-empty-harbour", "Empty Harbour"), kListed));
     window->close();
     ASSERT_TRUE(TmwTest::showOffscreen(window->window(), {1000, 780}));
 
-    open(ferry(), row.again);
-    goToSites();
+    ASSERT_NO_FATAL_FAILURE(open(ferry(), row.again));
+    ASSERT_NO_FATAL_FAILURE(goToSites());
     ASSERT_TRUE(smartMode());
     EXPECT_EQ(sites().secondaryBookSourceReader(), smartMode()) << "this opening's";
     if (row.again.listed) {
@@ -706,20 +706,20 @@ TEST_P(SitesAcrossOpeningsEndToEndTest, TheSitesPanelListsThisOpeningsSmartMode)
         EXPECT_EQ(sites().tableView()->model()->rowCount(), 0);
         // The host is healthy again: the next visit asks for the sites once more.
         service->setPathPrefix(kSmartListPath, QString());
-        goToSites();
+        ASSERT_NO_FATAL_FAILURE(goToSites());
         ASSERT_TRUE(TmwTest::waitUntil([&] { return sitesListed(); }, kTimeoutMs));
     }
 
     // A chapter of the second site, picked in the chooser, shows and is stored.
     const BookSourceReaderPtr site = smartMode()->bookSourceReaders().at(1);
-    doubleClickRow(sites().tableView(), 1);
+    ASSERT_NO_FATAL_FAILURE(doubleClickRow(sites().tableView(), 1));
     const auto chapters = content().chapterListController();
     ASSERT_TRUE(settlesOn(chapters.get()));
     ASSERT_EQ(chapters->bookSourceReader(), site);
     constexpr int kPicked = 4;
     ASSERT_TRUE(
         TmwTest::waitUntil([&] { return chapters->model()->rowCount() > kPicked; }, kTimeoutMs));
-    doubleClickRow(chapters->tableView(), kPicked);
+    ASSERT_NO_FATAL_FAILURE(doubleClickRow(chapters->tableView(), kPicked));
     EXPECT_TRUE(TmwTest::waitUntil(
         [&] {
             return textShows() && site->chapterIndex() == kPicked
