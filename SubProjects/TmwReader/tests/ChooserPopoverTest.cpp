@@ -221,48 +221,57 @@ TEST_F(ChooserFixture, AListedReaderOnlySlidesInAnotherIsListedAndLoadedUnforced
     EXPECT_EQ(manager->bookSourceReader(), plain);
 }
 
-TEST_F(ChooserFixture, AnEqualContainerIsNotLoadedAgainAnotherIsTakenAndLoadedUnforced)
+// Regression: a container equal to the listed one (the same book's, of an earlier
+// opening) was not taken, and a listed one whose sites failed was never asked again.
+TEST_F(ChooserFixture, TheChosenContainerIsListedAndAskedForItsSitesOnlyWithoutThem)
 {
-    controller->changeBookSourceFromChapterList();
-    ASSERT_TRUE(settlesOn(sources()));
-    controller->sourceSelected(container);
-    ASSERT_TRUE(settlesOn(sites()));
-    EXPECT_EQ(sites()->secondaryBookSourceReader(), container);
-    EXPECT_EQ(container->loads, std::vector<bool> {false});
+    const auto choose = [&](const std::shared_ptr<CountingContainer> &chosen) {
+        if (controller->visibleController() == sites())
+            controller->changeBookSourceFromSecondarySources();
+        else
+            controller->changeBookSourceFromChapterList();
+        ASSERT_TRUE(settlesOn(sources()));
+        controller->sourceSelected(chosen);
+        ASSERT_TRUE(settlesOn(sites()));
+        EXPECT_EQ(sites()->secondaryBookSourceReader(), chosen);
+    };
+    // With its sites: listed, nothing asked for.
+    choose(container);
+    EXPECT_TRUE(container->loads.empty());
 
-    // The same book's container again (another object, equal): no load.
-    const auto twin = CountingContainer::create(book(QStringLiteral("b1")));
-    controller->changeBookSourceFromSecondarySources();
-    ASSERT_TRUE(settlesOn(sources()));
-    controller->sourceSelected(twin);
-    ASSERT_TRUE(settlesOn(sites()));
-    EXPECT_TRUE(twin->loads.empty());
-    EXPECT_EQ(sites()->secondaryBookSourceReader(), container);
-
-    // Another book's container: taken and loaded.
-    const auto foreign = CountingContainer::create(book(QStringLiteral("b2")));
-    controller->changeBookSourceFromSecondarySources();
-    ASSERT_TRUE(settlesOn(sources()));
-    controller->sourceSelected(foreign);
-    ASSERT_TRUE(settlesOn(sites()));
-    EXPECT_EQ(sites()->secondaryBookSourceReader(), foreign);
-    EXPECT_EQ(foreign->loads, std::vector<bool> {false});
+    // The same book opened again: another container, without sites yet.
+    const auto reopened = CountingContainer::create(theBook);
+    choose(reopened);
+    EXPECT_EQ(reopened->loads, std::vector<bool> {false});
+    // Visited again while its sites are missing (failed, or cut on their way): asked again.
+    choose(reopened);
+    EXPECT_EQ(reopened->loads, (std::vector<bool> {false, false}));
 }
 
-TEST_F(ChooserFixture, ANewManagerReachesTheSourceAndChapterListsAndThePanelStays)
+// Regression: a book opened again left the sites panel on the smart mode of the opening
+// before, which no reading could reach any more.
+TEST_F(ChooserFixture, ANewManagerReachesTheSourceAndChapterListsAndEmptiesTheSitesPanel)
 {
     controller->changeBookSourceFromChapterList();
     ASSERT_TRUE(settlesOn(sources()));
     controller->sourceSelected(container);
     ASSERT_TRUE(settlesOn(sites()));
 
-    const auto next
-        = PagorinChapterManager::create(book(QStringLiteral("b2"), QStringLiteral("B")));
+    controller->chapterManager(manager); // the same opening
+    EXPECT_EQ(sites()->secondaryBookSourceReader(), container);
+
+    // The same book again, read with a new manager and a smart mode of its own.
+    const auto next = PagorinChapterManager::create(theBook);
     controller->chapterManager(next);
     EXPECT_EQ(sources()->chapterManager(), next);
     EXPECT_EQ(chapters()->chapterManager(), next);
-    EXPECT_EQ(sites()->secondaryBookSourceReader(), container);
+    EXPECT_EQ(sites()->secondaryBookSourceReader(), nullptr);
+    EXPECT_EQ(sites()->tableView()->model()->rowCount(), 0);
     EXPECT_EQ(controller->visibleController(), sites());
+    // The new smart mode's first notice lists it.
+    const auto nextMode = CountingContainer::create(theBook);
+    nextMode->noticeSecondaryBookSourcesWillLoading();
+    EXPECT_EQ(sites()->secondaryBookSourceReader(), nextMode);
 }
 
 TEST_F(ChooserFixture, GoingBackAtOnceBeforeTheSlideEndsLeavesOnePanelOnScreen)

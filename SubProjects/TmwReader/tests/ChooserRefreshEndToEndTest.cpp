@@ -2,8 +2,9 @@
 // panels offscreen: a refresh while the panel's list trickles ends that transfer and asks
 // again (one request at a time), an unforced load waits for the list on its way, the
 // source-list panels keep their refresh button while their list is missing, a smart-mode
-// source list that could not be loaded says so, and a panel's first view shows where its
-// list stands, however it was reached.
+// source list that could not be loaded says so, a panel's first view shows where its
+// list stands, however it was reached, and the sites panel lists the smart mode of the
+// book's present opening, also when the book is opened again after another.
 #include "LocalBookService.h"
 #include "ReaderDatabase.h"
 #include "ReaderTestSupport.h"
@@ -24,6 +25,8 @@
 #include <TmwReader/ChapterList/PagorinTitleSourceChapterPopoverController.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
 #include <TmwReader/Manager/ReaderNotifications.h>
+#include <TmwReader/Reader/PagorinChapterPageViewManager.h>
+#include <TmwReader/Reader/PagorinChapterViewTransition.h>
 #include <TmwReader/Reader/PagorinTitleControlView.h>
 #include <TmwReader/Reader/PagorinTitleView.h>
 #include <TmwReader/Reader/PagorinTitleViewController.h>
@@ -36,6 +39,8 @@
 #include "support/WidgetTesting.h"
 
 #include <QLabel>
+#include <QListView>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -533,3 +538,215 @@ TEST_F(ChooserOnASmartModeEndToEndTest, ItsFirstViewSaysWhereTheSiteListStands)
     EXPECT_FALSE(state->loadingIndicator()->isAnimating());
     chooser->close();
 }
+
+namespace {
+
+// How the smart mode's site list is answered at one opening of the book.
+struct SiteListAnswer
+{
+    QString prefix; // "" as the service has it
+    bool listed; // the sites arrive (else it fails or trickles)
+};
+
+const SiteListAnswer kListed {QString(), true};
+const SiteListAnswer kFailed {QStringLiteral("/_fail/500"), false};
+const SiteListAnswer kTrickling {kTrickle, false};
+
+struct ReopeningRow
+{
+    const char *name;
+    SiteListAnswer first; // at the first opening
+    SiteListAnswer again; // when the book opens again, after another book
+
+    friend void PrintTo(const ReopeningRow &row, std::ostream *out) { *out << row.name; }
+};
+
+class SitesAcrossOpeningsEndToEndTest : public OnBookService<::testing::TestWithParam<ReopeningRow>>
+{
+protected:
+    PagorinChapterListPopover *chooser() const
+    {
+        return dynamic_cast<PagorinChapterListPopover *>(
+            screen().titleController()->chapterPopover());
+    }
+    PagorinTitleSourceChapterPopoverController &content() const
+    {
+        return *chooser()->popoverController();
+    }
+    PagorinSecondarySourceListViewController &sites() const
+    {
+        return *content().secondarySourceListController();
+    }
+    PagorinListEmptyState *sitesState() const
+    {
+        return static_cast<PagorinSourceTableView *>(sites().tableView())->emptyState();
+    }
+
+    // The smart mode of the book on screen.
+    BookSecondarySourceReaderPtr smartMode() const
+    {
+        for (const BookSourceReaderPtr &reader : screen().chapterManager()->bookSourceReaders()) {
+            if (reader->hasSecondarySources())
+                return reader->secondarySourceContainer();
+        }
+        return nullptr;
+    }
+
+    // Opens the book with its site list answered so, and waits until the page shows the
+    // chapter, says the list failed, or the list trickles in.
+    void open(const BookPtr &book, const SiteListAnswer &answer)
+    {
+        service->setPathPrefix(kSmartListPath, answer.prefix);
+        window->readBook(book);
+        const bool stands = TmwTest::waitUntil(
+            [&] {
+                if (answer.listed)
+                    return textShows();
+                if (answer.prefix == kTrickle)
+                    return service->dripping() == 1;
+                return screen().loadFailure() == PagorinViewController::LoadFailure::ChapterList;
+            },
+            kTimeoutMs);
+        ASSERT_TRUE(stands) << book->id().toStdString();
+    }
+
+    bool textShows() const
+    {
+        const auto pages
+            = std::dynamic_pointer_cast<PagorinChapterPageViewManager>(screen().viewManager());
+        return pages && pages->readerChapter()->isLoaded() && pages->pageCount() > 0
+            && !screen().viewTransition()->isTransitioning();
+    }
+
+    // The panel is alone in the chooser, filling it.
+    bool settlesOn(ViewController *panel) const
+    {
+        return content().visibleController() == panel && TmwTest::waitUntil([&] {
+                   const auto shown
+                       = content().view()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+                   return shown.size() == 1 && shown.first() == panel->view()
+                       && panel->view()->geometry() == content().view()->rect();
+               });
+    }
+
+    // A real double click on a row, scrolled into view.
+    static void doubleClickRow(QListView *list, int row)
+    {
+        const QModelIndex index = list->model()->index(row, 0);
+        ASSERT_TRUE(index.isValid()) << "row " << row;
+        list->scrollTo(index);
+        ASSERT_TRUE(TmwTest::waitUntil(
+            [&] { return list->viewport()->rect().contains(list->visualRect(index)); }));
+        const QPoint centre = list->visualRect(index).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+    }
+
+    // As the user goes there: the chooser opens on its last panel, its change-source
+    // buttons lead back to the book's sources, where the smart mode is chosen.
+    void goToSites()
+    {
+        QTest::mouseClick(
+            screen().titleController()->titleView()->controlView()->chapterListButton(),
+            Qt::LeftButton);
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return chooser()->isOpened(); }));
+        PagorinSourceListViewController *sources = content().sourceListController().get();
+        for (int back = 0; back < 2 && content().visibleController() != sources; ++back) {
+            auto *shown = content().visibleController();
+            ASSERT_TRUE(settlesOn(shown));
+            QPushButton *button = shown == &sites()
+                ? sites().titleView()->sourceButton()
+                : content().chapterListController()->titleView()->sourceButton();
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        ASSERT_TRUE(settlesOn(sources));
+        const int row = int(screen().chapterManager()->bookSourceReaders().indexOf(
+            std::static_pointer_cast<BookSourceReader>(smartMode())));
+        doubleClickRow(sources->tableView(), row);
+        ASSERT_TRUE(settlesOn(&sites()));
+    }
+
+    // The panel lists what the service has on the book's smart mode.
+    bool sitesListed() const
+    {
+        const auto mode = smartMode();
+        return mode && mode->bookSourceReaders().size() == 2
+            && sites().tableView()->model()->rowCount() == 2
+            && !sitesState()->noticeLabel()->isVisibleTo(sites().view());
+    }
+};
+
+} // namespace
+
+// Regression: opened again after another book, the book's smart mode was a new one, but
+// the chooser's sites panel kept the one before (equal, the same book): its failure, its
+// blank list on its way, or its sites, whose chapters could no longer be read.
+TEST_P(SitesAcrossOpeningsEndToEndTest, TheSitesPanelListsThisOpeningsSmartMode)
+{
+    const ReopeningRow &row = GetParam();
+    const auto ferry = [] { return storedOn("zhineng", "tw-lantern-ferry", "The Lantern Ferry"); };
+    ASSERT_NO_FATAL_FAILURE(open(ferry(), row.first));
+    ASSERT_NO_FATAL_FAILURE(goToSites());
+    chooser()->close();
+    ASSERT_NO_FATAL_FAILURE(open(storedOn("zarazo", "tw-empty-harbour", "Empty Harbour"), kListed));
+    window->close();
+    ASSERT_TRUE(TmwTest::showOffscreen(window->window(), {1000, 780}));
+
+    ASSERT_NO_FATAL_FAILURE(open(ferry(), row.again));
+    ASSERT_NO_FATAL_FAILURE(goToSites());
+    ASSERT_TRUE(smartMode());
+    EXPECT_EQ(sites().secondaryBookSourceReader(), smartMode()) << "this opening's";
+    if (row.again.listed) {
+        ASSERT_TRUE(sitesListed());
+    } else {
+        // Visited, the failed list was asked for again, and failed again.
+        EXPECT_TRUE(TmwTest::waitUntil(
+            [&] { return sitesState()->noticeLabel()->isVisibleTo(sites().view()); }, kTimeoutMs));
+        EXPECT_EQ(sitesState()->noticeLabel()->text(), kSiteListFailed);
+        EXPECT_EQ(sites().tableView()->model()->rowCount(), 0);
+        // The host is healthy again: the next visit asks for the sites once more.
+        service->setPathPrefix(kSmartListPath, QString());
+        ASSERT_NO_FATAL_FAILURE(goToSites());
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return sitesListed(); }, kTimeoutMs));
+    }
+
+    // A chapter of the second site, picked in the chooser, shows and is stored.
+    const BookSourceReaderPtr site = smartMode()->bookSourceReaders().at(1);
+    ASSERT_NO_FATAL_FAILURE(doubleClickRow(sites().tableView(), 1));
+    const auto chapters = content().chapterListController();
+    ASSERT_TRUE(settlesOn(chapters.get()));
+    ASSERT_EQ(chapters->bookSourceReader(), site);
+    constexpr int kPicked = 4;
+    ASSERT_TRUE(
+        TmwTest::waitUntil([&] { return chapters->model()->rowCount() > kPicked; }, kTimeoutMs));
+    ASSERT_NO_FATAL_FAILURE(doubleClickRow(chapters->tableView(), kPicked));
+    EXPECT_TRUE(TmwTest::waitUntil(
+        [&] {
+            return textShows() && site->chapterIndex() == kPicked
+                && std::dynamic_pointer_cast<PagorinChapterPageViewManager>(screen().viewManager())
+                       ->readerChapter()
+                == site->currentChapter();
+        },
+        kTimeoutMs));
+    EXPECT_FALSE(chooser()->isOpened());
+    EXPECT_EQ(screen().loadFailure(), PagorinViewController::LoadFailure::None);
+    EXPECT_TRUE(TmwTest::waitUntil(
+        [&] {
+            const auto stored = storedRecord(QStringLiteral("tw-lantern-ferry"));
+            return stored && stored->chapterIndex() == kPicked;
+        },
+        kTimeoutMs));
+    const auto stored = storedRecord(QStringLiteral("tw-lantern-ferry"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->source(), QStringLiteral("zhineng"));
+    EXPECT_EQ(stored->sourceInfo(), site->source()->source());
+}
+
+INSTANTIATE_TEST_SUITE_P(Openings, SitesAcrossOpeningsEndToEndTest,
+                         ::testing::Values(ReopeningRow {"FailedThenListed", kFailed, kListed},
+                                           ReopeningRow {"ListedThenFailed", kListed, kFailed},
+                                           ReopeningRow {"TricklingThenListed", kTrickling,
+                                                         kListed}),
+                         [](const ::testing::TestParamInfo<ReopeningRow> &info) {
+                             return std::string(info.param.name);
+                         });

@@ -333,8 +333,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// How the reader asks again for a source list that went wrong at the opening.
-enum class Then { Reload, ReopenAfterClosing };
+// How the reader asks again for a source list that went wrong at the opening, or, with
+// AnotherSource, leaves it for the main-service reader.
+enum class Then { Reload, ReopenAfterClosing, AnotherSource };
 
 struct MissingListRow
 {
@@ -385,6 +386,14 @@ TEST_P(MissingSourceListEndToEndTest, TheTextFollowsOnceTheHostIsHealthy)
 
     if (row.then == Then::Reload) {
         screen().refreshChapter();
+    } else if (row.then == Then::AnotherSource) {
+        const QList<BookSourceReaderPtr> listed = screen().chapterManager()->bookSourceReaders();
+        const auto main = std::find_if(listed.cbegin(), listed.cend(), [](const auto &reader) {
+            return reader->source()->source() == QLatin1String("zarazo");
+        });
+        ASSERT_NE(main, listed.cend());
+        screen().chapterManager()->setBookSourceReader(*main);
+        (*main)->fromRecord(BookReadRecord());
     } else {
         window->close();
         ASSERT_TRUE(TmwTest::showOffscreen(window->window(), {1000, 780}));
@@ -395,8 +404,17 @@ TEST_P(MissingSourceListEndToEndTest, TheTextFollowsOnceTheHostIsHealthy)
     EXPECT_EQ(screen().loadFailure(), PagorinViewController::LoadFailure::None);
     EXPECT_TRUE(screen().contentController()->contentView()->notice().isEmpty());
     expectCutLines(log, row.cuts);
-    EXPECT_TRUE(std::dynamic_pointer_cast<BookSecondarySourceReader>(currentReader()))
-        << "the smart mode reads";
+    if (row.then != Then::AnotherSource) {
+        EXPECT_TRUE(std::dynamic_pointer_cast<BookSecondarySourceReader>(currentReader()))
+            << "the smart mode reads";
+        return;
+    }
+    // Regression: the smart mode's source list, left behind on its way, trickled on and
+    // held one of the host's connections.
+    EXPECT_TRUE(TmwTest::waitUntil(
+        [&] { return service->hangUps() == 1 && service->dripping() == 0; }, kArrivalMs))
+        << "hang-ups: " << service->hangUps() << ", dripping: " << service->dripping();
+    EXPECT_FALSE(std::dynamic_pointer_cast<BookSecondarySourceReader>(currentReader()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -407,6 +425,8 @@ INSTANTIATE_TEST_SUITE_P(
                         0},
         MissingListRow {"SummaryStallsThenReload", "/toc", "/_drip/60000", false, Then::Reload, 1},
         MissingListRow {"SummaryTricklesThenReload", "/toc", "/_drip/250", false, Then::Reload, 1},
+        MissingListRow {"SummaryTricklesThenAnotherSource", "/toc", "/_drip/250", false,
+                        Then::AnotherSource, 1},
         MissingListRow {"SourcesStallThenReload", "/aggregation-source/by-book", "/_drip/60000",
                         false, Then::Reload, 1},
         MissingListRow {"SourcesTrickleThenReload", "/aggregation-source/by-book", "/_drip/250",

@@ -9,7 +9,8 @@
 // container, the container's selected reader marked, with change-source and refresh
 // buttons. The container comes from the chooser or from the first will-load or
 // selection-changed notice of any container; after that only notices of an equal
-// container (the same book) count. A double click reports the selected row's reader.
+// container (the same book) count. The chooser empties the panel for every book opened.
+// A double click reports the selected row's reader.
 class PagorinSecondarySourceListViewController final : public PagorinSourceListPanel
 {
     Q_OBJECT

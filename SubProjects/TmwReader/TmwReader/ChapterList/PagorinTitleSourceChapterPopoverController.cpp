@@ -53,6 +53,10 @@ void PagorinTitleSourceChapterPopoverController::chapterManager(
     const std::shared_ptr<PagorinChapterManager> &manager)
 {
     view();
+    // A book opened afresh has a smart mode of its own: the sites of the one before (the
+    // same book's too) can no longer be read, and the panel takes the new one's first notice.
+    if (manager != m_chapterListController->chapterManager())
+        m_secondarySourceListController->setSecondaryBookSourceReader(nullptr);
     m_sourceListController->setChapterManager(manager);
     m_chapterListController->setChapterManager(manager);
 }
@@ -97,11 +101,12 @@ void PagorinTitleSourceChapterPopoverController::loadPagorinSource(
         const auto container = reader->secondarySourceContainer();
         if (!container)
             return;
-        if (!container->equals(
-                m_secondarySourceListController->secondaryBookSourceReader().get())) {
-            m_secondarySourceListController->setSecondaryBookSourceReader(container);
+        // Listed anew on every visit, as it stands: a cut of its site list posts nothing.
+        m_secondarySourceListController->setSecondaryBookSourceReader(container);
+        // Without sites (failed, cut or none yet) it asks for them, as a reader without
+        // chapters does; one on its way is waited for.
+        if (container->bookSourceReaders().isEmpty())
             container->loadSecondaryBookSources(false);
-        }
         slide(from, m_secondarySourceListController.get(), Transition::SlideLeft);
         return;
     }

@@ -55,8 +55,8 @@ public:
     // The panel whose view is in the host view; null until the view is loaded.
     ViewController *visibleController() const;
 
-    // A newly opened book: the source list and the chapter list take its manager; the
-    // panel on screen stays.
+    // A newly opened book: the source list and the chapter list take its manager, the
+    // secondary-source list lets go of the smart mode it listed; the panel on screen stays.
     void chapterManager(const std::shared_ptr<PagorinChapterManager> &manager);
 
     // PagorinChapterListViewControllerDelegate: back to the container's sites when the

@@ -42,6 +42,21 @@ BookSourceReaderPtr shownReader(const BookSourceReaderPtr &reader)
     return reader;
 }
 
+// What stops being read when the current reader `before`, which showed `shownBefore`,
+// gives way to `now`: a smart mode left as a whole (its site list may be on its way while
+// no site shows), else the reader shown before unless the one shown now equals it.
+BookSourceReaderPtr leftBehind(const BookSourceReaderPtr &before,
+                               const BookSourceReaderPtr &shownBefore,
+                               const BookSourceReaderPtr &now)
+{
+    if (containerOf(before) && before != now)
+        return before;
+    const BookSourceReaderPtr shownNow = shownReader(now);
+    if (!shownBefore || (shownNow && shownNow->equals(shownBefore.get())))
+        return nullptr;
+    return shownBefore;
+}
+
 } // namespace
 
 // One read of a book's stored position on a background queue. The answer is written
@@ -377,7 +392,8 @@ void PagorinChapterManager::makeCurrent(const BookSourceReaderPtr &reader)
     }
     if (m_bookSourceReader && reader->equals(m_bookSourceReader.get()))
         return;
-    const BookSourceReaderPtr shownBefore = shownReader(m_bookSourceReader);
+    const BookSourceReaderPtr before = m_bookSourceReader;
+    const BookSourceReaderPtr shownBefore = shownReader(before);
     // A copy: notice handlers may change the list while it is walked.
     const QList<BookSourceReaderPtr> listed = m_bookSourceReaders;
     for (const BookSourceReaderPtr &candidate : listed) {
@@ -399,12 +415,12 @@ void PagorinChapterManager::makeCurrent(const BookSourceReaderPtr &reader)
     }
     // The source left behind gives its connections back to the chosen one's requests at
     // once (the host has only six); its chapters load again if it is chosen again.
-    const BookSourceReaderPtr shownNow = shownReader(m_bookSourceReader);
-    if (!shownBefore || (shownNow && shownNow->equals(shownBefore.get())))
+    const BookSourceReaderPtr left = leftBehind(before, shownBefore, m_bookSourceReader);
+    if (!left)
         return;
-    if (const int ended = shownBefore->cancelTransfers())
+    if (const int ended = left->cancelTransfers())
         TMW_LOG_DEBUG(QStringLiteral("%1 is no longer shown; %2 transfers ended")
-                          .arg(describe(shownBefore))
+                          .arg(describe(left))
                           .arg(ended));
 }
 
