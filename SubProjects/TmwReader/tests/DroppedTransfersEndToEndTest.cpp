@@ -183,6 +183,19 @@ std::shared_ptr<std::optional<QList<BookPtr>>> search(const QString &text)
     return answer;
 }
 
+// Has the open book read on the main service, as a source picked in the chooser is: its
+// list, then its first chapter.
+void readOnTheMainService(PagorinViewController &screen)
+{
+    const QList<BookSourceReaderPtr> listed = screen.chapterManager()->bookSourceReaders();
+    const auto main = std::find_if(listed.cbegin(), listed.cend(), [](const auto &reader) {
+        return reader->source()->source() == QLatin1String("zarazo");
+    });
+    ASSERT_NE(main, listed.cend());
+    screen.chapterManager()->setBookSourceReader(*main);
+    (*main)->fromRecord(BookReadRecord());
+}
+
 } // namespace
 
 TEST_P(DroppedTransfersEndToEndTest, WhatFollowsArrivesAndTheLeftTransfersHangUp)
@@ -201,17 +214,9 @@ TEST_P(DroppedTransfersEndToEndTest, WhatFollowsArrivesAndTheLeftTransfersHangUp
         ASSERT_TRUE(TmwTest::showOffscreen(window->window(), {1000, 780}));
         window->readBook(emptyHarbour());
         break;
-    case Leave::ForAnotherSource: {
-        const QList<BookSourceReaderPtr> listed = screen().chapterManager()->bookSourceReaders();
-        const auto main = std::find_if(listed.cbegin(), listed.cend(), [](const auto &reader) {
-            return reader->source()->source() == QLatin1String("zarazo");
-        });
-        ASSERT_NE(main, listed.cend());
-        screen().chapterManager()->setBookSourceReader(*main);
-        // Its list, then its first chapter.
-        (*main)->fromRecord(BookReadRecord());
+    case Leave::ForAnotherSource:
+        readOnTheMainService(screen());
         break;
-    }
     case Leave::ByClosingThenReopening: {
         window->close();
         const auto found = search(QStringLiteral("Glass"));
@@ -387,13 +392,7 @@ TEST_P(MissingSourceListEndToEndTest, TheTextFollowsOnceTheHostIsHealthy)
     if (row.then == Then::Reload) {
         screen().refreshChapter();
     } else if (row.then == Then::AnotherSource) {
-        const QList<BookSourceReaderPtr> listed = screen().chapterManager()->bookSourceReaders();
-        const auto main = std::find_if(listed.cbegin(), listed.cend(), [](const auto &reader) {
-            return reader->source()->source() == QLatin1String("zarazo");
-        });
-        ASSERT_NE(main, listed.cend());
-        screen().chapterManager()->setBookSourceReader(*main);
-        (*main)->fromRecord(BookReadRecord());
+        readOnTheMainService(screen());
     } else {
         window->close();
         ASSERT_TRUE(TmwTest::showOffscreen(window->window(), {1000, 780}));
