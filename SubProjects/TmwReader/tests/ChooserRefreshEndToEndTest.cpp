@@ -640,6 +640,8 @@ protected:
         const QPoint centre = list->visualRect(index).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+        // As a real double click ends: mouseDClick() leaves the button held for later tests.
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, centre);
     }
 
     // As the user goes there: the chooser opens on its last panel, its change-source
