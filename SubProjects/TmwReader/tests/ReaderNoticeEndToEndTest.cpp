@@ -423,7 +423,7 @@ TEST_F(ReaderNoticeEndToEndTest, AStoredPlaceKeptFromFailedSourcesIsToldAndReloa
             [&] {
                 const PagorinChapterManagerPtr manager = screen().chapterManager();
                 const BookSourceReaderPtr reader = manager ? manager->bookSourceReader() : nullptr;
-                return manager->book() == salt && reader && pages()
+                return manager && manager->book() == salt && reader && pages()
                     && pages()->readerChapter() == reader->currentChapter()
                     && pages()->readerChapter()->index() == index
                     && pages()->readerChapter()->isLoaded() && pages()->pageCount() > 0
