@@ -307,8 +307,10 @@ bool SingleInstance::takeOver(const QByteArray &judged)
         || !mayTakeOver(*holder, unreadableForMs(holder->identity)))
         return false;
     // Fails for a lock file that a live process holds open.
-    if (!m_lock.removeStaleLockFile() || !m_lock.tryLock(0))
+    if (!m_lock.removeStaleLockFile())
         return false;
+    // Told by the start that removed it: another start may make the lock anew between the
+    // removal and this start's own try, and this start then hands over to that one.
     if (holder->kind == LockHolder::Kind::Unreadable) {
         TMW_LOG_WARNING(QStringLiteral("took over the lock file %1, which cannot be read, with "
                                        "no Tomewick answering for the data folder")
@@ -319,7 +321,7 @@ bool SingleInstance::takeOver(const QByteArray &judged)
                             .arg(m_lock.fileName(), QString::number(holder->pid), holder->host,
                                  QString::number(holder->ageMs / 1000)));
     }
-    return true;
+    return m_lock.tryLock(0);
 }
 
 bool SingleInstance::listen()

@@ -588,6 +588,8 @@ TEST(SingleInstanceTest, ALockNobodyCanVouchForIsTakenOverAndALiveHoldersIsNot)
 }
 
 // Two starts at once on a lock that cannot be read: one takes it over, the other hands over.
+// The take-over is told once, by the start that removed the lock: the other may make the
+// lock anew first and win.
 TEST(SingleInstanceTest, TwoStartsAtOnceOnALockNobodyCanVouchForEndWithOneProgram)
 {
     const Homes homes;
@@ -609,7 +611,9 @@ TEST(SingleInstanceTest, TwoStartsAtOnceOnALockNobodyCanVouchForEndWithOneProgra
     EXPECT_EQ(homes.lockHolder(), winner.processId());
     stop(winner);
     const QString winnerOutput = QString::fromUtf8(winner.readAll());
-    EXPECT_EQ(winnerOutput.count(kTookOver), 1) << winnerOutput.toStdString();
+    EXPECT_EQ(winnerOutput.count(kTookOver) + loserOutput.count(kTookOver), 1)
+        << winnerOutput.toStdString() << "\n"
+        << loserOutput.toStdString();
 }
 
 // The holder listens in its runtime folder when it has one and in the temporary folder: a
