@@ -479,3 +479,114 @@ TEST_F(ReaderNoticeEndToEndTest, AStoredPlaceKeptFromFailedSourcesIsToldAndReloa
         ASSERT_TRUE(waitForPages());
     }
 }
+
+TEST_F(ReaderNoticeEndToEndTest, WhileThePlaceIsKeptAFailingFallbackSaysSoAndReloadReloadsIt)
+{
+    // Regression: once the fallback's list or chapter failed too, the footer lost the kept
+    // place's words for good, and reload asked only for the sources: the fallback's chapter
+    // and a list still trickling were never asked for again.
+    struct Case
+    {
+        const char *name;
+        QString path; // the fallback's endpoint that goes wrong
+        QString prefix;
+        LoadFailure failure; // None: the list is still on its way
+    };
+    const QString sources = QStringLiteral("/aggregation-source/by-book");
+    const Case cases[] = {
+        {"list fails", QStringLiteral("/http_interface/getDirData.php"), "/_fail/500",
+         LoadFailure::ChapterList},
+        {"chapter fails", QStringLiteral("/http_interface/getContData.php"), "/_fail/500",
+         LoadFailure::ChapterText},
+        {"list trickles", QStringLiteral("/http_interface/getDirData.php"), "/_drip/1000",
+         LoadFailure::None},
+    };
+    const BookPtr salt = book("tw-salt-cartographer", "The Salt Cartographer", "Dov Hallström");
+    BookReadRecord easou;
+    easou.setId(salt->id());
+    easou.setSource(QStringLiteral("easou"));
+    easou.setChapterIndex(37);
+    const auto storedAtEasou37 = [&salt] {
+        const std::optional<BookReadRecord> stored = storedRecord(salt->id());
+        return stored && stored->source() == QStringLiteral("easou")
+            && stored->chapterIndex() == 37;
+    };
+    const auto shownIndex = [this, &salt](qint64 index) {
+        return TmwTest::waitUntil(
+            [&] {
+                const PagorinChapterManagerPtr manager = screen().chapterManager();
+                const BookSourceReaderPtr reader = manager ? manager->bookSourceReader() : nullptr;
+                return manager && manager->book() == salt && reader && pages()
+                    && pages()->readerChapter() == reader->currentChapter()
+                    && pages()->readerChapter()->index() == index
+                    && pages()->readerChapter()->isLoaded() && pages()->pageCount() > 0
+                    && !screen().viewTransition()->isTransitioning();
+            },
+            kTimeoutMs);
+    };
+    // The kept place's words stand whole in the footer, at the window's present width.
+    const auto toldKept = [this](const char *where) {
+        SCOPED_TRACE(where);
+        EXPECT_EQ(footer()->message(), kPlaceKept);
+        EXPECT_TRUE(footer()->messageField()->isVisible());
+        EXPECT_EQ(footer()->messageField()->text(), kPlaceKept);
+        EXPECT_FALSE(footer()->firstPageField()->isVisible());
+    };
+    const auto resizeTo = [this](int width) {
+        window->window()->resize(width, 780);
+        return TmwTest::waitUntil([&] { return footer()->width() == width - 100; }, kTimeoutMs);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        storeRecord(easou);
+        service->setPathPrefix(sources, QStringLiteral("/_fail/500"));
+        service->setPathPrefix(c.path, c.prefix);
+        window->readBook(salt);
+        if (c.failure == LoadFailure::None)
+            ASSERT_TRUE(TmwTest::waitUntil([&] { return service->dripping() > 0; }, kTimeoutMs));
+        else
+            ASSERT_TRUE(waitForFailure(c.failure));
+        ASSERT_TRUE(screen().chapterManager()->keepsStoredPlace());
+        toldKept("the fallback failing");
+        ASSERT_TRUE(resizeTo(500));
+        toldKept("the fallback failing, 500 wide");
+        EXPECT_FALSE(TmwTest::grabToPng(
+                         window->window(),
+                         QStringLiteral("reader-place-kept-failing-500x780-%1").arg(int(c.failure)))
+                         .isEmpty());
+        ASSERT_TRUE(resizeTo(1000));
+
+        // The fallback heals alone: the reload shows its chapter, and the place is still kept.
+        service->setPathPrefix(c.path, QString());
+        screen().refreshChapter();
+        ASSERT_TRUE(shownIndex(0));
+        EXPECT_EQ(screen().loadFailure(), LoadFailure::None);
+        EXPECT_TRUE(textShows());
+        toldKept("the fallback healed");
+        TmwTest::pressKey(screen().view(), Qt::Key_Down);
+        ASSERT_TRUE(shownIndex(1));
+        toldKept("after a slide");
+        ASSERT_TRUE(resizeTo(500)); // one page
+        toldKept("one page, 500 wide");
+        EXPECT_FALSE(TmwTest::grabToPng(
+                         window->window(),
+                         QStringLiteral("reader-place-kept-healed-500x780-%1").arg(int(c.failure)))
+                         .isEmpty());
+        ASSERT_TRUE(resizeTo(1000)); // two pages
+        toldKept("two pages again");
+        EXPECT_TRUE(storedAtEasou37());
+
+        // The sources answer: the reload goes to the stored place and the words go.
+        service->setPathPrefix(sources, QString());
+        screen().refreshChapter();
+        ASSERT_TRUE(shownIndex(37));
+        EXPECT_EQ(screen().chapterManager()->bookSourceReader()->source()->source(),
+                  QStringLiteral("easou"));
+        EXPECT_TRUE(footer()->message().isEmpty());
+        EXPECT_TRUE(footer()->firstPageField()->isVisible());
+        EXPECT_TRUE(storedAtEasou37());
+        // Read elsewhere, so that the next case opens the book afresh.
+        window->readBook(emptyHarbour("zarazo"));
+        ASSERT_TRUE(waitForPages());
+    }
+}

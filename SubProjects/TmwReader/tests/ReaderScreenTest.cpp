@@ -14,6 +14,7 @@
 #include <TmwReader/Reader/PagorinTitleView.h>
 #include <TmwReader/Reader/PagorinTitleViewController.h>
 #include <TmwReader/Reader/PagorinView.h>
+#include <TmwReader/Reader/PagorinWindow.h>
 #include <TmwReader/Web/PagorinWebController.h>
 
 #include "support/LogCapture.h"
@@ -195,22 +196,40 @@ TEST(PagorinFooter, ShowsPageNumbersInOneOrTwoPageMode)
     EXPECT_EQ(footer->firstPageField()->textFormat(), Qt::PlainText);
 }
 
-TEST(PagorinFooter, AMessageWiderThanTheStripIsCutShortAndWholeInItsToolTip)
+TEST(PagorinFooter, AMessageStandsWholeDownToTheNarrowestWindowAndIsCutOnlyBelowIt)
 {
+    // Regression: at 500 px the kept place's words were cut to "…Reload to r…", losing
+    // the way on they tell.
     PagorinFooterViewController controller;
     PagorinFooterView *footer = controller.footerView();
     const QString text = QStringLiteral("Sources not loaded: your place is kept. Reload to retry.");
-    for (const qreal width : {900.0, 120.0, 900.0}) {
-        SCOPED_TRACE(width);
-        footer->setFrameSize({width, 30});
+    const QMarginsF insets = PagorinView().edgeInsets();
+    const qreal narrowest
+        = PagorinWindow::minimumWindowSize().width() - insets.left() - insets.right();
+    struct Case
+    {
+        qreal width;
+        bool whole;
+    };
+    // Wide, narrow, the narrowest window's, then narrower than any window, and back.
+    for (const Case c : {Case {900, true}, Case {400, true}, Case {narrowest, true},
+                         Case {120, false}, Case {900, true}}) {
+        SCOPED_TRACE(c.width);
+        footer->setFrameSize({c.width, 30});
         controller.showFooterMessage(text); // the same message again, or laid out anew
         const QLabel *field = footer->messageField();
-        const bool fits = field->fontMetrics().horizontalAdvance(text) <= field->width();
         EXPECT_EQ(footer->message(), text);
-        EXPECT_EQ(field->text() == text, fits);
-        EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), field->width());
-        EXPECT_EQ(field->toolTip(), fits ? QString() : text);
+        EXPECT_EQ(field->text() == text, c.whole);
+        EXPECT_EQ(field->toolTip(), c.whole ? QString() : text);
+        EXPECT_GE(field->font().pixelSize(), PagorinFooterView::kMessageMinPixelSize);
+        // Inside the strip as the label itself lays it out.
+        if (field->wordWrap())
+            EXPECT_LE(field->heightForWidth(field->width()), field->height());
+        else
+            EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), field->width());
     }
+    EXPECT_EQ(footer->messageField()->font().pixelSize(), PagorinFooterView::kMessagePixelSize)
+        << "wide again, the message gets its own size back";
     controller.showFooterMessage(QString());
     EXPECT_TRUE(footer->messageField()->text().isEmpty());
     EXPECT_TRUE(footer->messageField()->toolTip().isEmpty());

@@ -4,6 +4,8 @@
 #include <TmwCore/Platform/Geometry.h>
 #include <TmwCore/QxViews/QxChain.h>
 
+#include <QFontMetrics>
+
 PagorinFooterView::PagorinFooterView(QWidget *parent)
     : QxLayoutView(parent)
 { }
@@ -24,7 +26,8 @@ void PagorinFooterView::initView()
     m_firstPageField = createPageField();
     m_secondPageField = createPageField();
     // Darker than the numbers: it tells of something that went wrong.
-    m_messageField = Qx::color(Qx::center(Qx::label(this, 15)), QColor(0x80, 0x80, 0x80));
+    m_messageField
+        = Qx::color(Qx::center(Qx::label(this, kMessagePixelSize)), QColor(0x80, 0x80, 0x80));
     m_messageField->hide();
 }
 
@@ -65,10 +68,33 @@ QString PagorinFooterView::message() const
 
 void PagorinFooterView::fitMessage()
 {
-    const QString shown = m_messageField->fontMetrics().elidedText(m_message, Qt::ElideRight,
-                                                                   m_messageField->width());
-    Qx::value(m_messageField, shown);
-    m_messageField->setToolTip(shown == m_message ? QString() : m_message);
+    QFont font = m_messageField->font();
+    const MessageFit fit = fitMessage(m_message, font, m_messageField->contentsRect().size());
+    font.setPixelSize(fit.pixelSize);
+    m_messageField->setFont(font);
+    m_messageField->setWordWrap(fit.wrapped);
+    Qx::value(m_messageField, fit.shown);
+    m_messageField->setToolTip(fit.shown == m_message ? QString() : m_message);
+}
+
+PagorinFooterView::MessageFit PagorinFooterView::fitMessage(const QString &text, const QFont &font,
+                                                            const QSize &size)
+{
+    // The message tells the reader what to do: smaller or over two lines, it stays whole
+    // down to the narrowest window.
+    QFont sized = font;
+    for (int pixels = kMessagePixelSize; pixels >= kMessageMinPixelSize; --pixels) {
+        sized.setPixelSize(pixels);
+        const QFontMetrics metrics(sized);
+        if (metrics.horizontalAdvance(text) <= size.width())
+            return {pixels, false, text};
+        const QRect wrapped = metrics.boundingRect(QRect(0, 0, size.width(), 0xffff),
+                                                   Qt::AlignHCenter | Qt::TextWordWrap, text);
+        if (wrapped.width() <= size.width() && wrapped.height() <= size.height())
+            return {pixels, true, text};
+    }
+    return {kMessageMinPixelSize, false,
+            QFontMetrics(sized).elidedText(text, Qt::ElideRight, size.width())};
 }
 
 void PagorinFooterView::showFields()

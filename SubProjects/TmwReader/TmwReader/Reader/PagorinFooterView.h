@@ -2,14 +2,18 @@
 
 #include <TmwCore/QxViews/QxLayoutView.h>
 
+#include <QFont>
 #include <QLabel>
 #include <QPointer>
+#include <QSize>
+#include <QString>
 
 // The page numbers under the content area: one centred label filling the strip in
 // one-page mode, two labels side by side with a gap of viewSplitSpace() in two-page mode.
 // It starts in two-page mode. A short message can stand across the strip in place of the
 // numbers for a while; the numbers stay set underneath and show again when it goes. A
-// message wider than the strip is cut short with an ellipsis, whole in its tool tip.
+// message wider than the strip gets a smaller font, then a second line; only one that
+// fits neither way is cut short with an ellipsis, whole in its tool tip.
 class PagorinFooterView : public QxLayoutView
 {
     Q_OBJECT
@@ -35,6 +39,19 @@ public:
     // The label frames for a footer of `size` in either mode.
     static QRectF singleFrame(const QSizeF &size);
     static std::pair<QRectF, QRectF> pairFrames(const QSizeF &size, qreal splitSpace);
+
+    // How a message stands in a field of `size`: the first pixel size, from the field's
+    // own down to a floor, at which it fits on one line or else wrapped within the height;
+    // at the floor, cut short on one line when it fits neither way.
+    struct MessageFit
+    {
+        int pixelSize = 0;
+        bool wrapped = false;
+        QString shown;
+    };
+    static MessageFit fitMessage(const QString &text, const QFont &font, const QSize &size);
+    static constexpr int kMessagePixelSize = 15;
+    static constexpr int kMessageMinPixelSize = 11;
 
 protected:
     void initView() override;

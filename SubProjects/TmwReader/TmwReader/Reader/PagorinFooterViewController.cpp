@@ -37,7 +37,6 @@ void PagorinFooterViewController::clearFooterPage()
     PagorinFooterView *footer = footerView();
     Qx::value(footer->firstPageField(), QString());
     Qx::value(footer->secondPageField(), QString());
-    footer->setMessage(QString());
 }
 
 void PagorinFooterViewController::showFooterMessage(const QString &text)

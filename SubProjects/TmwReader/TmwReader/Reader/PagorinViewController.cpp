@@ -338,10 +338,13 @@ void PagorinViewController::refreshChapter()
         m_reloadAfterSlide = true;
         return;
     }
-    if (reloadSourcesOfKeptPlace() || reloadMissingChapterList() || !m_viewManager)
-        return;
-    m_reloadedChapter = shownChapter();
-    m_viewManager->loadReaderChapter(true);
+    // The reader shown meanwhile reloads as any other does; the sources go last, since
+    // their answer may take the book to its stored place at once.
+    if (!reloadMissingChapterList() && m_viewManager) {
+        m_reloadedChapter = shownChapter();
+        m_viewManager->loadReaderChapter(true);
+    }
+    reloadSourcesOfKeptPlace();
 }
 
 ReaderChapterPtr PagorinViewController::shownChapter() const
@@ -702,15 +705,13 @@ bool PagorinViewController::reloadFailedChapterList()
     return true;
 }
 
-bool PagorinViewController::reloadSourcesOfKeptPlace()
+void PagorinViewController::reloadSourcesOfKeptPlace()
 {
     if (!m_chapterManager || !m_chapterManager->keepsStoredPlace())
-        return false;
+        return;
     TMW_LOG_DEBUG(QStringLiteral("the stored position waits for the book's sources; asking "
                                  "for them again"));
     m_chapterManager->refreshBookSources();
-    reloadFailedChapterList();
-    return true;
 }
 
 bool PagorinViewController::reloadMissingChapterList()

@@ -104,7 +104,8 @@ public:
     void openHtmlPagorinSource(const QString &url) override;
     // Reloads the shown chapter from its first spread; during a slide, the chapter it
     // brings, once it ends. While the current reader has no chapter list, asks for the
-    // list again (one still on its way ends first).
+    // list again (one still on its way ends first). While the book's stored place waits
+    // for its failed sources, also asks for them again.
     void refreshChapter() override;
 
     // PagorinChapterViewManagerDelegate
@@ -167,8 +168,8 @@ private:
     // came back empty; false when a list is there or still loading.
     bool reloadFailedChapterList();
     // The reload while the book's stored place waits for its failed sources asks for them
-    // again (and for a failed list of the reader shown meanwhile); true then.
-    bool reloadSourcesOfKeptPlace();
+    // again (one request at a time).
+    void reloadSourcesOfKeptPlace();
     // The reload while the current reader has no chapter list: a failed or empty one
     // loads again, one still on its way (it may trickle or stall until its deadline) ends
     // and is asked for again; without a reader, the book's sources are asked for again
