@@ -534,7 +534,10 @@ TEST_F(ReaderNoticeEndToEndTest, WhileThePlaceIsKeptAFailingFallbackSaysSoAndRel
     };
     const auto resizeTo = [this](int width) {
         window->window()->resize(width, 780);
-        return TmwTest::waitUntil([&] { return footer()->width() == width - 100; }, kTimeoutMs);
+        const bool resized
+            = TmwTest::waitUntil([&] { return footer()->width() == width - 100; }, kTimeoutMs);
+        TmwTest::spinFor(400); // the pages follow a turn or two later: grabs show them laid out
+        return resized;
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -219,17 +219,21 @@ TEST(PagorinFooter, AMessageStandsWholeDownToTheNarrowestWindowAndIsCutOnlyBelow
         controller.showFooterMessage(text); // the same message again, or laid out anew
         const QLabel *field = footer->messageField();
         EXPECT_EQ(footer->message(), text);
-        EXPECT_EQ(field->text() == text, c.whole);
+        EXPECT_EQ(QString(field->text()).replace(QLatin1Char('\n'), QLatin1Char(' ')) == text,
+                  c.whole);
         EXPECT_EQ(field->toolTip(), c.whole ? QString() : text);
         EXPECT_GE(field->font().pixelSize(), PagorinFooterView::kMessageMinPixelSize);
-        // Inside the strip as the label itself lays it out.
-        if (field->wordWrap())
-            EXPECT_LE(field->heightForWidth(field->width()), field->height());
-        else
-            EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), field->width());
+        // Inside the strip as the label itself lays it out, each line whole.
+        EXPECT_LE(field->heightForWidth(field->width()), field->height());
+        for (const QString &line : field->text().split(QLatin1Char('\n')))
+            EXPECT_LE(field->fontMetrics().horizontalAdvance(line), field->width());
     }
     EXPECT_EQ(footer->messageField()->font().pixelSize(), PagorinFooterView::kMessagePixelSize)
         << "wide again, the message gets its own size back";
+    // Two lines break after the first sentence, keeping the instruction in one piece.
+    footer->setFrameSize({narrowest, 30});
+    EXPECT_EQ(footer->messageField()->text(),
+              QStringLiteral("Sources not loaded: your place is kept.\nReload to retry."));
     controller.showFooterMessage(QString());
     EXPECT_TRUE(footer->messageField()->text().isEmpty());
     EXPECT_TRUE(footer->messageField()->toolTip().isEmpty());

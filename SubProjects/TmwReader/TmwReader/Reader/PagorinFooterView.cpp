@@ -5,6 +5,9 @@
 #include <TmwCore/QxViews/QxChain.h>
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
+
+#include <cmath>
 
 PagorinFooterView::PagorinFooterView(QWidget *parent)
     : QxLayoutView(parent)
@@ -28,6 +31,8 @@ void PagorinFooterView::initView()
     // Darker than the numbers: it tells of something that went wrong.
     m_messageField
         = Qx::color(Qx::center(Qx::label(this, kMessagePixelSize)), QColor(0x80, 0x80, 0x80));
+    // Too long for a narrow strip, a message goes over two lines (see fitMessage()).
+    m_messageField->setWordWrap(true);
     m_messageField->hide();
 }
 
@@ -72,9 +77,8 @@ void PagorinFooterView::fitMessage()
     const MessageFit fit = fitMessage(m_message, font, m_messageField->contentsRect().size());
     font.setPixelSize(fit.pixelSize);
     m_messageField->setFont(font);
-    m_messageField->setWordWrap(fit.wrapped);
     Qx::value(m_messageField, fit.shown);
-    m_messageField->setToolTip(fit.shown == m_message ? QString() : m_message);
+    m_messageField->setToolTip(fit.cut ? m_message : QString());
 }
 
 PagorinFooterView::MessageFit PagorinFooterView::fitMessage(const QString &text, const QFont &font,
@@ -87,14 +91,25 @@ PagorinFooterView::MessageFit PagorinFooterView::fitMessage(const QString &text,
         sized.setPixelSize(pixels);
         const QFontMetrics metrics(sized);
         if (metrics.horizontalAdvance(text) <= size.width())
-            return {pixels, false, text};
-        const QRect wrapped = metrics.boundingRect(QRect(0, 0, size.width(), 0xffff),
-                                                   Qt::AlignHCenter | Qt::TextWordWrap, text);
-        if (wrapped.width() <= size.width() && wrapped.height() <= size.height())
-            return {pixels, true, text};
+            return {pixels, text};
+        // The label lays its lines out at their fractional height.
+        if (std::ceil(2 * QFontMetricsF(sized).lineSpacing()) > size.height())
+            continue;
+        for (qsizetype end = text.lastIndexOf(QLatin1String(". ")); end > 0;
+             end = text.lastIndexOf(QLatin1String(". "), end - 1)) {
+            const QString first = text.left(end + 1);
+            const QString second = text.mid(end + 2);
+            if (metrics.horizontalAdvance(first) <= size.width()
+                && metrics.horizontalAdvance(second) <= size.width())
+                return {pixels, first + QLatin1Char('\n') + second};
+        }
+        const QRectF wrapped = QFontMetricsF(sized).boundingRect(
+            QRectF(0, 0, size.width(), 0xffff), Qt::AlignHCenter | Qt::TextWordWrap, text);
+        if (wrapped.width() <= size.width() && std::ceil(wrapped.height()) <= size.height())
+            return {pixels, text};
     }
-    return {kMessageMinPixelSize, false,
-            QFontMetrics(sized).elidedText(text, Qt::ElideRight, size.width())};
+    const QString cut = QFontMetrics(sized).elidedText(text, Qt::ElideRight, size.width());
+    return {kMessageMinPixelSize, cut, cut != text};
 }
 
 void PagorinFooterView::showFields()

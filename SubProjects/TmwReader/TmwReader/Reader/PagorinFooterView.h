@@ -41,13 +41,14 @@ public:
     static std::pair<QRectF, QRectF> pairFrames(const QSizeF &size, qreal splitSpace);
 
     // How a message stands in a field of `size`: the first pixel size, from the field's
-    // own down to a floor, at which it fits on one line or else wrapped within the height;
+    // own down to a floor, at which it fits on one line, or else on two within the height
+    // (broken after a sentence when both halves fit, so that an instruction stays whole);
     // at the floor, cut short on one line when it fits neither way.
     struct MessageFit
     {
         int pixelSize = 0;
-        bool wrapped = false;
-        QString shown;
+        QString shown; // the text as laid out, with the line break it was given
+        bool cut = false;
     };
     static MessageFit fitMessage(const QString &text, const QFont &font, const QSize &size);
     static constexpr int kMessagePixelSize = 15;
