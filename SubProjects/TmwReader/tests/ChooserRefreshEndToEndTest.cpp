@@ -132,6 +132,21 @@ Panel chapterListPanel()
             [panel] { return panel->model()->rowCount() == 120; }, panel->titleView()};
 }
 
+// The chapter list before the book's reader is chosen: the book's sources are its list.
+Panel chapterListBeforeAReader()
+{
+    auto panel = std::make_shared<PagorinChapterListViewController>();
+    // Read on Leidian once the sources are there.
+    const auto manager = PagorinChapterManager::create(
+        storedOn(QStringLiteral("leidian"), QStringLiteral("tw-lantern-ferry"),
+                 QStringLiteral("The Lantern Ferry")));
+    panel->setChapterManager(manager);
+    return {panel, [manager] { manager->loadBookSources(false); },
+            [panel] { panel->titleView()->refreshButton()->refreshButton()->click(); },
+            [panel] { return panel->bookSourceReader() && panel->model()->rowCount() == 120; },
+            panel->titleView()};
+}
+
 class ChooserRefreshEndToEndTest : public OnBookService<::testing::TestWithParam<PanelRow>>
 {
 };
@@ -140,7 +155,8 @@ class ChooserRefreshEndToEndTest : public OnBookService<::testing::TestWithParam
 
 // Regression: a refresh while the list trickled started another transfer and never ended
 // the one on its way; refreshes piled up to the host's six connections, and the list of a
-// healthy host then waited behind them until their deadline.
+// healthy host then waited behind them until their deadline. The chapter list's refresh
+// before a reader was chosen asked for nothing.
 TEST_P(ChooserRefreshEndToEndTest, ARefreshEndsTheListOnItsWayAndAsksAgain)
 {
     const PanelRow &row = GetParam();
@@ -188,7 +204,9 @@ INSTANTIATE_TEST_SUITE_P(
     Panels, ChooserRefreshEndToEndTest,
     ::testing::Values(PanelRow {"SmartModePanel", kSmartListPath, smartModePanel},
                       PanelRow {"SourcesPanel", kSourcesPath, sourcesPanel},
-                      PanelRow {"ChapterListPanel", kLeidianListPath, chapterListPanel}),
+                      PanelRow {"ChapterListPanel", kLeidianListPath, chapterListPanel},
+                      PanelRow {"ChapterListBeforeAReader", kSourcesPath,
+                                chapterListBeforeAReader}),
     [](const ::testing::TestParamInfo<PanelRow> &info) { return std::string(info.param.name); });
 
 namespace {
@@ -377,6 +395,12 @@ void listIn(PagorinSourceListViewController &panel, const PagorinChapterManagerP
     panel.setChapterManager(manager);
 }
 
+// No reader chosen yet: the chapter list shows the book's sources.
+void listIn(PagorinChapterListViewController &panel, const PagorinChapterManagerPtr &manager)
+{
+    panel.setChapterManager(manager);
+}
+
 bool underWay(const BookSourceReader &reader)
 {
     return reader.isChapterListUnderWay();
@@ -429,6 +453,13 @@ ShownList bookSources()
                                                     [manager] { manager->loadBookSources(false); });
 }
 
+ShownList bookSourcesBeforeAReader()
+{
+    const auto manager = PagorinChapterManager::create(lanternFerry());
+    return shownIn<PagorinChapterListViewController>(
+        manager, [manager] { manager->loadBookSources(false); });
+}
+
 const QString kChapterListFailed
     = QStringLiteral("The chapter list could not be loaded. Refresh to try again.");
 
@@ -450,7 +481,8 @@ using ChooserFirstViewEndToEndTest = OnBookService<::testing::TestWithParam<Firs
 
 // Regression: a panel first shown while its list was on its way, or after it could not be
 // loaded, showed a blank table (no spinner, no word) until its list's next notice; the
-// chapter list said nothing of a failed list at all.
+// chapter list said nothing of a failed list at all, nor of the book's sources on their way
+// before a reader was chosen.
 TEST_P(ChooserFirstViewEndToEndTest, ShowsWhereItsListStands)
 {
     const FirstViewRow &row = GetParam();
@@ -483,7 +515,8 @@ INSTANTIATE_TEST_SUITE_P(
         FirstViewRow {"SitesOnTheirWay", kSmartListPath, kTrickle, smartModeSites, true, {}},
         FirstViewRow {"SitesFailed", kSmartListPath, QStringLiteral("/_fail/500"), smartModeSites,
                       false, kSiteListFailed},
-        FirstViewRow {"SourcesOnTheirWay", kSourcesPath, kTrickle, bookSources, true, {}}),
+        FirstViewRow {"SourcesOnTheirWay", kSourcesPath, kTrickle, bookSources, true, {}},
+        FirstViewRow {"NoReaderYet", kSourcesPath, kTrickle, bookSourcesBeforeAReader, true, {}}),
     [](const ::testing::TestParamInfo<FirstViewRow> &info) {
         return std::string(info.param.name);
     });
