@@ -249,7 +249,7 @@ TEST_F(ChooserFixture, TheChosenContainerIsListedAndAskedForItsSitesOnlyWithoutT
 }
 
 // Regression: a book opened again left the sites panel on the smart mode of the opening
-// before, which no reading could reach any more.
+// before, which no reading could reach any more; shown meanwhile, the emptied panel stayed.
 TEST_F(ChooserFixture, ANewManagerReachesTheSourceAndChapterListsAndEmptiesTheSitesPanel)
 {
     controller->changeBookSourceFromChapterList();
@@ -267,7 +267,9 @@ TEST_F(ChooserFixture, ANewManagerReachesTheSourceAndChapterListsAndEmptiesTheSi
     EXPECT_EQ(chapters()->chapterManager(), next);
     EXPECT_EQ(sites()->secondaryBookSourceReader(), nullptr);
     EXPECT_EQ(sites()->tableView()->model()->rowCount(), 0);
-    EXPECT_EQ(controller->visibleController(), sites());
+    // No reader chosen yet: the chapter list shows, waiting for the new book's.
+    EXPECT_TRUE(settlesOn(chapters()));
+    EXPECT_EQ(chapters()->bookSourceReader(), nullptr);
     // The new smart mode's first notice lists it.
     const auto nextMode = CountingContainer::create(theBook);
     nextMode->noticeSecondaryBookSourcesWillLoading();
@@ -319,6 +321,93 @@ TEST(ChapterListPopover, OpensOnceClosesOnceAndShowsTheLastPanelAgain)
     QTest::mouseClick(chooser.popover(), Qt::LeftButton, Qt::NoModifier, QPoint(-50, -50));
     EXPECT_FALSE(chooser.isOpened());
     EXPECT_EQ(closes, 2);
+}
+
+// Regression: a chooser left on the sources or the sites of one book opened on them after
+// another; the sites, emptied for the new book, listed nothing, said nothing, had no title,
+// and their refresh asked for nothing when the new book was not read in smart mode.
+TEST(ChapterListPopover, AfterAnotherBookItOpensOnTheListTheBookIsReadWith)
+{
+    QPushButton anchor(QStringLiteral("≡"));
+    ASSERT_TRUE(TmwTest::showOffscreen(&anchor, QSize(40, 30)));
+    const auto smartMode = [](const BookPtr &book) {
+        StubReader::Options site;
+        site.kind = Kind::Site;
+        const auto container = CountingContainer::create(book);
+        container->setBookSourceReaders({StubReader::create(QStringLiteral("site"), book, site)});
+        return container;
+    };
+    for (const bool leftOnSites : {false, true}) {
+        for (const bool readInSmartMode : {false, true}) {
+            SCOPED_TRACE(::testing::Message()
+                         << (leftOnSites ? "left on the sites" : "left on the sources")
+                         << (readInSmartMode ? ", the next book read in smart mode"
+                                             : ", the next book read on a site"));
+            PagorinChapterListPopover chooser;
+            PagorinTitleSourceChapterPopoverController *content = chooser.popoverController();
+            const auto settlesOn = [&](ViewController *panel) {
+                return content->visibleController() == panel && TmwTest::waitUntil([&] {
+                           const auto shown = content->view()->findChildren<QWidget *>(
+                               Qt::FindDirectChildrenOnly);
+                           return shown.size() == 1 && shown.first() == panel->view();
+                       });
+            };
+            const BookPtr first = book(QStringLiteral("b1"), QStringLiteral("山海经"));
+            const auto firstManager = PagorinChapterManager::create(first);
+            const auto firstMode = smartMode(first);
+            firstManager->setBookSourceReaders({firstMode});
+            chooser.setChapterManager(firstManager);
+            PagorinSecondarySourceListViewController *sites
+                = content->secondarySourceListController().get();
+            PagorinChapterListViewController *chapters = content->chapterListController().get();
+            chooser.showChapterList(&anchor);
+            content->changeBookSourceFromChapterList();
+            content->sourceSelected(firstMode);
+            ASSERT_TRUE(settlesOn(sites));
+            if (!leftOnSites) {
+                content->changeBookSourceFromSecondarySources();
+                ASSERT_TRUE(settlesOn(content->sourceListController().get()));
+            }
+            chooser.close();
+
+            // The next book opens: its manager comes first, its reader once chosen.
+            const BookPtr next = book(QStringLiteral("b2"), QStringLiteral("Quiet Orbit"));
+            const auto manager = PagorinChapterManager::create(next);
+            StubReader::Options held;
+            held.holdsListRequests = true;
+            const auto plain = StubReader::create(QStringLiteral("plain"), next, held);
+            const auto mode = smartMode(next);
+            manager->setBookSourceReaders({plain, mode});
+            chooser.setChapterManager(manager);
+            manager->setBookSourceReader(readInSmartMode ? BookSourceReaderPtr(mode)
+                                                         : BookSourceReaderPtr(plain));
+            chooser.showChapterList(&anchor);
+            ASSERT_TRUE(chooser.isOpened());
+
+            PagorinChapterListTitleView *title = nullptr;
+            if (readInSmartMode) {
+                ASSERT_TRUE(settlesOn(sites));
+                EXPECT_EQ(sites->secondaryBookSourceReader(), mode);
+                EXPECT_EQ(sites->tableView()->model()->rowCount(), 1);
+                EXPECT_TRUE(mode->loads.empty()) << "its sites are there";
+                title = sites->titleView();
+            } else {
+                ASSERT_TRUE(settlesOn(chapters));
+                EXPECT_EQ(chapters->bookSourceReader(), plain);
+                title = chapters->titleView();
+            }
+            EXPECT_FALSE(title->title().isEmpty());
+
+            // Its refresh asks for the list again.
+            QTest::mouseClick(title->refreshButton()->refreshButton(), Qt::LeftButton);
+            if (readInSmartMode)
+                EXPECT_EQ(mode->loads, std::vector<bool> {true});
+            else
+                EXPECT_EQ(plain->listLoads, std::vector<bool> {true});
+            chooser.close();
+            plain->dropPending();
+        }
+    }
 }
 
 TEST(ChapterListPopover, ShortenedToTheScreenItsListStillScrollsToTheLastRow)

@@ -3,8 +3,9 @@
 // again (one request at a time), an unforced load waits for the list on its way, the
 // source-list panels keep their refresh button while their list is missing, a smart-mode
 // source list that could not be loaded says so, a panel's first view shows where its
-// list stands, however it was reached, and the sites panel lists the smart mode of the
-// book's present opening, also when the book is opened again after another.
+// list stands, however it was reached, the sites panel lists the smart mode of the
+// book's present opening, also when the book is opened again after another, and a chooser
+// left on a book's sources or sites opens after another book on what that book is read with.
 #include "LocalBookService.h"
 #include "ReaderDatabase.h"
 #include "ReaderTestSupport.h"
@@ -132,6 +133,21 @@ Panel chapterListPanel()
             [panel] { return panel->model()->rowCount() == 120; }, panel->titleView()};
 }
 
+// The chapter list before the book's reader is chosen: the book's sources are its list.
+Panel chapterListBeforeAReader()
+{
+    auto panel = std::make_shared<PagorinChapterListViewController>();
+    // Read on Leidian once the sources are there.
+    const auto manager = PagorinChapterManager::create(
+        storedOn(QStringLiteral("leidian"), QStringLiteral("tw-lantern-ferry"),
+                 QStringLiteral("The Lantern Ferry")));
+    panel->setChapterManager(manager);
+    return {panel, [manager] { manager->loadBookSources(false); },
+            [panel] { panel->titleView()->refreshButton()->refreshButton()->click(); },
+            [panel] { return panel->bookSourceReader() && panel->model()->rowCount() == 120; },
+            panel->titleView()};
+}
+
 class ChooserRefreshEndToEndTest : public OnBookService<::testing::TestWithParam<PanelRow>>
 {
 };
@@ -140,7 +156,8 @@ class ChooserRefreshEndToEndTest : public OnBookService<::testing::TestWithParam
 
 // Regression: a refresh while the list trickled started another transfer and never ended
 // the one on its way; refreshes piled up to the host's six connections, and the list of a
-// healthy host then waited behind them until their deadline.
+// healthy host then waited behind them until their deadline. The chapter list's refresh
+// before a reader was chosen asked for nothing.
 TEST_P(ChooserRefreshEndToEndTest, ARefreshEndsTheListOnItsWayAndAsksAgain)
 {
     const PanelRow &row = GetParam();
@@ -188,7 +205,9 @@ INSTANTIATE_TEST_SUITE_P(
     Panels, ChooserRefreshEndToEndTest,
     ::testing::Values(PanelRow {"SmartModePanel", kSmartListPath, smartModePanel},
                       PanelRow {"SourcesPanel", kSourcesPath, sourcesPanel},
-                      PanelRow {"ChapterListPanel", kLeidianListPath, chapterListPanel}),
+                      PanelRow {"ChapterListPanel", kLeidianListPath, chapterListPanel},
+                      PanelRow {"ChapterListBeforeAReader", kSourcesPath,
+                                chapterListBeforeAReader}),
     [](const ::testing::TestParamInfo<PanelRow> &info) { return std::string(info.param.name); });
 
 namespace {
@@ -377,6 +396,12 @@ void listIn(PagorinSourceListViewController &panel, const PagorinChapterManagerP
     panel.setChapterManager(manager);
 }
 
+// No reader chosen yet: the chapter list shows the book's sources.
+void listIn(PagorinChapterListViewController &panel, const PagorinChapterManagerPtr &manager)
+{
+    panel.setChapterManager(manager);
+}
+
 bool underWay(const BookSourceReader &reader)
 {
     return reader.isChapterListUnderWay();
@@ -429,6 +454,13 @@ ShownList bookSources()
                                                     [manager] { manager->loadBookSources(false); });
 }
 
+ShownList bookSourcesBeforeAReader()
+{
+    const auto manager = PagorinChapterManager::create(lanternFerry());
+    return shownIn<PagorinChapterListViewController>(
+        manager, [manager] { manager->loadBookSources(false); });
+}
+
 const QString kChapterListFailed
     = QStringLiteral("The chapter list could not be loaded. Refresh to try again.");
 
@@ -450,7 +482,8 @@ using ChooserFirstViewEndToEndTest = OnBookService<::testing::TestWithParam<Firs
 
 // Regression: a panel first shown while its list was on its way, or after it could not be
 // loaded, showed a blank table (no spinner, no word) until its list's next notice; the
-// chapter list said nothing of a failed list at all.
+// chapter list said nothing of a failed list at all, nor of the book's sources on their way
+// before a reader was chosen.
 TEST_P(ChooserFirstViewEndToEndTest, ShowsWhereItsListStands)
 {
     const FirstViewRow &row = GetParam();
@@ -483,7 +516,8 @@ INSTANTIATE_TEST_SUITE_P(
         FirstViewRow {"SitesOnTheirWay", kSmartListPath, kTrickle, smartModeSites, true, {}},
         FirstViewRow {"SitesFailed", kSmartListPath, QStringLiteral("/_fail/500"), smartModeSites,
                       false, kSiteListFailed},
-        FirstViewRow {"SourcesOnTheirWay", kSourcesPath, kTrickle, bookSources, true, {}}),
+        FirstViewRow {"SourcesOnTheirWay", kSourcesPath, kTrickle, bookSources, true, {}},
+        FirstViewRow {"NoReaderYet", kSourcesPath, kTrickle, bookSourcesBeforeAReader, true, {}}),
     [](const ::testing::TestParamInfo<FirstViewRow> &info) {
         return std::string(info.param.name);
     });
@@ -552,16 +586,8 @@ const SiteListAnswer kListed {QString(), true};
 const SiteListAnswer kFailed {QStringLiteral("/_fail/500"), false};
 const SiteListAnswer kTrickling {kTrickle, false};
 
-struct ReopeningRow
-{
-    const char *name;
-    SiteListAnswer first; // at the first opening
-    SiteListAnswer again; // when the book opens again, after another book
-
-    friend void PrintTo(const ReopeningRow &row, std::ostream *out) { *out << row.name; }
-};
-
-class SitesAcrossOpeningsEndToEndTest : public OnBookService<::testing::TestWithParam<ReopeningRow>>
+// The reader window's chooser across the books it reads, used as the user does.
+class ChooserAcrossBooks : public OnBookService<::testing::Test>
 {
 protected:
     PagorinChapterListPopover *chooser() const
@@ -592,11 +618,12 @@ protected:
         return nullptr;
     }
 
-    // Opens the book with its site list answered so, and waits until the page shows the
-    // chapter, says the list failed, or the list trickles in.
-    void open(const BookPtr &book, const SiteListAnswer &answer)
+    // Opens the book with its site list (or the endpoint `path`) answered so, and waits
+    // until the page shows the chapter, says the list failed, or the list trickles in.
+    void open(const BookPtr &book, const SiteListAnswer &answer,
+              const QString &path = kSmartListPath)
     {
-        service->setPathPrefix(kSmartListPath, answer.prefix);
+        service->setPathPrefix(path, answer.prefix);
         window->readBook(book);
         const bool stands = TmwTest::waitUntil(
             [&] {
@@ -678,6 +705,21 @@ protected:
     }
 };
 
+struct ReopeningRow
+{
+    const char *name;
+    SiteListAnswer first; // at the first opening
+    SiteListAnswer again; // when the book opens again, after another book
+
+    friend void PrintTo(const ReopeningRow &row, std::ostream *out) { *out << row.name; }
+};
+
+class SitesAcrossOpeningsEndToEndTest :
+    public ChooserAcrossBooks,
+    public ::testing::WithParamInterface<ReopeningRow>
+{
+};
+
 } // namespace
 
 // Regression: opened again after another book, the book's smart mode was a new one, but
@@ -750,5 +792,166 @@ INSTANTIATE_TEST_SUITE_P(Openings, SitesAcrossOpeningsEndToEndTest,
                                            ReopeningRow {"TricklingThenListed", kTrickling,
                                                          kListed}),
                          [](const ::testing::TestParamInfo<ReopeningRow> &info) {
+                             return std::string(info.param.name);
+                         });
+
+namespace {
+
+// The book opened after The Lantern Ferry, with the source its stored place names.
+struct NextBook
+{
+    const char *source;
+    const char *id;
+    const char *title;
+};
+
+// Twelve chapters on Leidian.
+const NextBook kOnLeidian {"leidian", "tw-quiet-orbit", "Quiet Orbit"};
+// One site in its smart mode.
+const NextBook kInSmartMode {"zhineng", "tw-salt-cartographer", "The Salt Cartographer"};
+
+enum class Left { OnSites, OnSources };
+enum class Shows { Chapters, Sites };
+
+struct AfterAnotherBookRow
+{
+    const char *name;
+    Left left; // where the chooser was left on The Lantern Ferry
+    NextBook next;
+    Shows shows; // the panel the chooser opens on
+    QString path; // the list it shows, which its refresh asks for
+    SiteListAnswer answer; // how that list is answered as the next book opens
+    QString notice = {}; // what its empty list says
+
+    friend void PrintTo(const AfterAnotherBookRow &row, std::ostream *out) { *out << row.name; }
+};
+
+const AfterAnotherBookRow kAfterAnotherBook[] = {
+    {"LeftOnSitesThenReadOnASite", Left::OnSites, kOnLeidian, Shows::Chapters, kLeidianListPath,
+     kListed},
+    {"LeftOnSourcesThenReadOnASite", Left::OnSources, kOnLeidian, Shows::Chapters, kLeidianListPath,
+     kListed},
+    {"LeftOnSitesThenSourcesOnTheirWay", Left::OnSites, kOnLeidian, Shows::Chapters, kSourcesPath,
+     kTrickling},
+    {"LeftOnSitesThenReadInSmartMode", Left::OnSites, kInSmartMode, Shows::Sites, kSmartListPath,
+     kListed},
+    {"LeftOnSourcesThenReadInSmartMode", Left::OnSources, kInSmartMode, Shows::Sites,
+     kSmartListPath, kListed},
+    {"LeftOnSitesThenItsSitesFailed", Left::OnSites, kInSmartMode, Shows::Sites, kSmartListPath,
+     kFailed, kSiteListFailed},
+};
+
+class ChooserAfterAnotherBookEndToEndTest :
+    public ChooserAcrossBooks,
+    public ::testing::WithParamInterface<AfterAnotherBookRow>
+{
+protected:
+    struct Shown
+    {
+        ViewController *panel;
+        QListView *table;
+        PagorinChapterListTitleView *title;
+        PagorinListEmptyState *state; // what shows over its empty rows
+    };
+    Shown shown(Shows shows) const
+    {
+        if (shows == Shows::Sites)
+            return {&sites(), sites().tableView(), sites().titleView(), sitesState()};
+        const auto chapters = content().chapterListController();
+        return {chapters.get(), chapters->tableView(), chapters->titleView(),
+                chapters->emptyState()};
+    }
+
+    // The panel lists the book on screen as it is read: its smart mode's sites, or the
+    // chapters of its reading source (none while its sources are on their way).
+    bool listsTheReadBook(Shows shows) const
+    {
+        const BookSourceReaderPtr read = screen().chapterManager()->bookSourceReader();
+        if (shows == Shows::Sites) {
+            const auto mode = smartMode();
+            return read && read->hasSecondarySources() && mode
+                && sites().secondaryBookSourceReader() == mode
+                && sites().titleView()->title() == mode->name()
+                && sites().tableView()->model()->rowCount() == mode->bookSourceReaders().size();
+        }
+        const auto chapters = content().chapterListController();
+        if (!read)
+            return !chapters->bookSourceReader() && chapters->model()->rowCount() == 0;
+        return chapters->bookSourceReader() == read
+            && chapters->titleView()->title() == read->name()
+            && chapters->model()->rowCount() == read->chapters().size();
+    }
+};
+
+} // namespace
+
+// Regression: left on the sites of a smart mode, the chooser opened after another book that
+// was not read in smart mode on the sites panel with no rows, no spinner, no words and no
+// title, and its refresh asked for nothing; only the change-source button led out.
+TEST_P(ChooserAfterAnotherBookEndToEndTest, OpensOnTheReadSourcesListAndItsRefreshAsksForIt)
+{
+    const AfterAnotherBookRow &row = GetParam();
+    ASSERT_NO_FATAL_FAILURE(
+        open(storedOn("zhineng", "tw-lantern-ferry", "The Lantern Ferry"), kListed));
+    ASSERT_NO_FATAL_FAILURE(goToSites());
+    if (row.left == Left::OnSources) {
+        QTest::mouseClick(sites().titleView()->sourceButton(), Qt::LeftButton);
+        ASSERT_TRUE(settlesOn(content().sourceListController().get()));
+    }
+    chooser()->close();
+    ASSERT_NO_FATAL_FAILURE(
+        open(storedOn(QString::fromLatin1(row.next.source), QString::fromLatin1(row.next.id),
+                      QString::fromLatin1(row.next.title)),
+             row.answer, row.path));
+
+    QTest::mouseClick(screen().titleController()->titleView()->controlView()->chapterListButton(),
+                      Qt::LeftButton);
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return chooser()->isOpened(); }));
+    const Shown on = shown(row.shows);
+    ASSERT_TRUE(settlesOn(on.panel));
+    EXPECT_TRUE(TmwTest::waitUntil(
+        [&] {
+            return listsTheReadBook(row.shows)
+                && on.state->loadingIndicator()->isAnimating() == (row.answer.prefix == kTrickle)
+                && on.state->noticeLabel()->isVisibleTo(on.panel->view()) == !row.notice.isEmpty();
+        },
+        kTimeoutMs))
+        << "rows " << on.table->model()->rowCount() << ", title \""
+        << on.title->title().toStdString() << "\", spinner "
+        << on.state->loadingIndicator()->isAnimating() << ", notice \""
+        << on.state->noticeLabel()->text().toStdString() << "\"";
+    EXPECT_EQ(on.state->noticeLabel()->text(), row.notice);
+    EXPECT_FALSE(on.title->title().isEmpty());
+    EXPECT_FALSE(TmwTest::grabToPng(chooser()->popover(),
+                                    QStringLiteral("chooser-after-another-book-%1").arg(row.name))
+                     .isEmpty());
+
+    // Its refresh asks for the list again; one still on its way ends first.
+    PagorinRefreshButton *refresh = on.title->refreshButton();
+    const int hangUps = service->hangUps() + service->dripping();
+    service->setPathPrefix(row.path, kTrickle);
+    QTest::mouseClick(refresh->refreshButton(), Qt::LeftButton);
+    EXPECT_TRUE(TmwTest::waitUntil(
+        [&] { return service->dripping() == 1 && service->hangUps() == hangUps; }, kTimeoutMs))
+        << "dripping: " << service->dripping() << ", hang-ups: " << service->hangUps();
+
+    // The host is healthy again: the refresh brings what the service has, and the book reads.
+    service->setPathPrefix(row.path, QString());
+    QTest::mouseClick(refresh->refreshButton(), Qt::LeftButton);
+    EXPECT_TRUE(TmwTest::waitUntil(
+        [&] {
+            return textShows() && listsTheReadBook(row.shows) && on.table->model()->rowCount() > 0
+                && !on.state->loadingIndicator()->isAnimating()
+                && !on.state->noticeLabel()->isVisibleTo(on.panel->view())
+                && !refresh->progressIndicator()->isAnimating();
+        },
+        kTimeoutMs))
+        << "rows " << on.table->model()->rowCount();
+    chooser()->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Books, ChooserAfterAnotherBookEndToEndTest,
+                         ::testing::ValuesIn(kAfterAnotherBook),
+                         [](const ::testing::TestParamInfo<AfterAnotherBookRow> &info) {
                              return std::string(info.param.name);
                          });

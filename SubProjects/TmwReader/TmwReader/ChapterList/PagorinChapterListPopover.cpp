@@ -24,6 +24,7 @@ void PagorinChapterListPopover::showChapterList(QWidget *anchor)
     // The content is made on the first opening unless a book came first.
     if (m_popover->contentWidget() != m_popoverController->view())
         m_popover->setContentWidget(m_popoverController->view());
+    m_popoverController->willOpen();
     m_popover->showRelativeTo(anchor);
 }
 

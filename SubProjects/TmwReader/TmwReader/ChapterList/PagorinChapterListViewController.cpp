@@ -80,6 +80,10 @@ void PagorinChapterListViewController::loadView()
                        [this](const Notification &n) { chapterDidLoaded(n); });
     m_observer.observe(BookSourceDidChangedNotification,
                        [this](const Notification &) { sourcesDidChanged(); });
+    m_observer.observe(BookSourcesWillLoadingNotification,
+                       [this](const Notification &n) { bookSourcesLoading(n, true); });
+    m_observer.observe(BookSourcesDidLoadedNotification,
+                       [this](const Notification &n) { bookSourcesLoading(n, false); });
     m_observer.observe(SecondaryBookSourceDidChangedNotification,
                        [this](const Notification &n) { secondarySourcesDidChanged(n); });
     // A smart mode without sites loads (and refreshes) its site list in place of a
@@ -96,8 +100,8 @@ void PagorinChapterListViewController::setChapterManager(
     if (manager == m_chapterManager) {
         return;
     }
-    setBookSourceReader(nullptr);
     m_chapterManager = manager;
+    setBookSourceReader(nullptr);
 }
 
 void PagorinChapterListViewController::setBookSourceReader(const BookSourceReaderPtr &reader)
@@ -109,8 +113,9 @@ void PagorinChapterListViewController::setBookSourceReader(const BookSourceReade
     m_titleView->setTitle(reader ? reader->name() : qtTrId("BookSource_none"));
     // The rows always belong to the listed reader: a row index never reaches another
     // reader's chapters. A load the panel saw belonged to the reader before; one of this
-    // reader's may be on its way.
-    m_loading = reader && reader->isChapterListUnderWay();
+    // reader's may be on its way. Until the book's reader is chosen, its sources are the list.
+    m_loading = reader ? reader->isChapterListUnderWay()
+                       : m_chapterManager && m_chapterManager->isLoadingBookSources();
     reloadData();
     showLoadingState();
 }
@@ -157,6 +162,11 @@ void PagorinChapterListViewController::refreshChapterList()
 {
     if (m_bookSourceReader) {
         m_bookSourceReader->reloadChapterList();
+        return;
+    }
+    // No reader chosen yet: the book's sources are what is missing.
+    if (m_chapterManager) {
+        m_chapterManager->refreshBookSources();
     }
 }
 
@@ -211,6 +221,16 @@ void PagorinChapterListViewController::chapterDidLoaded(const Notification &noti
     if (const auto chapter = notification.value<ReaderChapterPtr>(PagorinManagerChapterKey)) {
         scrollToSelectedChapter(chapter);
     }
+}
+
+void PagorinChapterListViewController::bookSourcesLoading(const Notification &notification,
+                                                          bool loading)
+{
+    if (m_bookSourceReader || !ReaderNotices::isFrom(notification, m_chapterManager.get())) {
+        return;
+    }
+    m_loading = loading;
+    showLoadingState();
 }
 
 void PagorinChapterListViewController::sourcesDidChanged()

@@ -24,7 +24,8 @@ struct Notification;
 // manager's current reader and requests the selected chapter; the listed reader's list
 // notices (a listed smart mode's site-list notices too) drive the spinner, the reload and
 // the selection of its current chapter. Listed, a reader's list shows as it stands: on
-// its way, could not be loaded, or its rows.
+// its way, could not be loaded, or its rows. Before the manager has chosen a reader, the
+// book's sources are the list: their load turns the spinner, and the refresh asks for them.
 class PagorinChapterListViewController final : public ViewController
 {
     Q_OBJECT
@@ -46,7 +47,8 @@ public:
     PagorinListEmptyState *emptyState() const { return m_emptyState; }
 
     std::shared_ptr<PagorinChapterManager> chapterManager() const { return m_chapterManager; }
-    // Another manager clears the listed reader (title "Source", no rows).
+    // Another manager clears the listed reader (title "Source", no rows; the spinner turns
+    // while its sources are on their way).
     void setChapterManager(const std::shared_ptr<PagorinChapterManager> &manager);
     BookSourceReaderPtr bookSourceReader() const { return m_bookSourceReader; }
     // Titles the panel with the reader's name and shows its chapters.
@@ -68,6 +70,8 @@ private:
     void chapterListWillLoading(const Notification &notification);
     void chapterListDidLoaded(const Notification &notification);
     void chapterDidLoaded(const Notification &notification);
+    // Until a reader is listed, the spinner turns while the book's sources load.
+    void bookSourcesLoading(const Notification &notification, bool loading);
     void sourcesDidChanged();
     void secondarySourcesDidChanged(const Notification &notification);
     int selectedRow() const;

@@ -11,6 +11,8 @@
 
 #include <QWidget>
 
+#include <utility>
+
 PagorinTitleSourceChapterPopoverController::PagorinTitleSourceChapterPopoverController() = default;
 
 PagorinTitleSourceChapterPopoverController::~PagorinTitleSourceChapterPopoverController() = default;
@@ -55,16 +57,42 @@ void PagorinTitleSourceChapterPopoverController::chapterManager(
     view();
     // A book opened afresh has a smart mode of its own: the sites of the one before (the
     // same book's too) can no longer be read, and the panel takes the new one's first notice.
-    if (manager != m_chapterListController->chapterManager())
+    if (manager != m_chapterListController->chapterManager()) {
         m_secondarySourceListController->setSecondaryBookSourceReader(nullptr);
+        // The chapter list follows the new book's reading by itself; the other panels
+        // would go on showing what is no longer read (the emptied sites, nothing at all).
+        m_leftOnBookBefore = m_visible != m_chapterListController.get();
+    }
     m_sourceListController->setChapterManager(manager);
     m_chapterListController->setChapterManager(manager);
+    if (view()->isVisible())
+        willOpen();
+}
+
+void PagorinTitleSourceChapterPopoverController::willOpen()
+{
+    if (!std::exchange(m_leftOnBookBefore, false))
+        return;
+    const auto manager = m_chapterListController->chapterManager();
+    const BookSourceReaderPtr read = manager ? manager->bookSourceReader() : nullptr;
+    const auto container
+        = read && read->hasSecondarySources() ? read->secondarySourceContainer() : nullptr;
+    // Not a step back or on: the book changed under the chooser, which no slide tells.
+    if (container) {
+        listSites(container);
+        slide(m_visible, m_secondarySourceListController.get(), Transition::None);
+    } else {
+        slide(m_visible, m_chapterListController.get(), Transition::None);
+    }
 }
 
 void PagorinTitleSourceChapterPopoverController::changeBookSourceFromChapterList()
 {
     const BookSourceReaderPtr reader = m_chapterListController->bookSourceReader();
-    if (reader && reader->isSecondary())
+    // The sites panel shows only with a smart mode listed: without one it has nothing to
+    // list, say or refresh.
+    if (reader && reader->isSecondary()
+        && m_secondarySourceListController->secondaryBookSourceReader())
         navigateToBookSources(m_chapterListController.get(), m_secondarySourceListController.get());
     else
         navigateToBookSources(m_chapterListController.get(), m_sourceListController.get());
@@ -101,12 +129,7 @@ void PagorinTitleSourceChapterPopoverController::loadPagorinSource(
         const auto container = reader->secondarySourceContainer();
         if (!container)
             return;
-        // Listed anew on every visit, as it stands: a cut of its site list posts nothing.
-        m_secondarySourceListController->setSecondaryBookSourceReader(container);
-        // Without sites (failed, cut or none yet) it asks for them, as a reader without
-        // chapters does; one on its way is waited for.
-        if (container->bookSourceReaders().isEmpty())
-            container->loadSecondaryBookSources(false);
+        listSites(container);
         slide(from, m_secondarySourceListController.get(), Transition::SlideLeft);
         return;
     }
@@ -121,6 +144,17 @@ void PagorinTitleSourceChapterPopoverController::loadPagorinSource(
         reader->loadReaderChapterList(false);
     }
     slide(from, m_chapterListController.get(), Transition::SlideLeft);
+}
+
+void PagorinTitleSourceChapterPopoverController::listSites(
+    const BookSecondarySourceReaderPtr &container)
+{
+    // Listed anew on every visit, as it stands: a cut of its site list posts nothing.
+    m_secondarySourceListController->setSecondaryBookSourceReader(container);
+    // Without sites (failed, cut or none yet) it asks for them, as a reader without
+    // chapters does; one on its way is waited for.
+    if (container->bookSourceReaders().isEmpty())
+        container->loadSecondaryBookSources(false);
 }
 
 void PagorinTitleSourceChapterPopoverController::slide(ViewController *from, ViewController *to,

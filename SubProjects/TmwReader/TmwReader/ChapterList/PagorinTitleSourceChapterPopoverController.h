@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class BookSecondarySourceReader;
 class PagorinChapterListViewController;
 class PagorinChapterManager;
 class PagorinSecondarySourceListViewController;
@@ -56,8 +57,14 @@ public:
     ViewController *visibleController() const;
 
     // A newly opened book: the source list and the chapter list take its manager, the
-    // secondary-source list lets go of the smart mode it listed; the panel on screen stays.
+    // secondary-source list lets go of the smart mode it listed. A chooser left on the
+    // sources or sites of the book before opens on the new book's list (willOpen()), at
+    // once while it shows.
     void chapterManager(const std::shared_ptr<PagorinChapterManager> &manager);
+    // The chooser opens: left on the sources or sites of a book before, it shows the sites
+    // of the smart mode the book is read in, else the chapter list (the reading source's
+    // chapters, or the book's sources on their way).
+    void willOpen();
 
     // PagorinChapterListViewControllerDelegate: back to the container's sites when the
     // listed reader is one of them, else to the book's sources.
@@ -76,6 +83,8 @@ protected:
     void loadView() override;
 
 private:
+    // Lists the smart mode's sites as they stand, asking for them when it has none.
+    void listSites(const std::shared_ptr<BookSecondarySourceReader> &container);
     void slide(ViewController *from, ViewController *to, Transition transition);
 
     WeakDelegate<PagorinTitleViewControllerDelegate> m_delegate;
@@ -83,4 +92,6 @@ private:
     std::shared_ptr<PagorinSecondarySourceListViewController> m_secondarySourceListController;
     std::shared_ptr<PagorinChapterListViewController> m_chapterListController;
     ViewController *m_visible = nullptr;
+    // The panel on screen lists the sources or sites of a book no longer read.
+    bool m_leftOnBookBefore = false;
 };
