@@ -230,7 +230,7 @@ TEST(PagorinFooter, AMessageStandsWholeDownToTheNarrowestWindowAndIsCutOnlyBelow
     }
     EXPECT_EQ(footer->messageField()->font().pixelSize(), PagorinFooterView::kMessagePixelSize)
         << "wide again, the message gets its own size back";
-    // Two lines break after the first sentence, keeping the instruction in one piece.
+    // Two lines break after the first sentence, keeping the instruction whole.
     footer->setFrameSize({narrowest, 30});
     EXPECT_EQ(footer->messageField()->text(),
               QStringLiteral("Sources not loaded: your place is kept.\nReload to retry."));
