@@ -309,14 +309,14 @@ bool SingleInstance::takeOver(const QByteArray &judged)
     // Fails for a lock file that a live process holds open.
     if (!m_lock.removeStaleLockFile())
         return false;
-    // Told by the start that removed it: another start may make the lock anew between the
-    // removal and this start's own try, and this start then hands over to that one.
+    // Told by the start that removed it, as a removal: another start may make the lock anew
+    // between the removal and this start's own try, and this start then hands over to that one.
     if (holder->kind == LockHolder::Kind::Unreadable) {
-        TMW_LOG_WARNING(QStringLiteral("took over the lock file %1, which cannot be read, with "
+        TMW_LOG_WARNING(QStringLiteral("removed the lock file %1, which cannot be read, with "
                                        "no Tomewick answering for the data folder")
                             .arg(m_lock.fileName()));
     } else {
-        TMW_LOG_WARNING(QStringLiteral("took over the lock file %1 of process %2 on %3, left "
+        TMW_LOG_WARNING(QStringLiteral("removed the lock file %1 of process %2 on %3, left "
                                        "%4 s ago, with no Tomewick answering for the data folder")
                             .arg(m_lock.fileName(), QString::number(holder->pid), holder->host,
                                  QString::number(holder->ageMs / 1000)));

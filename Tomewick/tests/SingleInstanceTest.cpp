@@ -57,7 +57,10 @@ constexpr int kStartMs = 20000;
 constexpr int kGiveUpMs = 30000;
 const QString kHandedOver = QStringLiteral("handed this start over to it");
 const QString kNotAnswering = QStringLiteral("is already running on the data folder");
+// Said by a start that holds a lock whose holder is gone from this host.
 const QString kTookOver = QStringLiteral("took over the lock file");
+// Said by a start that removed a lock nobody vouches for (it may then hand over to another).
+const QString kRemoved = QStringLiteral("removed the lock file");
 // How long a lock file that cannot be read is left to the program making it.
 constexpr int kMakingAgeMs = 2000;
 // Another user: nobody.
@@ -152,6 +155,10 @@ struct StartOptions
     QString dataHome; // the homes' when empty
     bool withRuntime = true;
     QString runtime = {}; // the homes' when empty
+    // For a program the test stops. Stopped in this process's group, it is sent SIGHUP and
+    // ends when the group loses its last parent outside it: a test run started in the
+    // background by a shell that has ended since.
+    bool ownProcessGroup = false;
 };
 
 // Starts the program on the homes' data folder, offscreen, without a reachable service.
@@ -172,6 +179,8 @@ std::unique_ptr<QProcess> start(const Homes &homes, const StartOptions &options 
     env.insert(QStringLiteral("TOMEWICK_API_HOST"), QStringLiteral("http://127.0.0.1:9"));
     process->setProcessEnvironment(env);
     process->setProcessChannelMode(QProcess::MergedChannels);
+    if (options.ownProcessGroup)
+        process->setChildProcessModifier([] { ::setpgid(0, 0); });
     process->start(QStringLiteral(TMW_PROGRAM_PATH), {});
     EXPECT_TRUE(process->waitForStarted(kStartMs));
     return process;
@@ -409,15 +418,19 @@ TEST(SingleInstanceTest, ALaterStartBringsBackTheMinimisedWindowAsItWas)
 
 // A program that takes the hand-over connection but never answers (stopped, or stuck): a
 // later start gives up after a few seconds, says so in a box and in the log, and runs no
-// second program.
+// second program. The stopped program once ended on SIGHUP, sent because the test run's
+// process group lost its launching shell meanwhile, and the later start then rightly took
+// over its lock.
 TEST(SingleInstanceTest, ALaterStartGivesUpOnAProgramThatDoesNotAnswerAndSaysSoInABox)
 {
     const Homes homes;
-    const auto first = start(homes);
+    const auto first = start(homes, {.dataHome = {}, .ownProcessGroup = true});
     ASSERT_TRUE(holdsLock(homes, first->processId()));
     // Stopped once it answers: it listens, and takes a connection, but answers no more.
     expectHandOver(homes);
     const auto firstPid = static_cast<pid_t>(first->processId());
+    // Zero once it has ended, and kill(0, ...) would stop this whole process group.
+    ASSERT_GT(firstPid, 0) << first->readAll().toStdString();
     ASSERT_EQ(::kill(firstPid, SIGSTOP), 0);
 
     QElapsedTimer clock;
@@ -429,7 +442,11 @@ TEST(SingleInstanceTest, ALaterStartGivesUpOnAProgramThatDoesNotAnswerAndSaysSoI
         kGiveUpMs);
     const qint64 givenUpMs = clock.elapsed();
     ::kill(firstPid, SIGCONT);
-    ASSERT_TRUE(gaveUp && said(*later, kNotAnswering, output)) << output.toStdString();
+    ASSERT_TRUE(gaveUp && said(*later, kNotAnswering, output))
+        << output.toStdString() << "\nthe stopped program "
+        << (first->state() == QProcess::Running
+                ? std::string("runs")
+                : "ended, exit code or signal " + std::to_string(first->exitCode()));
     std::cout << "[ measured ] a later start gave up on a stopped program after " << givenUpMs
               << " ms (from its start to the log line)" << std::endl;
     RecordProperty("giveUpMs", static_cast<int>(givenUpMs));
@@ -441,13 +458,15 @@ TEST(SingleInstanceTest, ALaterStartGivesUpOnAProgramThatDoesNotAnswerAndSaysSoI
     // The box waits for the user; the start is ended instead.
     TmwTest::spinFor(300);
     EXPECT_EQ(later->state(), QProcess::Running) << output.toStdString();
-    ::kill(static_cast<pid_t>(later->processId()), SIGTERM);
+    // Only while it runs: an ended process's id is zero, and kill(0, ...) ends this whole group.
+    later->terminate();
     ASSERT_TRUE(later->waitForFinished(kStartMs));
     said(*later, kNotAnswering, output);
     const QString text = QString::fromUtf8(output);
     EXPECT_EQ(text.count(kNotAnswering), 1) << output.toStdString();
     EXPECT_FALSE(text.contains(kHandedOver)) << output.toStdString();
     EXPECT_FALSE(text.contains(kTookOver)) << output.toStdString();
+    EXPECT_FALSE(text.contains(kRemoved)) << output.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("starting without it"))) << output.toStdString();
     // The folder is still the stopped program's alone.
     EXPECT_EQ(homes.lockHolder(), first->processId());
@@ -474,6 +493,9 @@ TEST(SingleInstanceTest, ALockNobodyCanVouchForIsTakenOverAndALiveHoldersIsNot)
         SingleInstance::Claim claim;
         const char *warning; // what the start warns of
         int notBeforeMs; // the least time this start waits before the take-over
+        // How its line begins: a lock nobody vouches for is told as removed, by the start
+        // that removed it, which may yet hand over to another start that made the lock anew.
+        QString told = kTookOver;
     };
     const QByteArray host = QSysInfo::machineHostName().toUtf8();
     const QByteArray machine = QSysInfo::machineUniqueId();
@@ -485,18 +507,18 @@ TEST(SingleInstanceTest, ALockNobodyCanVouchForIsTakenOverAndALiveHoldersIsNot)
     constexpr qint64 kDay = 24 * 3600;
     const Case cases[] = {
         {"empty, just made and left alone", Holder::None, [] { return QByteArray(); }, 0,
-         SingleInstance::Claim::First, unreadable, kMakingAgeMs},
+         SingleInstance::Claim::First, unreadable, kMakingAgeMs, kRemoved},
         // A clock ahead (a network home folder's server) does not make a lock old.
         {"empty, dated a minute ahead and left alone", Holder::None, [] { return QByteArray(); },
-         -60, SingleInstance::Claim::First, unreadable, kMakingAgeMs},
+         -60, SingleInstance::Claim::First, unreadable, kMakingAgeMs, kRemoved},
         {"garbage, just made", Holder::None,
          [] { return QByteArrayLiteral("\x01zq\nnot a lock\n"); }, 0, SingleInstance::Claim::First,
-         unreadable, kMakingAgeMs},
+         unreadable, kMakingAgeMs, kRemoved},
         {"empty, just made by a program that writes it a second later and answers", Holder::Maker,
          nullptr, 0, SingleInstance::Claim::HandedOver, "", 0},
         {"another machine, two days old", Holder::None,
          [] { return lockLines(4242, "elsewhere", "0123456789abcdef0123456789abcdef"); }, 2 * kDay,
-         SingleInstance::Claim::First, " on elsewhere, left ", 0},
+         SingleInstance::Claim::First, " on elsewhere, left ", 0, kRemoved},
         {"another machine, just made", Holder::None,
          [] { return lockLines(4242, "elsewhere", "0123456789abcdef0123456789abcdef"); }, 0,
          SingleInstance::Claim::Failed, "", 0},
@@ -554,8 +576,11 @@ TEST(SingleInstanceTest, ALockNobodyCanVouchForIsTakenOverAndALiveHoldersIsNot)
         const qint64 claimMs = clock.elapsed();
         EXPECT_EQ(claim, c.claim);
         const bool takenOver = claim == SingleInstance::Claim::First;
-        EXPECT_EQ(log.count(LogLevel::Warning, kTookOver),
-                  takenOver && c.holder == Holder::None ? 1 : 0);
+        for (const QString &told : {kTookOver, kRemoved}) {
+            EXPECT_EQ(log.count(LogLevel::Warning, told),
+                      takenOver && c.holder == Holder::None && told == c.told ? 1 : 0)
+                << log.messages(LogLevel::Warning).join(u'\n').toStdString();
+        }
         if (takenOver) {
             if (*c.warning) {
                 EXPECT_EQ(log.count(LogLevel::Warning, QString::fromUtf8(c.warning)), 1)
@@ -588,8 +613,8 @@ TEST(SingleInstanceTest, ALockNobodyCanVouchForIsTakenOverAndALiveHoldersIsNot)
 }
 
 // Two starts at once on a lock that cannot be read: one takes it over, the other hands over.
-// The take-over is told once, by the start that removed the lock: the other may make the
-// lock anew first and win.
+// The removal is told once, by the start that removed the lock, and as a removal: the other
+// may make the lock anew first and win, and no line claims a take-over.
 TEST(SingleInstanceTest, TwoStartsAtOnceOnALockNobodyCanVouchForEndWithOneProgram)
 {
     const Homes homes;
@@ -611,7 +636,10 @@ TEST(SingleInstanceTest, TwoStartsAtOnceOnALockNobodyCanVouchForEndWithOneProgra
     EXPECT_EQ(homes.lockHolder(), winner.processId());
     stop(winner);
     const QString winnerOutput = QString::fromUtf8(winner.readAll());
-    EXPECT_EQ(winnerOutput.count(kTookOver) + loserOutput.count(kTookOver), 1)
+    EXPECT_EQ(winnerOutput.count(kRemoved) + loserOutput.count(kRemoved), 1)
+        << winnerOutput.toStdString() << "\n"
+        << loserOutput.toStdString();
+    EXPECT_FALSE(winnerOutput.contains(kTookOver) || loserOutput.contains(kTookOver))
         << winnerOutput.toStdString() << "\n"
         << loserOutput.toStdString();
 }
