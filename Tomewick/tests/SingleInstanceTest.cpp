@@ -802,6 +802,8 @@ TEST(SingleInstanceTest, SigtermAndSigintQuitAsTheWindowsCloseDoes)
         }
 
         const auto pid = static_cast<pid_t>(program->processId());
+        // Zero once it has ended, and kill(0, ...) would signal this whole process group.
+        ASSERT_GT(pid, 0) << output.toStdString();
         ASSERT_EQ(::kill(pid, c.signal), 0);
         if (c.second) {
             ASSERT_TRUE(TmwTest::waitUntil(
