@@ -112,6 +112,57 @@ protected:
         return TmwTest::waitUntil([&] { return screen().loadFailure() == failure; }, kTimeoutMs);
     }
 
+    // Its stored place, for the kept-place tests: Easou, chapter 38.
+    static BookPtr saltCartographer()
+    {
+        return book("tw-salt-cartographer", "The Salt Cartographer", "Dov Hallström");
+    }
+    static BookReadRecord easouPlace()
+    {
+        BookReadRecord easou;
+        easou.setId(QStringLiteral("tw-salt-cartographer"));
+        easou.setSource(QStringLiteral("easou"));
+        easou.setChapterIndex(37);
+        return easou;
+    }
+    static bool storedAtEasou37(const BookPtr &book)
+    {
+        const std::optional<BookReadRecord> stored = storedRecord(book->id());
+        return stored && stored->source() == QStringLiteral("easou")
+            && stored->chapterIndex() == 37;
+    }
+
+    // The book's current chapter at `index` on the page, with its text, slid in.
+    bool shownIndex(const BookPtr &book, qint64 index) const
+    {
+        return TmwTest::waitUntil(
+            [&] {
+                const PagorinChapterManagerPtr manager = screen().chapterManager();
+                const BookSourceReaderPtr reader = manager ? manager->bookSourceReader() : nullptr;
+                return manager && manager->book() == book && reader && pages()
+                    && pages()->readerChapter() == reader->currentChapter()
+                    && pages()->readerChapter()->index() == index
+                    && pages()->readerChapter()->isLoaded() && pages()->pageCount() > 0
+                    && !screen().viewTransition()->isTransitioning();
+            },
+            kTimeoutMs);
+    }
+
+    // The book shows its stored place with its numbers and no words in the footer; then
+    // another book opens, so that the next round opens this one afresh.
+    void expectAtTheStoredPlaceThenReadElsewhere(const BookPtr &book) const
+    {
+        ASSERT_TRUE(shownIndex(book, 37));
+        EXPECT_EQ(screen().chapterManager()->bookSourceReader()->source()->source(),
+                  QStringLiteral("easou"));
+        EXPECT_TRUE(footer()->message().isEmpty());
+        EXPECT_TRUE(footer()->firstPageField()->isVisible());
+        EXPECT_EQ(footerTexts().at(0), QStringLiteral("第1页"));
+        EXPECT_TRUE(storedAtEasou37(book));
+        window->readBook(emptyHarbour("zarazo"));
+        ASSERT_TRUE(waitForPages());
+    }
+
     // The notice is up with the failure's text, alone: no spinner, no page numbers.
     void expectNotice(const QString &what) const
     {
@@ -407,37 +458,14 @@ TEST_F(ReaderNoticeEndToEndTest, AStoredPlaceKeptFromFailedSourcesIsToldAndReloa
     // Regression: opened while its sources failed, the book showed another source's first
     // chapter without a word, and reading on there replaced the stored place.
     const QString sources = QStringLiteral("/aggregation-source/by-book");
-    const BookPtr salt = book("tw-salt-cartographer", "The Salt Cartographer", "Dov Hallström");
-    BookReadRecord easou;
-    easou.setId(salt->id());
-    easou.setSource(QStringLiteral("easou"));
-    easou.setChapterIndex(37);
-    const auto storedAtEasou37 = [&salt] {
-        const std::optional<BookReadRecord> stored = storedRecord(salt->id());
-        return stored && stored->source() == QStringLiteral("easou")
-            && stored->chapterIndex() == 37;
-    };
-    // The open book's current chapter at `index` on the page, with its text, slid in.
-    const auto shownIndex = [this, &salt](qint64 index) {
-        return TmwTest::waitUntil(
-            [&] {
-                const PagorinChapterManagerPtr manager = screen().chapterManager();
-                const BookSourceReaderPtr reader = manager ? manager->bookSourceReader() : nullptr;
-                return manager && manager->book() == salt && reader && pages()
-                    && pages()->readerChapter() == reader->currentChapter()
-                    && pages()->readerChapter()->index() == index
-                    && pages()->readerChapter()->isLoaded() && pages()->pageCount() > 0
-                    && !screen().viewTransition()->isTransitioning();
-            },
-            kTimeoutMs);
-    };
+    const BookPtr salt = saltCartographer();
     // The service heals; then the reload, or opening the book again, goes to its place.
     for (const bool openAgain : {false, true}) {
         SCOPED_TRACE(openAgain ? "opened again" : "reloaded");
-        storeRecord(easou);
+        storeRecord(easouPlace());
         service->setPathPrefix(sources, QStringLiteral("/_fail/500"));
         window->readBook(salt);
-        ASSERT_TRUE(shownIndex(0));
+        ASSERT_TRUE(shownIndex(salt, 0));
         EXPECT_EQ(footer()->message(), kPlaceKept);
         EXPECT_TRUE(footer()->messageField()->isVisible());
         EXPECT_TRUE(textShows());
@@ -456,9 +484,9 @@ TEST_F(ReaderNoticeEndToEndTest, AStoredPlaceKeptFromFailedSourcesIsToldAndReloa
 
         // Reading on there is told still, and stores nothing.
         TmwTest::pressKey(screen().view(), Qt::Key_Down);
-        ASSERT_TRUE(shownIndex(1));
+        ASSERT_TRUE(shownIndex(salt, 1));
         EXPECT_EQ(footer()->message(), kPlaceKept);
-        EXPECT_TRUE(storedAtEasou37());
+        EXPECT_TRUE(storedAtEasou37(salt));
 
         service->setPathPrefix(sources, QString());
         if (openAgain) {
@@ -467,16 +495,7 @@ TEST_F(ReaderNoticeEndToEndTest, AStoredPlaceKeptFromFailedSourcesIsToldAndReloa
         } else {
             screen().refreshChapter();
         }
-        ASSERT_TRUE(shownIndex(37));
-        EXPECT_EQ(screen().chapterManager()->bookSourceReader()->source()->source(),
-                  QStringLiteral("easou"));
-        EXPECT_TRUE(footer()->message().isEmpty());
-        EXPECT_TRUE(footer()->firstPageField()->isVisible());
-        EXPECT_EQ(footerTexts().at(0), QStringLiteral("第1页"));
-        EXPECT_TRUE(storedAtEasou37());
-        // Read elsewhere, so that the next round opens the book afresh.
-        window->readBook(emptyHarbour("zarazo"));
-        ASSERT_TRUE(waitForPages());
+        ASSERT_NO_FATAL_FAILURE(expectAtTheStoredPlaceThenReadElsewhere(salt));
     }
 }
 
@@ -501,29 +520,7 @@ TEST_F(ReaderNoticeEndToEndTest, WhileThePlaceIsKeptAFailingFallbackSaysSoAndRel
         {"list trickles", QStringLiteral("/http_interface/getDirData.php"), "/_drip/1000",
          LoadFailure::None},
     };
-    const BookPtr salt = book("tw-salt-cartographer", "The Salt Cartographer", "Dov Hallström");
-    BookReadRecord easou;
-    easou.setId(salt->id());
-    easou.setSource(QStringLiteral("easou"));
-    easou.setChapterIndex(37);
-    const auto storedAtEasou37 = [&salt] {
-        const std::optional<BookReadRecord> stored = storedRecord(salt->id());
-        return stored && stored->source() == QStringLiteral("easou")
-            && stored->chapterIndex() == 37;
-    };
-    const auto shownIndex = [this, &salt](qint64 index) {
-        return TmwTest::waitUntil(
-            [&] {
-                const PagorinChapterManagerPtr manager = screen().chapterManager();
-                const BookSourceReaderPtr reader = manager ? manager->bookSourceReader() : nullptr;
-                return manager && manager->book() == salt && reader && pages()
-                    && pages()->readerChapter() == reader->currentChapter()
-                    && pages()->readerChapter()->index() == index
-                    && pages()->readerChapter()->isLoaded() && pages()->pageCount() > 0
-                    && !screen().viewTransition()->isTransitioning();
-            },
-            kTimeoutMs);
-    };
+    const BookPtr salt = saltCartographer();
     // The kept place's words stand whole in the footer, at the window's present width.
     const auto toldKept = [this](const char *where) {
         SCOPED_TRACE(where);
@@ -541,7 +538,7 @@ TEST_F(ReaderNoticeEndToEndTest, WhileThePlaceIsKeptAFailingFallbackSaysSoAndRel
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        storeRecord(easou);
+        storeRecord(easouPlace());
         service->setPathPrefix(sources, QStringLiteral("/_fail/500"));
         service->setPathPrefix(c.path, c.prefix);
         window->readBook(salt);
@@ -562,12 +559,12 @@ TEST_F(ReaderNoticeEndToEndTest, WhileThePlaceIsKeptAFailingFallbackSaysSoAndRel
         // The fallback heals alone: the reload shows its chapter, and the place is still kept.
         service->setPathPrefix(c.path, QString());
         screen().refreshChapter();
-        ASSERT_TRUE(shownIndex(0));
+        ASSERT_TRUE(shownIndex(salt, 0));
         EXPECT_EQ(screen().loadFailure(), LoadFailure::None);
         EXPECT_TRUE(textShows());
         toldKept("the fallback healed");
         TmwTest::pressKey(screen().view(), Qt::Key_Down);
-        ASSERT_TRUE(shownIndex(1));
+        ASSERT_TRUE(shownIndex(salt, 1));
         toldKept("after a slide");
         ASSERT_TRUE(resizeTo(500)); // one page
         toldKept("one page, 500 wide");
@@ -577,19 +574,11 @@ TEST_F(ReaderNoticeEndToEndTest, WhileThePlaceIsKeptAFailingFallbackSaysSoAndRel
                          .isEmpty());
         ASSERT_TRUE(resizeTo(1000)); // two pages
         toldKept("two pages again");
-        EXPECT_TRUE(storedAtEasou37());
+        EXPECT_TRUE(storedAtEasou37(salt));
 
         // The sources answer: the reload goes to the stored place and the words go.
         service->setPathPrefix(sources, QString());
         screen().refreshChapter();
-        ASSERT_TRUE(shownIndex(37));
-        EXPECT_EQ(screen().chapterManager()->bookSourceReader()->source()->source(),
-                  QStringLiteral("easou"));
-        EXPECT_TRUE(footer()->message().isEmpty());
-        EXPECT_TRUE(footer()->firstPageField()->isVisible());
-        EXPECT_TRUE(storedAtEasou37());
-        // Read elsewhere, so that the next case opens the book afresh.
-        window->readBook(emptyHarbour("zarazo"));
-        ASSERT_TRUE(waitForPages());
+        ASSERT_NO_FATAL_FAILURE(expectAtTheStoredPlaceThenReadElsewhere(salt));
     }
 }
