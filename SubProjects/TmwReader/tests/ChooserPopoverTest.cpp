@@ -14,6 +14,7 @@
 #include <TmwReader/Source/AbstractBookSourceReader.h>
 #include <TmwReader/Source/BookSecondarySourceReader.h>
 
+#include "ChooserTesting.h"
 #include "ReaderTestSupport.h"
 #include "TestReaders.h"
 #include "support/TestSupport.h"
@@ -88,15 +89,7 @@ struct ChooserFixture : ::testing::Test
     }
 
     // Waits for the slide to end: the panel's view alone in the host, filling it.
-    bool settlesOn(ViewController *panel)
-    {
-        return controller->visibleController() == panel && TmwTest::waitUntil([&] {
-                   const auto children
-                       = controller->view()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-                   return children.size() == 1 && children.first() == panel->view()
-                       && panel->view()->geometry() == controller->view()->rect();
-               });
-    }
+    bool settlesOn(ViewController *panel) { return ReaderTest::settlesOn(*controller, panel); }
 
     PagorinSourceListViewController *sources() const
     {
@@ -345,13 +338,8 @@ TEST(ChapterListPopover, AfterAnotherBookItOpensOnTheListTheBookIsReadWith)
                                              : ", the next book read on a site"));
             PagorinChapterListPopover chooser;
             PagorinTitleSourceChapterPopoverController *content = chooser.popoverController();
-            const auto settlesOn = [&](ViewController *panel) {
-                return content->visibleController() == panel && TmwTest::waitUntil([&] {
-                           const auto shown = content->view()->findChildren<QWidget *>(
-                               Qt::FindDirectChildrenOnly);
-                           return shown.size() == 1 && shown.first() == panel->view();
-                       });
-            };
+            const auto settlesOn
+                = [&](ViewController *panel) { return ReaderTest::settlesOn(*content, panel); };
             const BookPtr first = book(QStringLiteral("b1"), QStringLiteral("山海经"));
             const auto firstManager = PagorinChapterManager::create(first);
             const auto firstMode = smartMode(first);

@@ -6,6 +6,7 @@
 // list stands, however it was reached, the sites panel lists the smart mode of the
 // book's present opening, also when the book is opened again after another, and a chooser
 // left on a book's sources or sites opens after another book on what that book is read with.
+#include "ChooserTesting.h"
 #include "LocalBookService.h"
 #include "ReaderDatabase.h"
 #include "ReaderTestSupport.h"
@@ -646,15 +647,7 @@ protected:
     }
 
     // The panel is alone in the chooser, filling it.
-    bool settlesOn(ViewController *panel) const
-    {
-        return content().visibleController() == panel && TmwTest::waitUntil([&] {
-                   const auto shown
-                       = content().view()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-                   return shown.size() == 1 && shown.first() == panel->view()
-                       && panel->view()->geometry() == content().view()->rect();
-               });
-    }
+    bool settlesOn(ViewController *panel) const { return ReaderTest::settlesOn(content(), panel); }
 
     // A real double click on a row, scrolled into view.
     static void doubleClickRow(QListView *list, int row)
