@@ -4,7 +4,6 @@
 #include <TmwCore/Platform/Geometry.h>
 #include <TmwCore/QxViews/QxChain.h>
 
-#include <QFontMetrics>
 #include <QFontMetricsF>
 
 #include <cmath>
@@ -89,26 +88,27 @@ PagorinFooterView::MessageFit PagorinFooterView::fitMessage(const QString &text,
     QFont sized = font;
     for (int pixels = kMessagePixelSize; pixels >= kMessageMinPixelSize; --pixels) {
         sized.setPixelSize(pixels);
-        const QFontMetrics metrics(sized);
-        if (metrics.horizontalAdvance(text) <= size.width())
+        // Fractional, as the label lays its lines out.
+        const QFontMetricsF metrics(sized);
+        const auto fits
+            = [&](const QString &line) { return metrics.horizontalAdvance(line) <= size.width(); };
+        if (fits(text))
             return {pixels, text};
-        // The label lays its lines out at their fractional height.
-        if (std::ceil(2 * QFontMetricsF(sized).lineSpacing()) > size.height())
+        if (std::ceil(2 * metrics.lineSpacing()) > size.height())
             continue;
         for (qsizetype end = text.lastIndexOf(QLatin1String(". ")); end > 0;
              end = text.lastIndexOf(QLatin1String(". "), end - 1)) {
             const QString first = text.left(end + 1);
             const QString second = text.mid(end + 2);
-            if (metrics.horizontalAdvance(first) <= size.width()
-                && metrics.horizontalAdvance(second) <= size.width())
+            if (fits(first) && fits(second))
                 return {pixels, first + QLatin1Char('\n') + second};
         }
-        const QRectF wrapped = QFontMetricsF(sized).boundingRect(
-            QRectF(0, 0, size.width(), 0xffff), Qt::AlignHCenter | Qt::TextWordWrap, text);
+        const QRectF wrapped = metrics.boundingRect(QRectF(0, 0, size.width(), 0xffff),
+                                                    Qt::AlignHCenter | Qt::TextWordWrap, text);
         if (wrapped.width() <= size.width() && std::ceil(wrapped.height()) <= size.height())
             return {pixels, text};
     }
-    const QString cut = QFontMetrics(sized).elidedText(text, Qt::ElideRight, size.width());
+    const QString cut = QFontMetricsF(sized).elidedText(text, Qt::ElideRight, size.width());
     return {kMessageMinPixelSize, cut, cut != text};
 }
 
