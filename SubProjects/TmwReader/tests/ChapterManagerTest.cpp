@@ -2,6 +2,7 @@
 #include "ReaderTestSupport.h"
 
 #include <TmwApi/Models/APIBookSource.h>
+#include <TmwApi/Models/APIEasouBookChapter.h>
 #include <TmwApi/Models/APISecondaryBookSource.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
 #include <TmwReader/Source/BaiduBookSourceReader.h>
@@ -646,6 +647,82 @@ TEST_F(ChapterManagerTest, PlaceOfABookWhoseListFailedIsRestoredByTheNextManager
     EXPECT_EQ(requestedIndex(recorder), 57);
     EXPECT_EQ(storedRecord(theBook->id())->chapter(), "Chapter 57");
 }
+
+// Regression: with the place kept over failed sources, a reload whose sources answered
+// first (healed, still without the place's source) stored the reloaded chapter as the
+// new place; the other way round it stored nothing.
+class ChapterManagerKeptReloadTest :
+    public ChapterManagerTest,
+    public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(ChapterManagerKeptReloadTest, AReloadsAnswersStoreNothingInEitherOrderAndAMoveOnDoes)
+{
+    const bool sourcesFirst = GetParam();
+    storePlaceAt57("leidian");
+    const std::tuple<QString, QString, qint64, QString> place {"leidian", "", 57, "Chapter 57"};
+    // A failed reply's listed sources are still read: the book opens on this Easou one.
+    manager->loadBookSources(false);
+    service->answerSources(service->last(Kind::BookSources), {listed("e1", "easou")}, false);
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return manager->bookSourceReader() != nullptr; }, 30000));
+    const BookSourceReaderPtr fallback = manager->bookSourceReader();
+    ASSERT_EQ(kindOf(fallback), "easou");
+    ASSERT_TRUE(manager->keepsStoredPlace());
+    QList<BookChapterPtr> easouChapters;
+    for (int i = 0; i < 60; ++i) {
+        auto chapter = APIEasouBookChapter::create();
+        chapter->setTitle(QStringLiteral("Chapter %1").arg(i));
+        chapter->setUrl(QStringLiteral("u/%1").arg(i));
+        easouChapters.append(chapter);
+    }
+    service->answerChapterList(service->last(Kind::EasouBookChapterList), easouChapters);
+
+    // Loads the chapter; answers: its text request (a preload's, maybe), left pending.
+    const auto load = [&](qint64 index, bool force) -> int {
+        const ReaderChapterPtr chapter = fallback->chapters().at(index);
+        fallback->loadReaderChapter(chapter, force);
+        for (const int i : service->pending(Kind::EasouBookChapter)) {
+            const BookChapterPtr asked = service->request(i).chapter;
+            if (asked && asked->title() == chapter->title())
+                return i;
+        }
+        return -1;
+    };
+    for (const qint64 index : {0, 1, 2, 3}) {
+        const int request = load(index, false);
+        ASSERT_GE(request, 0);
+        service->answerChapter(request, QStringLiteral("Text %1.").arg(index));
+    }
+    EXPECT_EQ(storedPlace(), place) << "read on while the sources failed";
+
+    // The sources heal; reload: the shown chapter again, then the sources.
+    const int reloaded = load(3, true);
+    ASSERT_GE(reloaded, 0);
+    manager->refreshBookSources();
+    const int sources = service->last(Kind::BookSources);
+    if (sourcesFirst)
+        service->answerSources(sources, {listed("e1", "easou")});
+    service->answerChapter(reloaded, QStringLiteral("Text 3 again."));
+    if (!sourcesFirst)
+        service->answerSources(sources, {listed("e1", "easou")});
+    EXPECT_FALSE(manager->keepsStoredPlace());
+    EXPECT_EQ(manager->bookSourceReader(), fallback);
+    EXPECT_EQ(storedPlace(), place) << "the reload's answers";
+
+    // Moving on from there is the new place.
+    const int next = load(4, false);
+    ASSERT_GE(next, 0);
+    service->answerChapter(next, QStringLiteral("Text 4."));
+    const std::tuple<QString, QString, qint64, QString> moved = storedPlace();
+    EXPECT_EQ(std::get<0>(moved), "easou");
+    EXPECT_EQ(std::get<2>(moved), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, ChapterManagerKeptReloadTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return info.param ? "SourcesAnswerFirst" : "ChapterAnswersFirst";
+                         });
 
 TEST_F(ChapterManagerTest, FindSimilarChapterIndexWalksTheGivenReader)
 {

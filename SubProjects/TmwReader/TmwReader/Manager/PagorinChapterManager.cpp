@@ -205,8 +205,14 @@ void PagorinChapterManager::bookSourcesCallback(const QList<BookSourcePtr> &sour
     }
     noticeBookSourcesDidLoaded();
     // The failed request listed no reader for the stored position; this answer may.
-    if (answered && keptBefore)
+    if (answered && keptBefore) {
         goToUnrestoredPlace();
+        // It lists none: the fallback's chapter was reached while the place was kept, so
+        // its answers (a reload's, in whichever order they come) store nothing; a move on
+        // from it does.
+        if (m_fallbackReader)
+            m_fallbackChapterIndex = m_fallbackReader->chapterIndex();
+    }
     requireRequestBookChapterList();
     noticeIfPlaceKeptChanged(keptBefore);
 }
@@ -235,6 +241,8 @@ void PagorinChapterManager::setFallback(const BookSourceReaderPtr &reader,
 {
     m_fallbackReader = reader;
     m_unrestoredRecord = reader ? std::move(record) : std::nullopt;
+    // The restore puts the fallback on its first chapter.
+    m_fallbackChapterIndex = 0;
 }
 
 void PagorinChapterManager::noticeIfPlaceKeptChanged(bool before)
@@ -453,7 +461,8 @@ void PagorinChapterManager::saveReadRecord()
     if (m_fallbackReader) {
         // While the sources failed, moving on is no choice of source: the fallback is
         // only what the book could open on.
-        if (current == m_fallbackReader && (m_sourcesFailed || current->chapterIndex() == 0)) {
+        if (current == m_fallbackReader
+            && (m_sourcesFailed || current->chapterIndex() == m_fallbackChapterIndex)) {
             TMW_LOG_DEBUG(QStringLiteral("saveReadRecord skipped: the stored position of book ")
                           + m_book->id()
                           + (m_sourcesFailed ? QStringLiteral(" waits for the book's sources")

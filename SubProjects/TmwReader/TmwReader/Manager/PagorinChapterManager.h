@@ -113,7 +113,8 @@ public:
     // restored chapter not requested yet): the stored position stays. After a restore
     // whose stored position no reader took, the fallback reader's first chapter is not
     // stored: the stored position stays until the reader moves on or a source is picked;
-    // while keepsStoredPlace(), until a source is picked.
+    // while keepsStoredPlace(), until a source is picked. Once the sources answer without
+    // that position's reader, the chapter the fallback then stands on counts as its first.
     // A save that storage lets go for the stored position, which the restore could not read
     // and which reads now, posts StoredReadRecordReadableNotification instead of a failure.
     void saveReadRecord();
@@ -163,6 +164,8 @@ private:
     // sources failed), the sources bring the position's reader, or a source is picked.
     BookSourceReaderPtr m_fallbackReader;
     std::optional<BookReadRecord> m_unrestoredRecord;
+    // The fallback's chapter whose loads store nothing: a move away from it is the move on.
+    qint64 m_fallbackChapterIndex = 0;
     // Whether the latest sources answer was a failed request's.
     bool m_sourcesFailed = false;
     // The sources requests, which end with the book's transfers.
