@@ -1,5 +1,6 @@
 #include "ProgramEnvironment.h"
 #include "support/ProgramSteps.h"
+#include "support/StoredPlaces.h"
 
 #include <TmwCore/Platform/TextRange.h>
 #include <TmwDatabase/DBService.h>
@@ -14,6 +15,8 @@ namespace {
 // open a book, read its first page, close the reader, find the book on the shelf.
 TEST(ProgramEndToEndTest, SearchOpenReadAndBackToTheShelf)
 {
+    // Unread, whatever an earlier test read: the book opens at its first chapter.
+    TmwTest::forgetRecord(QStringLiteral("tw-lantern-ferry"));
     AppDelegate delegate;
     delegate.setNetworkCheck([] { return true; });
     delegate.applicationDidFinishLaunching();

@@ -7,8 +7,11 @@
 #include "support/StubBook.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -183,8 +186,42 @@ TEST_F(DBServiceTest, UnopenableFileStopsNothing)
     EXPECT_TRUE(QFileInfo(blocker.fileName()).isFile());
 }
 
+namespace {
+
+// Set in the process of this program that the test below starts for its callers.
+const char *const kFirstCallersProcess = "TMW_DB_INSTANCE_FIRST_CALLERS";
+
+} // namespace
+
+// The process's one service is made at its first use, once per process: the callers meet
+// it first in a process of their own, however many tests or rounds came before here.
 TEST(DBServiceInstance, ConcurrentFirstCallersShareOneService)
 {
+    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString name = QStringLiteral("%1.%2").arg(QString::fromUtf8(info->test_suite_name()),
+                                                     QString::fromUtf8(info->name()));
+    if (!qEnvironmentVariableIsSet(kFirstCallersProcess)) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // This run's own options (rounds, order, a report file) are not the child's.
+        for (const QString &key : environment.keys()) {
+            if (key.startsWith(QStringLiteral("GTEST_")))
+                environment.remove(key);
+        }
+        environment.insert(QString::fromLatin1(kFirstCallersProcess), QStringLiteral("1"));
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=") + name});
+        ASSERT_TRUE(child.waitForFinished(-1)) << child.errorString().toStdString();
+        const QString output = QString::fromUtf8(child.readAll());
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("[       OK ] ") + name))
+            << output.toStdString();
+        return;
+    }
+
     TmwTest::TempHomes homes;
     LogCapture capture(LogLevel::Info);
     DBService *seen[2] = {nullptr, nullptr};

@@ -102,7 +102,10 @@ Panel smartModePanel()
 Panel sourcesPanel()
 {
     auto panel = std::make_shared<PagorinSourceListViewController>();
-    const auto manager = PagorinChapterManager::create(lanternFerry());
+    // Unread: once its sources answer, it opens on its priority source, not where an
+    // earlier test read it.
+    const auto manager = PagorinChapterManager::create(
+        unread(QStringLiteral("tw-lantern-ferry"), QStringLiteral("The Lantern Ferry")));
     panel->setChapterManager(manager);
     const auto click = [panel] { panel->titleView()->refreshButton()->refreshButton()->click(); };
     return {panel, [manager] { manager->loadBookSources(false); }, click,

@@ -41,6 +41,14 @@ inline BookPtr storedOn(const QString &source, const QString &id, const QString 
     return book(id, title, author);
 }
 
+// A sample book with no stored position: it opens at the first chapter of its priority
+// source, whatever an earlier test read it with.
+inline BookPtr unread(const QString &id, const QString &title, const QString &author = QString())
+{
+    forgetRecord(id);
+    return book(id, title, author);
+}
+
 // A reader window offscreen at 1000×780 reading from the local book service over
 // loopback HTTP; Base is the gtest fixture kind (plain or with parameters).
 template<typename Base> class OnBookService : public Base

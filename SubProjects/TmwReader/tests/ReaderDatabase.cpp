@@ -1,8 +1,6 @@
 #include "ReaderDatabase.h"
 
 #include <TmwDatabase/DBService.h>
-#include <TmwDatabase/SqlColumn.h>
-#include <TmwDatabase/SqlConnection.h>
 
 #include "support/TestSupport.h"
 
@@ -50,13 +48,6 @@ std::optional<BookReadRecord> storedRecord(const QString &bookId)
 void storeRecord(const BookReadRecord &record)
 {
     DBService::instance().bookRecordTable().save(record);
-}
-
-void forgetRecord(const QString &bookId)
-{
-    BookReadRecordTable &table = DBService::instance().bookRecordTable();
-    const SqlColumn<QString> id(QStringLiteral("id"));
-    EXPECT_TRUE(table.db()->remove(table.table().filter(id.eq(bookId))));
 }
 
 int storedRowCount(const QString &bookId)

@@ -2,6 +2,8 @@
 
 #include <TmwCore/Models/BookReadRecord.h>
 
+#include "support/StoredPlaces.h"
+
 #include <QString>
 
 #include <optional>
@@ -11,15 +13,14 @@ namespace ReaderTest {
 // The chapter manager stores positions through the process's one database service,
 // which is fixed at first use: the whole test program shares one database in a
 // temporary data home (set up before the first test), and each test keeps apart by
-// using book ids of its own.
+// using book ids of its own, or stores (or forgets) the position of the sample book it
+// reads.
 QString uniqueBookId(const QString &suffix = QString());
 
 // The position stored for the book, read from the database file.
 std::optional<BookReadRecord> storedRecord(const QString &bookId);
 void storeRecord(const BookReadRecord &record);
-// Deletes the position stored for the book: a test of a sample book (whose id the book
-// service knows) starts from none whatever ran before it.
-void forgetRecord(const QString &bookId);
+using TmwTest::forgetRecord;
 // Rows stored under the book id (one at most: a new position replaces the old row).
 int storedRowCount(const QString &bookId);
 

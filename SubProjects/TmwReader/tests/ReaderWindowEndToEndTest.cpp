@@ -4,6 +4,7 @@
 // through one and two pages at any moment; the chooser. Offscreen and, again, in a real
 // X server (where a window-system resize paints at once).
 #include "FrameClock.h"
+#include "LocalBookService.h"
 #include "ReaderDatabase.h"
 #include "ReaderTestSupport.h"
 
@@ -59,6 +60,15 @@ namespace {
 
 constexpr int kTimeoutMs = 30000;
 const QString kBookId = QStringLiteral("tw-salt-cartographer");
+
+// The book with no stored place: each test opens it at its first chapter on the main
+// service, not where an earlier test left it (read in its smart mode, say, whose chooser
+// lists the site's chapters).
+BookPtr unreadBook()
+{
+    return unread(kBookId, QStringLiteral("The Salt Cartographer"),
+                  QStringLiteral("Dov Hallström"));
+}
 
 std::shared_ptr<PagorinChapterPageViewManager> shownPages(const PagorinViewController &screen)
 {
@@ -287,9 +297,7 @@ protected:
 
 TEST_F(ReaderWindowEndToEndTest, ReadIntoTheNextChapterAndComeBackThere)
 {
-    const BookPtr salt = book(kBookId, "The Salt Cartographer", "Dov Hallström");
-    // Another test of the suite may have read the book first.
-    forgetRecord(kBookId);
+    const BookPtr salt = unreadBook();
     ASSERT_FALSE(storedRecord(kBookId));
 
     auto window = openWindow(salt);
@@ -344,16 +352,10 @@ TEST_F(ReaderWindowEndToEndTest, ReadIntoTheNextChapterAndComeBackThere)
 
 TEST_F(ReaderWindowEndToEndTest, PickAChapterInTheChooser)
 {
-    auto window = openWindow(book(kBookId, "The Salt Cartographer", "Dov Hallström"));
+    auto window = openWindow(unreadBook());
     PagorinViewController &screen = *window->pagorinViewController();
-    // Wherever an earlier test left the book: the chapter two further on is picked.
-    ASSERT_TRUE(TmwTest::waitUntil(
-        [&] {
-            const auto pages = shownPages(screen);
-            return pages && pages->readerChapter()->isLoaded() && pages->pageCount() > 0;
-        },
-        kTimeoutMs));
-    const qint64 target = shownPages(screen)->readerChapter()->index() + 2;
+    ASSERT_TRUE(waitForLaidOutChapter(screen, 0));
+    constexpr qint64 target = 2;
 
     // The list button opens the chooser on the reading source's chapters.
     QToolButton *button = screen.titleController()->titleView()->controlView()->chapterListButton();
@@ -402,7 +404,7 @@ TEST_F(ReaderWindowEndToEndTest, ReloadClickedDuringAChapterSlideStaysOnTheNextC
     // Regression: the reload went to the chapter sliding out: the pages showed the next
     // chapter while the title, the stored place and the next turn were the one before.
     FrameClock clock;
-    auto window = openWindow(book(kBookId, "The Salt Cartographer", "Dov Hallström"));
+    auto window = openWindow(unreadBook());
     PagorinViewController &screen = *window->pagorinViewController();
     ASSERT_TRUE(settled(screen, window->window(), {1000, 780}));
     const qint64 next = shownPages(screen)->readerChapter()->index() + 1;
@@ -453,7 +455,7 @@ TEST_F(ReaderWindowEndToEndTest, ResizedAtAnyMomentTheWindowStaysReadable)
     // laid out for the old size for as long as it was shown.
     // Slides move by frames, not by the wall clock: one looked at mid-way is still running.
     FrameClock clock;
-    auto window = openWindow(book(kBookId, "The Salt Cartographer", "Dov Hallström"));
+    auto window = openWindow(unreadBook());
     PagorinViewController &screen = *window->pagorinViewController();
     QWidget *readerWindow = window->window();
     ASSERT_TRUE(settled(screen, readerWindow, {1000, 780}));
@@ -524,7 +526,7 @@ TEST_F(ReaderWindowEndToEndTest, ResizedAtAnyMomentTheWindowStaysReadable)
 
 TEST_F(ReaderWindowEndToEndTest, FiftyNarrowAndWideResizesEndReadable)
 {
-    auto window = openWindow(book(kBookId, "The Salt Cartographer", "Dov Hallström"));
+    auto window = openWindow(unreadBook());
     PagorinViewController &screen = *window->pagorinViewController();
     QWidget *readerWindow = window->window();
     ASSERT_TRUE(settled(screen, readerWindow, {1000, 780}));
@@ -544,7 +546,7 @@ TEST_F(ReaderWindowEndToEndTest, WithTheChooserOpenTheTitleTextStillShowsTheBook
 {
     // Regression: the open chooser took every pointer event, so the title text never
     // heard the pointer come.
-    auto window = openWindow(book(kBookId, "The Salt Cartographer", "Dov Hallström"));
+    auto window = openWindow(unreadBook());
     PagorinViewController &screen = *window->pagorinViewController();
     ASSERT_TRUE(settled(screen, window->window(), {1000, 780}));
     PagorinTitleView *bar = screen.titleController()->titleView();
