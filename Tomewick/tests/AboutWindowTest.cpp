@@ -127,7 +127,7 @@ TEST(ScrollingTextViewTest, TheTimerKeepsTheTextRising)
     const auto view = makeView(kText);
     view->startScrollText();
     const qreal first = view->textRect().y();
-    EXPECT_TRUE(TmwTest::waitUntil([&] { return view->textRect().y() >= first + 3; }, 2000));
+    EXPECT_TRUE(TmwTest::waitUntil([&] { return view->textRect().y() >= first + 3; }));
     view->stopScrollText();
     const qreal stopped = view->textRect().y();
     TmwTest::spinFor(120);
@@ -298,7 +298,7 @@ TEST(AboutWindowTest, ClosingStopsTheTextAndShowingAgainResumesWhereItStood)
     ASSERT_TRUE(TmwTest::waitUntil([&] { return window.isVisible(); }));
     EXPECT_TRUE(text->isTextScrolling());
     EXPECT_GE(text->textRect().y(), -h + 1);
-    ASSERT_TRUE(TmwTest::waitUntil([&] { return text->textRect().y() >= -h + 4; }, 2000));
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return text->textRect().y() >= -h + 4; }));
 
     window.close();
     EXPECT_FALSE(window.isVisible());

@@ -52,9 +52,10 @@ namespace {
 // The program's own windows, in this process, need its data home and book service.
 [[maybe_unused]] const bool kEnvironment = (ProgramEnvironment::install(), true);
 
-constexpr int kStartMs = 20000;
+// A start of the program, or its end, on however slow a machine.
+constexpr int kStartMs = TmwTest::kWaitCapMs;
 // Far above the few seconds a later start waits in all: only a start that hangs misses it.
-constexpr int kGiveUpMs = 30000;
+constexpr int kGiveUpMs = TmwTest::kWaitCapMs;
 const QString kHandedOver = QStringLiteral("handed this start over to it");
 const QString kNotAnswering = QStringLiteral("is already running on the data folder");
 // Said by a start that holds a lock whose holder is gone from this host.

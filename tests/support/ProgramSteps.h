@@ -38,7 +38,8 @@ inline QWidget *readerWindow(Tomewick &tomewick)
 
 // Types the text into the shelf's search field, presses Return and waits for results;
 // answers whether any came.
-inline bool searchShelf(Tomewick &tomewick, const QString &text, int timeoutMs = 10000)
+inline bool searchShelf(Tomewick &tomewick, const QString &text,
+                        int timeoutMs = TmwTest::kWaitCapMs)
 {
     ShelfView *view = shelf(tomewick).shelfView();
     view->searchField()->setText(text);
@@ -82,7 +83,7 @@ inline TextView *shownPage(Tomewick &tomewick)
     return nullptr;
 }
 
-inline bool waitForFirstPage(Tomewick &tomewick, int timeoutMs = 20000)
+inline bool waitForFirstPage(Tomewick &tomewick, int timeoutMs = TmwTest::kWaitCapMs)
 {
     return TmwTest::waitUntil([&] { return shownPage(tomewick) != nullptr; }, timeoutMs);
 }

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QSettings>
 #include <QThread>
 
@@ -64,10 +66,26 @@ bool waitUntil(const std::function<bool()> &predicate, int timeoutMs)
 void spinFor(int ms)
 {
     QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
+    do {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::usleep(200);
+    } while (!deadline.hasExpired());
+}
+
+int endStalledRequests(const QString &path)
+{
+    // An ended reply's handler may start or end others: hold each one weakly.
+    QList<QPointer<QNetworkReply>> replies;
+    for (QNetworkReply *reply : QCoreApplication::instance()->findChildren<QNetworkReply *>())
+        replies.append(reply);
+    int ended = 0;
+    for (const QPointer<QNetworkReply> &reply : replies) {
+        if (reply && reply->isRunning() && reply->url().path() == path) {
+            reply->abort();
+            ++ended;
+        }
     }
+    return ended;
 }
 
 TempHomes::TempHomes()

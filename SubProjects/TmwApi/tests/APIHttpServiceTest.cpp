@@ -98,15 +98,13 @@ TEST_F(HttpServiceTest, EveryRequestToAnyHostCarriesTheUserAgent)
     std::vector<Outcome> outcomes(static_cast<size_t>(urls.size()));
     for (qsizetype i = 0; i < urls.size(); ++i)
         request(*service, urls.at(i), outcomes[static_cast<size_t>(i)]);
-    ASSERT_TRUE(TmwTest::waitUntil(
-        [&] {
-            for (const Outcome &o : outcomes) {
-                if (o.calls == 0)
-                    return false;
-            }
-            return true;
-        },
-        20000));
+    ASSERT_TRUE(TmwTest::waitUntil([&] {
+        for (const Outcome &o : outcomes) {
+            if (o.calls == 0)
+                return false;
+        }
+        return true;
+    }));
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), outcomes.size());
     for (const TmwTest::LoggedRequest &r : requests)
@@ -256,12 +254,10 @@ TEST_F(HttpServiceTest, AnsweredRequestLetsGoOfItsHandler)
                          [&calls, held](const JSON &, bool) { ++calls; });
     held.reset();
     ASSERT_TRUE(settlesAt(calls, 1));
-    EXPECT_TRUE(TmwTest::waitUntil(
-        [&watch] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return watch.expired();
-        },
-        5000));
+    EXPECT_TRUE(TmwTest::waitUntil([&watch] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return watch.expired();
+    }));
 }
 
 TEST_F(HttpServiceTest, OversizedBodyFails)
@@ -312,7 +308,7 @@ TEST_F(HttpServiceTest, PendingRequestsAnswerWhenTheServiceEnds)
     LogCapture log;
     Outcome outcome;
     request(*service, server.baseUrl() + QStringLiteral("/stall"), outcome);
-    ASSERT_TRUE(TmwTest::waitUntil([&] { return server.requestCount() == 1; }, 20000));
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return server.requestCount() == 1; }));
     service.reset();
     EXPECT_EQ(outcome.calls, 1);
     EXPECT_TRUE(outcome.reply.isNull());

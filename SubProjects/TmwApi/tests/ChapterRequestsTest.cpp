@@ -260,8 +260,7 @@ protected:
             }
             EXPECT_EQ(calls, 0) << "the callback runs on a later turn";
             if (c.cut) {
-                EXPECT_TRUE(
-                    TmwTest::waitUntil([this] { return server.requestCount() == 1; }, 20000));
+                EXPECT_TRUE(TmwTest::waitUntil([this] { return server.requestCount() == 1; }));
                 EXPECT_EQ(transfers.cancel(QStringLiteral("the reader closed")), 1);
             }
             const bool settled = settlesAt(calls, 1);
@@ -557,8 +556,7 @@ TEST_F(ChapterRequests, FailedTransfersStillAnswerWithTheSiteClass)
     for (const Start &start : starts)
         start(*service, [&outcomes](const QString &o) { outcomes.push_back(o); });
     const int expected = static_cast<int>(starts.size());
-    ASSERT_TRUE(
-        TmwTest::waitUntil([&] { return static_cast<int>(outcomes.size()) >= expected; }, 30000));
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return static_cast<int>(outcomes.size()) >= expected; }));
     TmwTest::spinFor(50);
     std::sort(outcomes.begin(), outcomes.end());
     EXPECT_EQ(outcomes,

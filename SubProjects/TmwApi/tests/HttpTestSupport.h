@@ -15,7 +15,7 @@ namespace ApiTest {
 // Waits for a count of callbacks to reach n, then a little longer to catch extra calls.
 inline bool settlesAt(const int &count, int n)
 {
-    const bool reached = TmwTest::waitUntil([&] { return count >= n; }, 20000);
+    const bool reached = TmwTest::waitUntil([&] { return count >= n; });
     TmwTest::spinFor(50);
     return reached && count == n;
 }

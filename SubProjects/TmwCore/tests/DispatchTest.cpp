@@ -88,11 +88,11 @@ TEST(Async, BackgroundThenMainRunsContinuationOnGuiThreadAfterTheBlockReturned)
     }).thenMain([&] { log.add(backgroundReturned ? "main after background" : "main too early"); });
 
     // The continuation must wait for the background block, however long it takes.
-    ASSERT_TRUE(waitUntil([&] { return log.size() == 1; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return log.size() == 1; }));
     spinFor(50);
     EXPECT_EQ(log.size(), 1u);
     gate.open();
-    ASSERT_TRUE(waitUntil([&] { return log.size() == 2; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return log.size() == 2; }));
 
     const auto steps = log.steps();
     EXPECT_FALSE(steps[0].guiThread);
@@ -116,7 +116,7 @@ TEST(Async, ThreeStepChainRunsStrictlyInOrderEachOnItsQueue)
         };
     };
     Async::utility(step("one")).thenBackground(step("two")).thenMain(step("three"));
-    ASSERT_TRUE(waitUntil([&] { return log.size() == 3; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return log.size() == 3; }));
 
     const auto steps = log.steps();
     EXPECT_EQ(steps[0].name, "one");
@@ -220,7 +220,7 @@ TEST_P(AsyncCancel, CancelBeforeTheDelayKeepsTheBodyFromRunning)
     // The same queue runs in order; once a later-due block ran, the cancelled one's
     // turn has come and gone.
     Async::customQueue(0.3, queue, [&] { sentinelRan = true; });
-    ASSERT_TRUE(waitUntil([&] { return sentinelRan.load() && chainRan.load(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return sentinelRan.load() && chainRan.load(); }));
     EXPECT_FALSE(bodyRan);
 }
 
@@ -240,7 +240,7 @@ TEST(Async, DelayedChainStartsCountingWhenThePreviousBlockFinished)
     spinFor(150); // longer than the delay: still nothing, the first block is held
     EXPECT_EQ(log.size(), 0u);
     gate.open();
-    ASSERT_TRUE(waitUntil([&] { return log.size() == 3; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return log.size() == 3; }));
     const auto steps = log.steps();
     EXPECT_EQ(steps[1].name, "second");
     EXPECT_TRUE(steps[1].guiThread);

@@ -173,8 +173,11 @@ TEST_F(QxImageViewTest, ALateReplyNeverReplacesANewerLoad)
         else
             EXPECT_EQ(view.progressIndicator(), spinner); // one spinner for both loads
         ASSERT_TRUE(waitUntil([&] { return server.requestCount("/a.png") == 1; }));
+        const QImage shown = c.failureShown ? view.failedImage() : m_blue;
+        ASSERT_TRUE(
+            waitUntil([&] { return !view.downloading() && sameImage(view.image(), shown); }));
         spinFor(700); // A's reply has come and gone
-        EXPECT_TRUE(sameImage(view.image(), c.failureShown ? view.failedImage() : m_blue));
+        EXPECT_TRUE(sameImage(view.image(), shown));
         EXPECT_FALSE(view.downloading());
         EXPECT_EQ(view.progressIndicator(), nullptr);
         EXPECT_EQ(view.downloadSuccess(), !c.failureShown);
@@ -245,7 +248,7 @@ TEST_F(QxImageViewTest, FailedLoadsShowTheFailureImageAndTellTheCacherOnce)
         LogCapture capture(LogLevel::Warning);
         auto cacher = std::make_shared<RecordingCacher>();
         m_view.downloadImage(url("/cover"), cacher);
-        ASSERT_TRUE(waitUntil([&] { return !cacher->told().isEmpty(); }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return !cacher->told().isEmpty(); }));
         spinFor(50);
         ASSERT_EQ(cacher->told().size(), 1);
         EXPECT_TRUE(cacher->told().first().isNull());
@@ -258,7 +261,7 @@ TEST_F(QxImageViewTest, FailedLoadsShowTheFailureImageAndTellTheCacherOnce)
         // body. Once it has, Qt's network thread is done with the transfer, so nothing
         // of it is still queued there when the process ends.
         if (c.reply.announcedSize > 0) {
-            EXPECT_TRUE(waitUntil([this] { return m_server.hangUps() == 1; }, 10000));
+            EXPECT_TRUE(waitUntil([this] { return m_server.hangUps() == 1; }));
         }
     }
 

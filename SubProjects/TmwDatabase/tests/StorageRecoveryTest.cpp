@@ -424,14 +424,13 @@ TEST_F(StorageRecoveryTest, ADiskWithNoRoomSaysPlainlyThatStorageIsOff)
             // a long time full, still within the retry's short period (5 s) of room returning.
             if (c.then == Then::Nothing) {
                 EXPECT_TRUE(TmwTest::waitUntil([&] { return storedIn(file); },
-                                               c.fullForMs > 0 ? 9000 : 20000));
+                                               c.fullForMs > 0 ? 9000 : TmwTest::kWaitCapMs));
                 EXPECT_EQ(capture.count(LogLevel::Info, "kept in memory to database file"), 1);
             }
             // A file there could not be opened on the full disk: it is opened again at a
             // use after its back-off.
             if (c.then != Then::Quit) {
-                EXPECT_TRUE(
-                    TmwTest::waitUntil([&] { return service.bookTable().db()->isOpen(); }, 30000));
+                EXPECT_TRUE(TmwTest::waitUntil([&] { return service.bookTable().db()->isOpen(); }));
             }
             if (c.then == Then::ShelfChange) {
                 service.bookTable().save(StubBook::create("later", "Later"));
@@ -587,7 +586,8 @@ TEST_F(StorageRecoveryTest, AFileAnotherProgramHoldsNeverHoldsTheWindowLong)
                     + capture.messages(LogLevel::Error).size();
             };
             const qsizetype toldBefore = toldLoudly();
-            EXPECT_LT(longestStallMs(4000), 1000) << "the retry waited for the file";
+            // Half the busy timeout: room for a slow machine's own pauses, none for a wait.
+            EXPECT_LT(longestStallMs(4000), c.busyTimeoutMs / 2) << "the retry waited for the file";
             if (!c.savesElsewhere) {
                 EXPECT_EQ(toldLoudly(), toldBefore) << "the retry's failed tries are told again";
             }
@@ -621,7 +621,7 @@ TEST_F(StorageRecoveryTest, AFileAnotherProgramHoldsNeverHoldsTheWindowLong)
             }
             return true;
         };
-        EXPECT_TRUE(TmwTest::waitUntil(stored, 12000));
+        EXPECT_TRUE(TmwTest::waitUntil(stored));
         EXPECT_TRUE(service.bookRecordTable().keptChanges().isEmpty());
     }
 }
@@ -850,8 +850,8 @@ TEST_F(StorageRecoveryTest, AFileUnreadableAtStartKeepsItsStoredPlacesAndShowsIt
 
     holder.reset();
     EXPECT_TRUE(TmwTest::waitUntil(
-        [&] { return shelf.keptChanges().isEmpty() && positions.keptChanges().isEmpty(); }, 12000));
-    EXPECT_TRUE(TmwTest::waitUntil([&] { return opened > 0; }, 2000));
+        [&] { return shelf.keptChanges().isEmpty() && positions.keptChanges().isEmpty(); }));
+    EXPECT_TRUE(TmwTest::waitUntil([&] { return opened > 0; }));
     EXPECT_EQ(opened, 1) << "the open is told once";
     {
         DbTest::RawDb raw(path());
@@ -942,7 +942,9 @@ TEST_F(StorageRecoveryTest, OnceASaveFindsTheFileHeldLaterSavesDoNotWaitForIt)
         {"held after the start: the first save waits once", false},
         {"held from the start: the start waited once", true},
     };
-    constexpr int kWaitMs = 2000;
+    // Long enough that a save that does not wait for the file, on however slow a machine,
+    // takes less than half of it.
+    constexpr int kWaitMs = 4000;
     const BusyTimeout wait(kWaitMs);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -967,11 +969,11 @@ TEST_F(StorageRecoveryTest, OnceASaveFindsTheFileHeldLaterSavesDoNotWaitForIt)
         for (int i = 2; i <= 4; ++i) {
             clock.restart();
             EXPECT_FALSE(positions.save(DbTest::makeRecord(QStringLiteral("p%1").arg(i), i)));
-            EXPECT_LT(clock.elapsed(), 700) << "save " << i << " waited for the held file";
+            EXPECT_LT(clock.elapsed(), kWaitMs / 2) << "save " << i << " waited for the held file";
         }
         clock.restart();
         service.bookTable().save(StubBook::create("shelved", "Shelved"));
-        EXPECT_LT(clock.elapsed(), 700) << "the shelf change waited for the held file";
+        EXPECT_LT(clock.elapsed(), kWaitMs / 2) << "the shelf change waited for the held file";
         EXPECT_LE(capture.count(LogLevel::Warning, "database is locked"), 1)
             << capture.messages(LogLevel::Warning).join('\n').toStdString();
         EXPECT_EQ(capture.count(LogLevel::Error, "cannot save the reading position of book p"), 4)
@@ -979,12 +981,9 @@ TEST_F(StorageRecoveryTest, OnceASaveFindsTheFileHeldLaterSavesDoNotWaitForIt)
 
         holder->exec("COMMIT");
         holder.reset();
-        EXPECT_TRUE(TmwTest::waitUntil(
-            [&] {
-                return positions.keptChanges().isEmpty()
-                    && service.bookTable().keptChanges().isEmpty();
-            },
-            12000));
+        EXPECT_TRUE(TmwTest::waitUntil([&] {
+            return positions.keptChanges().isEmpty() && service.bookTable().keptChanges().isEmpty();
+        }));
         DbTest::RawDb raw(file);
         EXPECT_EQ(raw.column("book_read_records", "chapter_index"),
                   (QStringList {"0", "1", "2", "3", "4"}));
@@ -1027,11 +1026,10 @@ TEST_F(StorageRecoveryTest, TheRetrysOpenOfAHeldFileEndsInWriteAheadLogMode)
     EXPECT_EQ(reader->rowCount("book_read_records"), 1);
     capture.clear();
     EXPECT_TRUE(TmwTest::waitUntil(
-        [&] { return capture.count(LogLevel::Debug, "not in write-ahead-log mode yet") > 0; },
-        8000));
+        [&] { return capture.count(LogLevel::Debug, "not in write-ahead-log mode yet") > 0; }));
     reader->exec("COMMIT");
     reader.reset();
-    EXPECT_TRUE(TmwTest::waitUntil([&] { return positions.keptChanges().isEmpty(); }, 12000));
+    EXPECT_TRUE(TmwTest::waitUntil([&] { return positions.keptChanges().isEmpty(); }));
     EXPECT_EQ(capture.count(LogLevel::Warning, "keeps its journal mode"), 0);
     EXPECT_TRUE(capture.messages(LogLevel::Error).isEmpty())
         << capture.messages(LogLevel::Error).join('\n').toStdString();

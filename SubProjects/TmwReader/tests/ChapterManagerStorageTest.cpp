@@ -41,8 +41,7 @@ protected:
         PagorinChapterManagerPtr manager = PagorinChapterManager::create(theBook);
         manager->loadBookSources(false);
         service->answerSources(service->last(Kind::BookSources), {source});
-        EXPECT_TRUE(
-            TmwTest::waitUntil([&] { return manager->bookSourceReader() != nullptr; }, 30000));
+        EXPECT_TRUE(TmwTest::waitUntil([&] { return manager->bookSourceReader() != nullptr; }));
         const QList<int> pending = service->pending();
         EXPECT_FALSE(pending.isEmpty()) << "no list request is pending";
         if (!pending.isEmpty())

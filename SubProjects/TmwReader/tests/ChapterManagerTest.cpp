@@ -112,8 +112,7 @@ protected:
     {
         manager->loadBookSources(false);
         answerSources(sources);
-        ASSERT_TRUE(
-            TmwTest::waitUntil([&] { return manager->bookSourceReader() != nullptr; }, 30000));
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return manager->bookSourceReader() != nullptr; }));
     }
 
     // Answers the latest unanswered request (the current reader's list) with chapters.
@@ -388,8 +387,7 @@ TEST_F(ChapterManagerTest, RestoreTakesThePositionStoredWhenTheSourcesArrive)
         if (c.savedWhileLoading)
             storeRecord(record("leidian", 5));
         answerSources({listed("e1", "easou"), listed("l1", "leidian")});
-        ASSERT_TRUE(
-            TmwTest::waitUntil([&] { return manager->bookSourceReader() != nullptr; }, 30000));
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return manager->bookSourceReader() != nullptr; }));
         EXPECT_EQ(kindOf(manager->bookSourceReader()), c.current);
         answerPendingList(10);
         EXPECT_EQ(requestedIndex(recorder), c.chapter);

@@ -56,7 +56,6 @@ using namespace ReaderTest;
 
 namespace {
 
-constexpr int kTimeoutMs = 30000;
 // A trickle: one byte each quarter second, never idle long enough to time out.
 const QString kTrickle = QStringLiteral("/_drip/250");
 const QString kSmartListPath = QStringLiteral("/toc"); // "/toc?view=summary"
@@ -174,7 +173,7 @@ TEST_P(ChooserRefreshEndToEndTest, ARefreshEndsTheListOnItsWayAndAsksAgain)
     const TmwTest::LogCapture log;
 
     panel.load();
-    ASSERT_TRUE(TmwTest::waitUntil([&] { return service->dripping() == 1; }, kTimeoutMs));
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return service->dripping() == 1; }));
     // As going to the panel again while its list trickles does.
     panel.load();
     TmwTest::spinFor(300);
@@ -185,17 +184,16 @@ TEST_P(ChooserRefreshEndToEndTest, ARefreshEndsTheListOnItsWayAndAsksAgain)
         SCOPED_TRACE(refreshes);
         EXPECT_TRUE(buttonShows()) << "the list is missing: the refresh button is there";
         panel.refresh();
-        EXPECT_TRUE(TmwTest::waitUntil(
-            [&] { return service->hangUps() == refreshes && service->dripping() == 1; },
-            kTimeoutMs))
-            << "one list on its way; dripping: " << service->dripping()
-            << ", hang-ups: " << service->hangUps();
+        EXPECT_TRUE(TmwTest::waitUntil([&] {
+            return service->hangUps() == refreshes && service->dripping() == 1;
+        })) << "one list on its way; dripping: "
+            << service->dripping() << ", hang-ups: " << service->hangUps();
     }
 
     // The host is healthy again: the refresh brings the list.
     service->setPathPrefix(row.path, QString());
     panel.refresh();
-    EXPECT_TRUE(TmwTest::waitUntil(panel.listed, kTimeoutMs)) << "the list arrived";
+    EXPECT_TRUE(TmwTest::waitUntil(panel.listed)) << "the list arrived";
     EXPECT_TRUE(TmwTest::waitUntil([&] { return service->hangUps() == kRefreshes + 1; }))
         << "hang-ups: " << service->hangUps();
     EXPECT_TRUE(buttonShows());
@@ -256,7 +254,7 @@ TEST_P(SmartModePanelEndToEndTest, AnEmptyPanelSaysWhetherItsListFailed)
 
     container->loadSecondaryBookSources(false);
     EXPECT_TRUE(table->emptyState()->loadingIndicator()->isAnimating()) << "while it loads";
-    ASSERT_TRUE(TmwTest::waitUntil([&] { return answered; }, kTimeoutMs));
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return answered; }));
     EXPECT_EQ(panel.tableView()->model()->rowCount(), 0);
     EXPECT_FALSE(table->emptyState()->loadingIndicator()->isAnimating());
     EXPECT_EQ(table->emptyState()->noticeLabel()->text(), row.notice);
@@ -288,7 +286,7 @@ TEST_P(SmartModePanelEndToEndTest, AnEmptyPanelSaysWhetherItsListFailed)
     panel.refreshSecondaryBookSources();
     EXPECT_FALSE(table->emptyState()->noticeLabel()->isVisibleTo(panel.view()))
         << "nothing stale while it loads";
-    ASSERT_TRUE(TmwTest::waitUntil([&] { return answered; }, kTimeoutMs));
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return answered; }));
     EXPECT_EQ(panel.tableView()->model()->rowCount(), container->bookSourceReaders().size());
     EXPECT_FALSE(table->emptyState()->noticeLabel()->isVisibleTo(panel.view()));
 }
@@ -333,7 +331,7 @@ TEST_F(ChapterListLoadsEndToEndTest, AnUnforcedLoadWaitsForTheListOnItsWay)
         reader->loadReaderChapterList(false);
         TmwTest::spinFor(150);
     }
-    ASSERT_TRUE(TmwTest::waitUntil([&] { return service->dripping() == 1; }, kTimeoutMs));
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return service->dripping() == 1; }));
     TmwTest::spinFor(300);
     EXPECT_EQ(service->dripping(), 1) << "one request for the eight loads";
     EXPECT_EQ(service->hangUps(), 0);
@@ -342,19 +340,20 @@ TEST_F(ChapterListLoadsEndToEndTest, AnUnforcedLoadWaitsForTheListOnItsWay)
 
     // A reload still ends the list on its way and asks again.
     reader->reloadChapterList();
-    EXPECT_TRUE(TmwTest::waitUntil(
-        [&] { return service->hangUps() == 1 && service->dripping() == 1; }, kTimeoutMs))
-        << "dripping: " << service->dripping() << ", hang-ups: " << service->hangUps();
+    EXPECT_TRUE(TmwTest::waitUntil([&] {
+        return service->hangUps() == 1 && service->dripping() == 1;
+    })) << "dripping: "
+        << service->dripping() << ", hang-ups: " << service->hangUps();
 
     // A cut ends it for good: the next unforced load asks again, and the list comes.
     service->setPathPrefix(kLeidianListPath, QString());
     reader->cancelTransfers();
     EXPECT_FALSE(reader->isChapterListUnderWay());
     reader->loadReaderChapterList(false);
-    EXPECT_TRUE(TmwTest::waitUntil([&] { return didLoad == 1; }, kTimeoutMs));
+    EXPECT_TRUE(TmwTest::waitUntil([&] { return didLoad == 1; }));
     EXPECT_EQ(reader->chapters().size(), 120);
     EXPECT_FALSE(reader->isChapterListUnderWay());
-    EXPECT_TRUE(TmwTest::waitUntil([&] { return service->hangUps() == 2; }, kTimeoutMs))
+    EXPECT_TRUE(TmwTest::waitUntil([&] { return service->hangUps() == 2; }))
         << "hang-ups: " << service->hangUps();
 }
 
@@ -495,7 +494,7 @@ TEST_P(ChooserFirstViewEndToEndTest, ShowsWhereItsListStands)
     const ShownList list = row.list();
     list.load();
     ASSERT_TRUE(TmwTest::waitUntil(
-        [&] { return row.turns ? service->dripping() == 1 : !list.underWay(); }, kTimeoutMs));
+        [&] { return row.turns ? service->dripping() == 1 : !list.underWay(); }));
 
     const auto [panel, state] = list.panel();
     ASSERT_TRUE(TmwTest::showOffscreen(panel->view(), QSize(300, 600)));
@@ -540,8 +539,8 @@ TEST_F(ChooserOnASmartModeEndToEndTest, ItsFirstViewSaysWhereTheSiteListStands)
 {
     service->setPathPrefix(kSmartListPath, QStringLiteral("/_fail/500"));
     window->readBook(storedOn("zhineng", "tw-lantern-ferry", "The Lantern Ferry"));
-    ASSERT_TRUE(TmwTest::waitUntil(
-        [&] { return screen().loadFailure() == LoadFailure::ChapterList; }, kTimeoutMs));
+    ASSERT_TRUE(
+        TmwTest::waitUntil([&] { return screen().loadFailure() == LoadFailure::ChapterList; }));
 
     QTest::mouseClick(screen().titleController()->titleView()->controlView()->chapterListButton(),
                       Qt::LeftButton);
@@ -565,13 +564,12 @@ TEST_F(ChooserOnASmartModeEndToEndTest, ItsFirstViewSaysWhereTheSiteListStands)
     chapters->refreshChapterList();
     EXPECT_TRUE(state->loadingIndicator()->isAnimating());
     EXPECT_FALSE(notice->isVisibleTo(chapters->view()));
-    ASSERT_TRUE(TmwTest::waitUntil([&] { return service->dripping() == 1; }, kTimeoutMs));
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return service->dripping() == 1; }));
 
     // ...and one that fails again says so again.
     service->setPathPrefix(kSmartListPath, QStringLiteral("/_fail/500"));
     chapters->refreshChapterList();
-    EXPECT_TRUE(
-        TmwTest::waitUntil([&] { return notice->isVisibleTo(chapters->view()); }, kTimeoutMs));
+    EXPECT_TRUE(TmwTest::waitUntil([&] { return notice->isVisibleTo(chapters->view()); }));
     EXPECT_EQ(notice->text(), kSiteListFailed);
     EXPECT_FALSE(state->loadingIndicator()->isAnimating());
     chooser->close();
@@ -629,15 +627,13 @@ protected:
     {
         service->setPathPrefix(path, answer.prefix);
         window->readBook(book);
-        const bool stands = TmwTest::waitUntil(
-            [&] {
-                if (answer.listed)
-                    return textShows();
-                if (answer.prefix == kTrickle)
-                    return service->dripping() == 1;
-                return screen().loadFailure() == PagorinViewController::LoadFailure::ChapterList;
-            },
-            kTimeoutMs);
+        const bool stands = TmwTest::waitUntil([&] {
+            if (answer.listed)
+                return textShows();
+            if (answer.prefix == kTrickle)
+                return service->dripping() == 1;
+            return screen().loadFailure() == PagorinViewController::LoadFailure::ChapterList;
+        });
         ASSERT_TRUE(stands) << book->id().toStdString();
     }
 
@@ -741,13 +737,13 @@ TEST_P(SitesAcrossOpeningsEndToEndTest, TheSitesPanelListsThisOpeningsSmartMode)
     } else {
         // Visited, the failed list was asked for again, and failed again.
         EXPECT_TRUE(TmwTest::waitUntil(
-            [&] { return sitesState()->noticeLabel()->isVisibleTo(sites().view()); }, kTimeoutMs));
+            [&] { return sitesState()->noticeLabel()->isVisibleTo(sites().view()); }));
         EXPECT_EQ(sitesState()->noticeLabel()->text(), kSiteListFailed);
         EXPECT_EQ(sites().tableView()->model()->rowCount(), 0);
         // The host is healthy again: the next visit asks for the sites once more.
         service->setPathPrefix(kSmartListPath, QString());
         ASSERT_NO_FATAL_FAILURE(goToSites());
-        ASSERT_TRUE(TmwTest::waitUntil([&] { return sitesListed(); }, kTimeoutMs));
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return sitesListed(); }));
     }
 
     // A chapter of the second site, picked in the chooser, shows and is stored.
@@ -757,25 +753,20 @@ TEST_P(SitesAcrossOpeningsEndToEndTest, TheSitesPanelListsThisOpeningsSmartMode)
     ASSERT_TRUE(settlesOn(chapters.get()));
     ASSERT_EQ(chapters->bookSourceReader(), site);
     constexpr int kPicked = 4;
-    ASSERT_TRUE(
-        TmwTest::waitUntil([&] { return chapters->model()->rowCount() > kPicked; }, kTimeoutMs));
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return chapters->model()->rowCount() > kPicked; }));
     ASSERT_NO_FATAL_FAILURE(doubleClickRow(chapters->tableView(), kPicked));
-    EXPECT_TRUE(TmwTest::waitUntil(
-        [&] {
-            return textShows() && site->chapterIndex() == kPicked
-                && std::dynamic_pointer_cast<PagorinChapterPageViewManager>(screen().viewManager())
-                       ->readerChapter()
-                == site->currentChapter();
-        },
-        kTimeoutMs));
+    EXPECT_TRUE(TmwTest::waitUntil([&] {
+        return textShows() && site->chapterIndex() == kPicked
+            && std::dynamic_pointer_cast<PagorinChapterPageViewManager>(screen().viewManager())
+                   ->readerChapter()
+            == site->currentChapter();
+    }));
     EXPECT_FALSE(chooser()->isOpened());
     EXPECT_EQ(screen().loadFailure(), PagorinViewController::LoadFailure::None);
-    EXPECT_TRUE(TmwTest::waitUntil(
-        [&] {
-            const auto stored = storedRecord(QStringLiteral("tw-lantern-ferry"));
-            return stored && stored->chapterIndex() == kPicked;
-        },
-        kTimeoutMs));
+    EXPECT_TRUE(TmwTest::waitUntil([&] {
+        const auto stored = storedRecord(QStringLiteral("tw-lantern-ferry"));
+        return stored && stored->chapterIndex() == kPicked;
+    }));
     const auto stored = storedRecord(QStringLiteral("tw-lantern-ferry"));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->source(), QStringLiteral("zhineng"));
@@ -905,16 +896,13 @@ TEST_P(ChooserAfterAnotherBookEndToEndTest, OpensOnTheReadSourcesListAndItsRefre
     ASSERT_TRUE(TmwTest::waitUntil([&] { return chooser()->isOpened(); }));
     const Shown on = shown(row.shows);
     ASSERT_TRUE(settlesOn(on.panel));
-    EXPECT_TRUE(TmwTest::waitUntil(
-        [&] {
-            return listsTheReadBook(row.shows)
-                && on.state->loadingIndicator()->isAnimating() == (row.answer.prefix == kTrickle)
-                && on.state->noticeLabel()->isVisibleTo(on.panel->view()) == !row.notice.isEmpty();
-        },
-        kTimeoutMs))
-        << "rows " << on.table->model()->rowCount() << ", title \""
-        << on.title->title().toStdString() << "\", spinner "
-        << on.state->loadingIndicator()->isAnimating() << ", notice \""
+    EXPECT_TRUE(TmwTest::waitUntil([&] {
+        return listsTheReadBook(row.shows)
+            && on.state->loadingIndicator()->isAnimating() == (row.answer.prefix == kTrickle)
+            && on.state->noticeLabel()->isVisibleTo(on.panel->view()) == !row.notice.isEmpty();
+    })) << "rows "
+        << on.table->model()->rowCount() << ", title \"" << on.title->title().toStdString()
+        << "\", spinner " << on.state->loadingIndicator()->isAnimating() << ", notice \""
         << on.state->noticeLabel()->text().toStdString() << "\"";
     EXPECT_EQ(on.state->noticeLabel()->text(), row.notice);
     EXPECT_FALSE(on.title->title().isEmpty());
@@ -927,22 +915,21 @@ TEST_P(ChooserAfterAnotherBookEndToEndTest, OpensOnTheReadSourcesListAndItsRefre
     const int hangUps = service->hangUps() + service->dripping();
     service->setPathPrefix(row.path, kTrickle);
     QTest::mouseClick(refresh->refreshButton(), Qt::LeftButton);
-    EXPECT_TRUE(TmwTest::waitUntil(
-        [&] { return service->dripping() == 1 && service->hangUps() == hangUps; }, kTimeoutMs))
-        << "dripping: " << service->dripping() << ", hang-ups: " << service->hangUps();
+    EXPECT_TRUE(TmwTest::waitUntil([&] {
+        return service->dripping() == 1 && service->hangUps() == hangUps;
+    })) << "dripping: "
+        << service->dripping() << ", hang-ups: " << service->hangUps();
 
     // The host is healthy again: the refresh brings what the service has, and the book reads.
     service->setPathPrefix(row.path, QString());
     QTest::mouseClick(refresh->refreshButton(), Qt::LeftButton);
-    EXPECT_TRUE(TmwTest::waitUntil(
-        [&] {
-            return textShows() && listsTheReadBook(row.shows) && on.table->model()->rowCount() > 0
-                && !on.state->loadingIndicator()->isAnimating()
-                && !on.state->noticeLabel()->isVisibleTo(on.panel->view())
-                && !refresh->progressIndicator()->isAnimating();
-        },
-        kTimeoutMs))
-        << "rows " << on.table->model()->rowCount();
+    EXPECT_TRUE(TmwTest::waitUntil([&] {
+        return textShows() && listsTheReadBook(row.shows) && on.table->model()->rowCount() > 0
+            && !on.state->loadingIndicator()->isAnimating()
+            && !on.state->noticeLabel()->isVisibleTo(on.panel->view())
+            && !refresh->progressIndicator()->isAnimating();
+    })) << "rows "
+        << on.table->model()->rowCount();
     chooser()->close();
 }
 

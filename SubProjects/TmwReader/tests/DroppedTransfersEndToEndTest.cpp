@@ -38,10 +38,6 @@ using namespace ReaderTest;
 
 namespace {
 
-// Queued requests would fail after 30 s of waiting; what follows a dropped transfer
-// takes a couple of seconds. The wait leaves room for a loaded sanitizer run on two cores.
-constexpr int kArrivalMs = 20000;
-constexpr int kTimeoutMs = 30000;
 // The chapter texts and preloads one open book has running: all the host's connections.
 constexpr int kRunningTexts = 6;
 const QString kLeidianChapterPath = QStringLiteral("/index.php");
@@ -96,14 +92,12 @@ protected:
     BookSourceReaderPtr readTrickling(const BookPtr &book)
     {
         window->readBook(book);
-        const bool trickling = TmwTest::waitUntil(
-            [&] {
-                const BookSourceReaderPtr reader = currentReader();
-                return reader && loadingTexts(reader) == kRunningTexts
-                    && service->dripping() == kRunningTexts && screen().viewManager()
-                    && !screen().viewTransition()->isTransitioning();
-            },
-            kTimeoutMs);
+        const bool trickling = TmwTest::waitUntil([&] {
+            const BookSourceReaderPtr reader = currentReader();
+            return reader && loadingTexts(reader) == kRunningTexts
+                && service->dripping() == kRunningTexts && screen().viewManager()
+                && !screen().viewTransition()->isTransitioning();
+        });
         EXPECT_TRUE(trickling) << "dripping: " << service->dripping();
         const BookSourceReaderPtr reader = currentReader();
         EXPECT_TRUE(reader && reader->source()->source() == QLatin1String("leidian"));
@@ -111,29 +105,27 @@ protected:
     }
 
     // The current reader's current chapter is on the page with its text.
-    bool waitForText(int timeoutMs) const
+    bool waitForText() const
     {
-        return TmwTest::waitUntil(
-            [&] {
-                const auto pages = std::dynamic_pointer_cast<PagorinChapterPageViewManager>(
-                    screen().viewManager());
-                const BookSourceReaderPtr reader = currentReader();
-                return pages && reader && pages->sourceReader() == reader
-                    && pages->readerChapter() == reader->currentChapter()
-                    && pages->readerChapter()->isLoaded() && pages->pageCount() > 0
-                    && !screen().viewTransition()->isTransitioning();
-            },
-            timeoutMs);
+        return TmwTest::waitUntil([&] {
+            const auto pages
+                = std::dynamic_pointer_cast<PagorinChapterPageViewManager>(screen().viewManager());
+            const BookSourceReaderPtr reader = currentReader();
+            return pages && reader && pages->sourceReader() == reader
+                && pages->readerChapter() == reader->currentChapter()
+                && pages->readerChapter()->isLoaded() && pages->pageCount() > 0
+                && !screen().viewTransition()->isTransitioning();
+        });
     }
 
     // What follows arrived, and the dropped transfers hung up and answered.
     void expectTextAndHangUps(const BookSourceReaderPtr &dropped, int hangUps = kRunningTexts)
     {
-        EXPECT_TRUE(waitForText(kArrivalMs)) << "the text that follows arrived";
+        EXPECT_TRUE(waitForText()) << "the text that follows arrived";
         EXPECT_EQ(screen().loadFailure(), PagorinViewController::LoadFailure::None);
-        EXPECT_TRUE(TmwTest::waitUntil([&] { return service->hangUps() == hangUps; }, kArrivalMs))
+        EXPECT_TRUE(TmwTest::waitUntil([&] { return service->hangUps() == hangUps; }))
             << "hang-ups: " << service->hangUps();
-        EXPECT_TRUE(TmwTest::waitUntil([&] { return loadingTexts(dropped) == 0; }, kArrivalMs))
+        EXPECT_TRUE(TmwTest::waitUntil([&] { return loadingTexts(dropped) == 0; }))
             << "every dropped transfer has answered";
     }
 
@@ -220,7 +212,7 @@ TEST_P(DroppedTransfersEndToEndTest, WhatFollowsArrivesAndTheLeftTransfersHangUp
     case Leave::ByClosingThenReopening: {
         window->close();
         const auto found = search(QStringLiteral("Glass"));
-        ASSERT_TRUE(TmwTest::waitUntil([&] { return found->has_value(); }, kArrivalMs))
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return found->has_value(); }))
             << "the search answered";
         EXPECT_FALSE(found->value().isEmpty()) << "the search found the book";
         // The host is healthy again; the chapter on screen loads again.
@@ -236,12 +228,10 @@ TEST_P(DroppedTransfersEndToEndTest, WhatFollowsArrivesAndTheLeftTransfersHangUp
             window->readBook(book(QStringLiteral("tw-stalled-%1").arg(opened),
                                   QStringLiteral("Stalled %1").arg(opened)));
             // The left chapter texts have hung up: what drips is the sources requests.
-            ASSERT_TRUE(TmwTest::waitUntil(
-                [&] {
-                    return service->hangUps() == kRunningTexts && service->dripping() == opened;
-                },
-                kTimeoutMs))
-                << "sources requests at the service: " << service->dripping();
+            ASSERT_TRUE(TmwTest::waitUntil([&] {
+                return service->hangUps() == kRunningTexts && service->dripping() == opened;
+            })) << "sources requests at the service: "
+                << service->dripping();
         }
         service->setPathPrefix(kSourcesPath, QString());
         window->readBook(emptyHarbour());
@@ -295,8 +285,7 @@ TEST_P(ChapterAskedForEndToEndTest, ArrivesBeforeTheBooksOwnTricklingTexts)
         service->setPathPrefix(kLeidianChapterPath, QString());
         service->setPathPrefix(kLeidianListPath, QStringLiteral("/_drip/250"));
         window->readBook(glassOrchard());
-        ASSERT_TRUE(TmwTest::waitUntil([&] { return currentReader() && service->dripping() == 1; },
-                                       kTimeoutMs))
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return currentReader() && service->dripping() == 1; }))
             << "dripping: " << service->dripping();
         const BookSourceReaderPtr reader = currentReader();
         service->setPathPrefix(kLeidianListPath, QString());
@@ -372,18 +361,15 @@ TEST_P(MissingSourceListEndToEndTest, TheTextFollowsOnceTheHostIsHealthy)
     const BookPtr read = storedOn("zhineng", "tw-lantern-ferry", "The Lantern Ferry");
     window->readBook(read);
     if (row.fails) {
-        ASSERT_TRUE(TmwTest::waitUntil(
-            [&] {
-                return screen().loadFailure() == PagorinViewController::LoadFailure::ChapterList;
-            },
-            kTimeoutMs))
-            << "the notice shows";
+        ASSERT_TRUE(TmwTest::waitUntil([&] {
+            return screen().loadFailure() == PagorinViewController::LoadFailure::ChapterList;
+        })) << "the notice shows";
         EXPECT_EQ(screen().contentController()->contentView()->notice(),
                   PagorinViewController::loadFailureText(
                       PagorinViewController::LoadFailure::ChapterList));
         EXPECT_FALSE(screen().readerView()->progressIndicator()->isAnimating());
     } else {
-        ASSERT_TRUE(TmwTest::waitUntil([&] { return service->dripping() == 1; }, kTimeoutMs))
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return service->dripping() == 1; }))
             << "dripping: " << service->dripping();
     }
     service->setPathPrefix(QString::fromLatin1(row.path), QString());
@@ -399,7 +385,7 @@ TEST_P(MissingSourceListEndToEndTest, TheTextFollowsOnceTheHostIsHealthy)
         window->readBook(read);
     }
 
-    EXPECT_TRUE(waitForText(kArrivalMs)) << "the text arrived";
+    EXPECT_TRUE(waitForText()) << "the text arrived";
     EXPECT_EQ(screen().loadFailure(), PagorinViewController::LoadFailure::None);
     EXPECT_TRUE(screen().contentController()->contentView()->notice().isEmpty());
     expectCutLines(log, row.cuts);
@@ -410,9 +396,10 @@ TEST_P(MissingSourceListEndToEndTest, TheTextFollowsOnceTheHostIsHealthy)
     }
     // Regression: the smart mode's source list, left behind on its way, trickled on and
     // held one of the host's connections.
-    EXPECT_TRUE(TmwTest::waitUntil(
-        [&] { return service->hangUps() == 1 && service->dripping() == 0; }, kArrivalMs))
-        << "hang-ups: " << service->hangUps() << ", dripping: " << service->dripping();
+    EXPECT_TRUE(TmwTest::waitUntil([&] {
+        return service->hangUps() == 1 && service->dripping() == 0;
+    })) << "hang-ups: "
+        << service->hangUps() << ", dripping: " << service->dripping();
     EXPECT_FALSE(std::dynamic_pointer_cast<BookSecondarySourceReader>(currentReader()));
 }
 

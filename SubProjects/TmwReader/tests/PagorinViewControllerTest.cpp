@@ -46,8 +46,6 @@ using TmwTest::LogCapture;
 
 namespace {
 
-constexpr int kWaitMs = 10000;
-
 // A text of `paragraphs` paragraphs: 1 fits one spread, 60 needs many.
 QString chapterText(int chapter, int paragraphs)
 {
@@ -123,7 +121,7 @@ protected:
     {
         const BookPtr opened = requestBook(start);
         answerList(paragraphs);
-        EXPECT_TRUE(TmwTest::waitUntil([&] { return shownIndex() == start; }, kWaitMs));
+        EXPECT_TRUE(TmwTest::waitUntil([&] { return shownIndex() == start; }));
         settle();
         return opened;
     }
@@ -149,7 +147,7 @@ protected:
         EXPECT_GE(sources, 0);
         service->answerSources(sources, {});
         EXPECT_TRUE(TmwTest::waitUntil(
-            [&] { return controller->chapterManager()->bookSourceReader() != nullptr; }, kWaitMs));
+            [&] { return controller->chapterManager()->bookSourceReader() != nullptr; }));
         return opened;
     }
 
@@ -168,7 +166,7 @@ protected:
         answerList({1, 1, 1, 1, 1});
         manager->setBookSourceReader(zarazo);
         zarazo->requestChapter(index);
-        ASSERT_TRUE(TmwTest::waitUntil([&] { return shownIndex() == index; }, kWaitMs));
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return shownIndex() == index; }));
     }
 
     void answerList(const QList<int> &paragraphs)
@@ -188,8 +186,8 @@ protected:
     void press(Qt::Key key) { TmwTest::pressKey(controller->view(), key); }
     void waitForSlide()
     {
-        ASSERT_TRUE(TmwTest::waitUntil(
-            [&] { return !controller->viewTransition()->isTransitioning(); }, kWaitMs));
+        ASSERT_TRUE(
+            TmwTest::waitUntil([&] { return !controller->viewTransition()->isTransitioning(); }));
         settle();
     }
 
@@ -307,7 +305,7 @@ TEST_F(PagorinViewControllerTest, AStoredPlaceThatCouldNotBeReadShowsOnceTheFile
         }
         windowController->readBook(stored);
         service->answerSources(service->last(Kind::BookSources), {});
-        ASSERT_TRUE(TmwTest::waitUntil([&] { return reader() != nullptr; }, kWaitMs));
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return reader() != nullptr; }));
         const PagorinChapterManagerPtr first = controller->chapterManager();
         pickMainSourceChapter(0);
         press(Qt::Key_Down); // read on without the stored place: this place never replaces it
@@ -316,16 +314,13 @@ TEST_F(PagorinViewControllerTest, AStoredPlaceThatCouldNotBeReadShowsOnceTheFile
         if (&c == &cases[0]) {
             // Told once a run: why the book opened at its start, in words, with no path.
             QString told;
-            ASSERT_TRUE(TmwTest::waitUntil(
-                [&] {
-                    for (QWidget *widget : QApplication::allWidgets()) {
-                        if (auto *box = qobject_cast<QMessageBox *>(widget);
-                            box && box->isVisible())
-                            told = box->text();
-                    }
-                    return !told.isEmpty();
-                },
-                kWaitMs));
+            ASSERT_TRUE(TmwTest::waitUntil([&] {
+                for (QWidget *widget : QApplication::allWidgets()) {
+                    if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
+                        told = box->text();
+                }
+                return !told.isEmpty();
+            }));
             EXPECT_EQ(told, qtTrId("ReaderPlaceHeld"));
             EXPECT_FALSE(told.contains(db->path())) << told.toStdString();
         }
@@ -340,25 +335,23 @@ TEST_F(PagorinViewControllerTest, AStoredPlaceThatCouldNotBeReadShowsOnceTheFile
                 << "nothing opens behind the closed reader";
             windowController->readBook(book(stored->id(), stored->title()));
         }
-        ASSERT_TRUE(
-            TmwTest::waitUntil([&] { return controller->chapterManager() != first; }, kWaitMs))
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return controller->chapterManager() != first; }))
             << "the book opens afresh";
         const QList<int> sources = service->pending(Kind::BookSources);
         ASSERT_EQ(sources.size(), 1) << "the sources are asked for again";
         service->answerSources(sources.last(), {});
         ASSERT_TRUE(TmwTest::waitUntil(
-            [&] { return !service->pending(Kind::ZarazoBookChapterList).isEmpty() && reader(); },
-            kWaitMs));
+            [&] { return !service->pending(Kind::ZarazoBookChapterList).isEmpty() && reader(); }));
         answerList({1, 1, 1, 1, 1});
-        ASSERT_TRUE(TmwTest::waitUntil([&] { return shownIndex() == 2; }, kWaitMs))
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return shownIndex() == 2; }))
             << "shown: " << shownIndex();
         EXPECT_EQ(storedRecord(stored->id())->chapterIndex(), 2);
 
         press(Qt::Key_Down);
         waitForSlide();
-        EXPECT_TRUE(TmwTest::waitUntil(
-            [&] { return storedRecord(stored->id())->chapterIndex() == 3; }, kWaitMs))
-            << "the file holds the last place shown: "
+        EXPECT_TRUE(TmwTest::waitUntil([&] {
+            return storedRecord(stored->id())->chapterIndex() == 3;
+        })) << "the file holds the last place shown: "
             << storedRecord(stored->id())->chapterIndex();
     }
 }
@@ -378,7 +371,7 @@ TEST_F(PagorinViewControllerTest, AStoredPlaceUnreadForAnotherCauseShowsOnceASav
     rename("book_read_records", "book_read_records_aside");
     windowController->readBook(stored);
     service->answerSources(service->last(Kind::BookSources), {});
-    ASSERT_TRUE(TmwTest::waitUntil([&] { return reader() != nullptr; }, kWaitMs));
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return reader() != nullptr; }));
     const PagorinChapterManagerPtr first = controller->chapterManager();
     EXPECT_EQ(first->storedPositionRead(), BookReadRecordTable::StoredRead::Failed);
     pickMainSourceChapter(0);
@@ -390,18 +383,17 @@ TEST_F(PagorinViewControllerTest, AStoredPlaceUnreadForAnotherCauseShowsOnceASav
 
     rename("book_read_records_aside", "book_read_records");
     press(Qt::Key_Down); // its save finds the stored place
-    ASSERT_TRUE(TmwTest::waitUntil([&] { return controller->chapterManager() != first; }, kWaitMs))
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return controller->chapterManager() != first; }))
         << "the book opens afresh";
     service->answerSources(service->pending(Kind::BookSources).last(), {});
     ASSERT_TRUE(TmwTest::waitUntil(
-        [&] { return !service->pending(Kind::ZarazoBookChapterList).isEmpty() && reader(); },
-        kWaitMs));
+        [&] { return !service->pending(Kind::ZarazoBookChapterList).isEmpty() && reader(); }));
     answerList({1, 1, 1, 1, 1});
-    ASSERT_TRUE(TmwTest::waitUntil([&] { return shownIndex() == 2; }, kWaitMs));
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return shownIndex() == 2; }));
     press(Qt::Key_Down);
     waitForSlide();
-    EXPECT_TRUE(TmwTest::waitUntil([&] { return storedRecord(stored->id())->chapterIndex() == 3; },
-                                   kWaitMs));
+    EXPECT_TRUE(
+        TmwTest::waitUntil([&] { return storedRecord(stored->id())->chapterIndex() == 3; }));
 }
 
 TEST_F(PagorinViewControllerTest, AnotherBookDuringASlideEndsTheSlideBeforeItsViewsGo)
@@ -605,7 +597,7 @@ TEST_F(PagorinViewControllerTest, AFailedListIsLoadedAgainAndShowsTheStoredChapt
         act();
         ASSERT_EQ(service->pending(Kind::ZarazoBookChapterList).size(), 1);
         answerList({1, 1, 1, 1});
-        ASSERT_TRUE(TmwTest::waitUntil([&] { return shownIndex() == 2; }, kWaitMs));
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return shownIndex() == 2; }));
         const std::optional<BookReadRecord> stored = storedRecord(opened->id());
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->chapterIndex(), 2);
@@ -627,7 +619,7 @@ TEST_F(PagorinViewControllerTest, PositionsThatCannotBeSavedAreToldOnceAndWritte
         models.append(chapterModel(QString(20000 * (i + 1), QLatin1Char('t')),
                                    QStringLiteral("u/%1").arg(i), chapterText(i, 1), true));
     service->answerChapterList(service->pending(Kind::ZarazoBookChapterList).last(), models);
-    ASSERT_TRUE(TmwTest::waitUntil([&] { return shownIndex() == 0; }, kWaitMs));
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return shownIndex() == 0; }));
     waitForSlide();
     const std::shared_ptr<SqlConnection> db = DBService::instance().db();
     // SQLite raises a limit below the file's size to that size: the file is full now.
@@ -649,7 +641,7 @@ TEST_F(PagorinViewControllerTest, PositionsThatCannotBeSavedAreToldOnceAndWritte
     }
     // Logged when the place is first kept; the newer place replacing it adds no line.
     EXPECT_EQ(capture.count(LogLevel::Error, "cannot save the reading position of book"), 1);
-    EXPECT_TRUE(TmwTest::waitUntil([&] { return boxes() == 1; }, kWaitMs));
+    EXPECT_TRUE(TmwTest::waitUntil([&] { return boxes() == 1; }));
     EXPECT_EQ(boxes(), 1) << "told once";
     for (QWidget *widget : QApplication::allWidgets()) {
         if (auto *box = qobject_cast<QMessageBox *>(widget)) {
@@ -698,7 +690,7 @@ TEST_F(PagorinViewControllerTest, ChapterRequestDuringASlideIsShownWhenItEnds)
     reader()->requestChapter(3);
     reader()->requestChapter(4);
     // The slide to chapter 1 ends, then the latest request (4) comes in.
-    ASSERT_TRUE(TmwTest::waitUntil([&] { return shownIndex() == 4; }, kWaitMs));
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return shownIndex() == 4; }));
     waitForSlide();
     EXPECT_EQ(shownIndex(), 4);
     EXPECT_EQ(reader()->chapterIndex(), 4);
@@ -747,12 +739,9 @@ TEST_F(PagorinViewControllerTest, AReloadDuringASlideReloadsTheChapterTheScreenE
             ASSERT_TRUE(TmwTest::showOffscreen(windowController->window(), {1000, 780}));
             windowController->readBook(opened);
         }
-        ASSERT_TRUE(TmwTest::waitUntil(
-            [&] {
-                return shownIndex() == c.expected
-                    && !controller->viewTransition()->isTransitioning();
-            },
-            kWaitMs));
+        ASSERT_TRUE(TmwTest::waitUntil([&] {
+            return shownIndex() == c.expected && !controller->viewTransition()->isTransitioning();
+        }));
         settle();
 
         if (c.closes) {
@@ -909,7 +898,7 @@ TEST_F(PagorinViewControllerTest, SpinnerTurnsFromTheOpeningUntilTheFirstTextOrA
         EXPECT_TRUE(spinnerShown()) << "from the opening, the sources still on their way";
         service->answerSources(service->last(Kind::BookSources), {});
         ASSERT_TRUE(TmwTest::waitUntil(
-            [&] { return controller->chapterManager()->bookSourceReader() != nullptr; }, kWaitMs));
+            [&] { return controller->chapterManager()->bookSourceReader() != nullptr; }));
         EXPECT_TRUE(spinnerShown());
         if (previousText >= 0) {
             service->answerChapter(previousText, chapterText(0, 1));
@@ -962,8 +951,8 @@ TEST_F(PagorinViewControllerTest, ListNoticesAfterAParentDeletedTheViewLeaveItAl
     alone->view()->setParent(host.get());
     alone->readBook(storedBook());
     service->answerSources(service->last(Kind::BookSources), {});
-    ASSERT_TRUE(TmwTest::waitUntil(
-        [&] { return alone->chapterManager()->bookSourceReader() != nullptr; }, kWaitMs));
+    ASSERT_TRUE(
+        TmwTest::waitUntil([&] { return alone->chapterManager()->bookSourceReader() != nullptr; }));
     const BookSourceReaderPtr current = alone->chapterManager()->bookSourceReader();
 
     host.reset();
@@ -989,7 +978,7 @@ TEST_F(PagorinViewControllerTest, FooterShowsPageOneOfTheNewChapterAfterASlide)
 
     // Narrow: one page per spread, and the footer follows the page turns.
     windowController->window()->resize(600, 780);
-    ASSERT_TRUE(TmwTest::waitUntil([&] { return shown()->isSinglePage(); }, kWaitMs));
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return shown()->isSinglePage(); }));
     settle();
     press(Qt::Key_Up);
     waitForSlide();

@@ -8,7 +8,6 @@
 #include "ReaderTestSupport.h"
 
 #include <TmwApi/Services/API.h>
-#include <TmwApi/Services/Impl/APIHttpService.h>
 #include <TmwCore/Notifications/NotificationObserver.h>
 #include <TmwCore/Platform/Spinner.h>
 #include <TmwCore/Platform/TextContainer.h>
@@ -43,7 +42,6 @@ using LoadFailure = PagorinViewController::LoadFailure;
 
 namespace {
 
-constexpr int kTimeoutMs = 30000;
 const QString kNoChapters = QStringLiteral("This source has no chapters.");
 const QString kListFailed = QStringLiteral("This source's chapter list could not be loaded.");
 const QString kChapterFailed = QStringLiteral("This chapter could not be loaded.");
@@ -98,18 +96,16 @@ protected:
         const auto pages = [this] {
             return std::dynamic_pointer_cast<PagorinChapterPageViewManager>(screen().viewManager());
         };
-        const bool ready = TmwTest::waitUntil(
-            [&] {
-                return pages() && pages()->readerChapter()->isLoaded() && pages()->pageCount() > 0
-                    && !screen().viewTransition()->isTransitioning();
-            },
-            kTimeoutMs);
+        const bool ready = TmwTest::waitUntil([&] {
+            return pages() && pages()->readerChapter()->isLoaded() && pages()->pageCount() > 0
+                && !screen().viewTransition()->isTransitioning();
+        });
         return ready ? pages()->readerChapter() : nullptr;
     }
 
     bool waitForFailure(LoadFailure failure) const
     {
-        return TmwTest::waitUntil([&] { return screen().loadFailure() == failure; }, kTimeoutMs);
+        return TmwTest::waitUntil([&] { return screen().loadFailure() == failure; });
     }
 
     // Its stored place, for the kept-place tests: Easou, chapter 38.
@@ -135,17 +131,15 @@ protected:
     // The book's current chapter at `index` on the page, with its text, slid in.
     bool shownIndex(const BookPtr &book, qint64 index) const
     {
-        return TmwTest::waitUntil(
-            [&] {
-                const PagorinChapterManagerPtr manager = screen().chapterManager();
-                const BookSourceReaderPtr reader = manager ? manager->bookSourceReader() : nullptr;
-                return manager && manager->book() == book && reader && pages()
-                    && pages()->readerChapter() == reader->currentChapter()
-                    && pages()->readerChapter()->index() == index
-                    && pages()->readerChapter()->isLoaded() && pages()->pageCount() > 0
-                    && !screen().viewTransition()->isTransitioning();
-            },
-            kTimeoutMs);
+        return TmwTest::waitUntil([&] {
+            const PagorinChapterManagerPtr manager = screen().chapterManager();
+            const BookSourceReaderPtr reader = manager ? manager->bookSourceReader() : nullptr;
+            return manager && manager->book() == book && reader && pages()
+                && pages()->readerChapter() == reader->currentChapter()
+                && pages()->readerChapter()->index() == index
+                && pages()->readerChapter()->isLoaded() && pages()->pageCount() > 0
+                && !screen().viewTransition()->isTransitioning();
+        });
     }
 
     // The book shows its stored place with its numbers and no words in the footer; then
@@ -196,9 +190,11 @@ TEST_F(ReaderNoticeEndToEndTest, AnEmptySourceSaysSoUntilAnotherSourceReads)
     EXPECT_EQ(screen().viewManager(), nullptr) << "no pages of the last book under the notice";
     EXPECT_FALSE(TmwTest::grabToPng(window->window(), "reader-notice-1000x780").isEmpty());
     window->window()->resize(500, 400);
-    TmwTest::spinFor(300);
+    EXPECT_TRUE(TmwTest::waitUntil([&] {
+        return content()->width() <= 500 && content()->noticeLabel()
+            && content()->rect().contains(content()->noticeLabel()->geometry());
+    }));
     ASSERT_TRUE(content()->noticeLabel());
-    EXPECT_TRUE(content()->rect().contains(content()->noticeLabel()->geometry()));
     EXPECT_FALSE(TmwTest::grabToPng(window->window(), "reader-notice-500x400").isEmpty());
     window->window()->resize(1000, 780);
 
@@ -212,8 +208,7 @@ TEST_F(ReaderNoticeEndToEndTest, AnEmptySourceSaysSoUntilAnotherSourceReads)
     ASSERT_TRUE(aggregated);
     manager->setBookSourceReader(aggregated);
     aggregated->loadReaderChapterList(false);
-    ASSERT_TRUE(
-        TmwTest::waitUntil([&] { return aggregated->chapters().size() == 30; }, kTimeoutMs));
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return aggregated->chapters().size() == 30; }));
     aggregated->requestChapter(0);
     const ReaderChapterPtr shown = waitForPages();
     ASSERT_TRUE(shown);
@@ -257,9 +252,6 @@ TEST_F(ReaderNoticeEndToEndTest, AFailedChapterListSaysSo)
         {"smart mode's source list names no site", smartMode, QString(), QString(),
          LoadFailure::NoChapters},
     };
-    const auto http = std::make_shared<APIHttpService>();
-    http->setTransferTimeout(3000); // the stalled list gives up soon
-    API::setInstanceForTesting(http);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         // From another book that reads: the notice that shows next is the case's own.
@@ -270,6 +262,12 @@ TEST_F(ReaderNoticeEndToEndTest, AFailedChapterListSaysSo)
             service->setPathPrefix(c.path, c.prefix);
         TmwTest::LogCapture capture(LogLevel::Warning);
         window->readBook(c.book());
+        // Ended as its timeout would end it: a short timeout would end healthy requests of
+        // a slow machine too.
+        if (c.prefix == QLatin1String("/_stall")) {
+            ASSERT_TRUE(
+                TmwTest::waitUntil([&] { return TmwTest::endStalledRequests(c.path) > 0; }));
+        }
         ASSERT_TRUE(waitForFailure(c.failure)) << "shown: " << int(screen().loadFailure());
         expectNotice(c.failure == LoadFailure::ChapterList ? kListFailed : kNoChapters);
         if (!c.warning.isEmpty()) {
@@ -324,12 +322,10 @@ TEST_F(ReaderNoticeEndToEndTest, AFailedReloadOfAShownChapterLeavesItsTextAndNum
     });
     // Chapter 0 on screen, slid in, its load ended after `before` answers.
     const auto chapterZeroAnswered = [&](int before) {
-        return TmwTest::waitUntil(
-            [&] {
-                return answers > before && pages() && pages()->readerChapter() == first
-                    && pages()->pageCount() > 0 && !screen().viewTransition()->isTransitioning();
-            },
-            kTimeoutMs);
+        return TmwTest::waitUntil([&] {
+            return answers > before && pages() && pages()->readerChapter() == first
+                && pages()->pageCount() > 0 && !screen().viewTransition()->isTransitioning();
+        });
     };
     const auto expectTextAndNumbers = [&] {
         EXPECT_TRUE(textShows());
@@ -371,13 +367,11 @@ TEST_F(ReaderNoticeEndToEndTest, AFailedReloadOfAShownChapterLeavesItsTextAndNum
 
         // ↓ and ↑ (the chapter's text fetched again, failing again): text and numbers.
         TmwTest::pressKey(screen().view(), Qt::Key_Down);
-        const bool down = TmwTest::waitUntil(
-            [&] {
-                return pages() && pages()->readerChapter()->index() == 1
-                    && pages()->readerChapter()->isLoaded()
-                    && !screen().viewTransition()->isTransitioning();
-            },
-            kTimeoutMs);
+        const bool down = TmwTest::waitUntil([&] {
+            return pages() && pages()->readerChapter()->index() == 1
+                && pages()->readerChapter()->isLoaded()
+                && !screen().viewTransition()->isTransitioning();
+        });
         ASSERT_TRUE(down);
         EXPECT_TRUE(content()->notice().isEmpty());
         EXPECT_TRUE(footer()->message().isEmpty());
@@ -406,15 +400,14 @@ TEST_F(ReaderNoticeEndToEndTest, AFailedReloadOfAShownChapterLeavesItsTextAndNum
     EXPECT_EQ(footer()->message(), kChapterFailed);
     TmwTest::pressKey(screen().view(), Qt::Key_Right);
     // The numbers follow once the spread has slid in.
-    EXPECT_TRUE(TmwTest::waitUntil([&] { return footerTexts().at(0) == QStringLiteral("第3页"); },
-                                   kTimeoutMs));
+    EXPECT_TRUE(TmwTest::waitUntil([&] { return footerTexts().at(0) == QStringLiteral("第3页"); }));
     EXPECT_TRUE(footer()->message().isEmpty());
     EXPECT_TRUE(footer()->firstPageField()->isVisible());
     before = answers;
     screen().refreshChapter();
     ASSERT_TRUE(chapterZeroAnswered(before));
     EXPECT_EQ(footer()->message(), kChapterFailed);
-    EXPECT_TRUE(TmwTest::waitUntil([&] { return footer()->message().isEmpty(); }, kTimeoutMs));
+    EXPECT_TRUE(TmwTest::waitUntil([&] { return footer()->message().isEmpty(); }));
     expectTextAndNumbers();
     service->setPathPrefix(path, QString());
 }
@@ -423,9 +416,6 @@ TEST_F(ReaderNoticeEndToEndTest, WhileTheSourcesStallTheSpinnerTurnsFromTheOpeni
 {
     // Regression: with the main service stalled the page stayed white, with no spinner,
     // for the whole of the sources request; it started only with the chapter list.
-    const auto http = std::make_shared<APIHttpService>();
-    http->setTransferTimeout(3000); // the stalled request gives up soon
-    API::setInstanceForTesting(http);
     const QString sources = QStringLiteral("/aggregation-source/by-book");
     service->setPathPrefix(sources, QStringLiteral("/_stall"));
     bool turningWhenTheSourcesGaveUp = false;
@@ -440,7 +430,10 @@ TEST_F(ReaderNoticeEndToEndTest, WhileTheSourcesStallTheSpinnerTurnsFromTheOpeni
     window->readBook(emptyHarbour("zarazo"));
     EXPECT_TRUE(spinning()) << "from the opening";
     EXPECT_TRUE(screen().readerView()->progressIndicator()->isVisible());
-    ASSERT_TRUE(TmwTest::waitUntil([&] { return sourceAnswers > 0; }, kTimeoutMs));
+    // Ended as its timeout would end it: a short timeout would end healthy requests of a
+    // slow machine too.
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return TmwTest::endStalledRequests(sources) > 0; }));
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return sourceAnswers > 0; }));
     EXPECT_TRUE(turningWhenTheSourcesGaveUp);
     EXPECT_TRUE(log.contains(LogLevel::Debug, QStringLiteral("bookSources loaded. result=0")))
         << "the request failed";
@@ -476,7 +469,7 @@ TEST_F(ReaderNoticeEndToEndTest, AStoredPlaceKeptFromFailedSourcesIsToldAndReloa
             // Narrow, the words still stand whole in one line.
             window->window()->resize(560, 780);
             EXPECT_TRUE(TmwTest::waitUntil(
-                [this] { return footer()->messageField()->text() == kPlaceKept; }, kTimeoutMs));
+                [this] { return footer()->messageField()->text() == kPlaceKept; }));
             EXPECT_FALSE(
                 TmwTest::grabToPng(window->window(), "reader-place-kept-560x780").isEmpty());
             window->window()->resize(1000, 780);
@@ -531,8 +524,7 @@ TEST_F(ReaderNoticeEndToEndTest, WhileThePlaceIsKeptAFailingFallbackSaysSoAndRel
     };
     const auto resizeTo = [this](int width) {
         window->window()->resize(width, 780);
-        const bool resized
-            = TmwTest::waitUntil([&] { return footer()->width() == width - 100; }, kTimeoutMs);
+        const bool resized = TmwTest::waitUntil([&] { return footer()->width() == width - 100; });
         TmwTest::spinFor(400); // the pages follow a turn or two later: grabs show them laid out
         return resized;
     };
@@ -543,7 +535,7 @@ TEST_F(ReaderNoticeEndToEndTest, WhileThePlaceIsKeptAFailingFallbackSaysSoAndRel
         service->setPathPrefix(c.path, c.prefix);
         window->readBook(salt);
         if (c.failure == LoadFailure::None)
-            ASSERT_TRUE(TmwTest::waitUntil([&] { return service->dripping() > 0; }, kTimeoutMs));
+            ASSERT_TRUE(TmwTest::waitUntil([&] { return service->dripping() > 0; }));
         else
             ASSERT_TRUE(waitForFailure(c.failure));
         ASSERT_TRUE(screen().chapterManager()->keepsStoredPlace());

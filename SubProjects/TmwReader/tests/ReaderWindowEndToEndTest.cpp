@@ -58,7 +58,6 @@ using namespace ReaderTest;
 
 namespace {
 
-constexpr int kTimeoutMs = 30000;
 const QString kBookId = QStringLiteral("tw-salt-cartographer");
 
 // The book with no stored place: each test opens it at its first chapter on the main
@@ -78,14 +77,12 @@ std::shared_ptr<PagorinChapterPageViewManager> shownPages(const PagorinViewContr
 // The shown chapter, once its text is laid out in at least one spread.
 ReaderChapterPtr waitForLaidOutChapter(const PagorinViewController &screen, qint64 index)
 {
-    const bool ready = TmwTest::waitUntil(
-        [&] {
-            const auto pages = shownPages(screen);
-            return pages && pages->readerChapter()->index() == index
-                && pages->readerChapter()->isLoaded() && pages->pageCount() > 0
-                && !screen.viewTransition()->isTransitioning();
-        },
-        kTimeoutMs);
+    const bool ready = TmwTest::waitUntil([&] {
+        const auto pages = shownPages(screen);
+        return pages && pages->readerChapter()->index() == index
+            && pages->readerChapter()->isLoaded() && pages->pageCount() > 0
+            && !screen.viewTransition()->isTransitioning();
+    });
     return ready ? shownPages(screen)->readerChapter() : nullptr;
 }
 
@@ -273,8 +270,8 @@ protected:
                 && !layout->hasPendingLayout();
         };
         // The page area follows its size one turn later; its pass one turn after that.
-        return TmwTest::waitUntil(still, kTimeoutMs) && (TmwTest::spinFor(100), true)
-            && TmwTest::waitUntil(still, kTimeoutMs);
+        return TmwTest::waitUntil(still) && (TmwTest::spinFor(100), true)
+            && TmwTest::waitUntil(still);
     }
 
     // The right arrow, then the left one, each moves the reader (to a spread or a chapter).
@@ -283,7 +280,7 @@ protected:
         for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Left}) {
             const auto before = readingPlace(screen);
             TmwTest::pressKey(screen.view(), key);
-            if (!TmwTest::waitUntil([&] { return readingPlace(screen) != before; }, kTimeoutMs)
+            if (!TmwTest::waitUntil([&] { return readingPlace(screen) != before; })
                 || !settled(screen, window, {}))
                 return false;
         }
@@ -333,8 +330,7 @@ TEST_F(ReaderWindowEndToEndTest, ReadIntoTheNextChapterAndComeBackThere)
     EXPECT_TRUE(
         second->content().startsWith(firstVisiblePageText(window->window()).left(40).trimmed()));
     ASSERT_TRUE(TmwTest::waitUntil(
-        [&] { return storedRecord(kBookId) && storedRecord(kBookId)->chapterIndex() == 1; },
-        kTimeoutMs));
+        [&] { return storedRecord(kBookId) && storedRecord(kBookId)->chapterIndex() == 1; }));
     EXPECT_EQ(storedRecord(kBookId)->chapter(), second->title());
     EXPECT_EQ(storedRowCount(kBookId), 1);
 
@@ -381,8 +377,7 @@ TEST_F(ReaderWindowEndToEndTest, PickAChapterInTheChooser)
     ASSERT_TRUE(picked);
     EXPECT_FALSE(chooser->isOpened());
     ASSERT_TRUE(TmwTest::waitUntil(
-        [&] { return storedRecord(kBookId) && storedRecord(kBookId)->chapterIndex() == target; },
-        kTimeoutMs));
+        [&] { return storedRecord(kBookId) && storedRecord(kBookId)->chapterIndex() == target; }));
 
     // Opened again, it shows where the user left it; the sources are one step back.
     QTest::mouseClick(button, Qt::LeftButton);
@@ -436,13 +431,12 @@ TEST_F(ReaderWindowEndToEndTest, ReloadClickedDuringAChapterSlideStaysOnTheNextC
         TmwTest::waitUntil([&] { return AnimationContext::opacity(bar->controlView()) < 1.0; }));
     EXPECT_EQ(bar->titleField()->text(), shown->title());
     ASSERT_TRUE(TmwTest::waitUntil(
-        [&] { return storedRecord(kBookId) && storedRecord(kBookId)->chapterIndex() == next; },
-        kTimeoutMs));
+        [&] { return storedRecord(kBookId) && storedRecord(kBookId)->chapterIndex() == next; }));
     EXPECT_FALSE(TmwTest::grabToPng(window->window(), "reader-window-reload-in-slide").isEmpty());
 
     // Past the chapter's end is the chapter after it.
     TmwTest::pressKey(screen.view(), Qt::Key_BracketRight);
-    ASSERT_TRUE(TmwTest::waitUntil([&] { return shownPages(screen)->isEndPage(); }, kTimeoutMs));
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return shownPages(screen)->isEndPage(); }));
     TmwTest::pressKey(screen.view(), Qt::Key_Right);
     EXPECT_TRUE(waitForLaidOutChapter(screen, next + 1));
 }
@@ -485,12 +479,10 @@ TEST_F(ReaderWindowEndToEndTest, ResizedAtAnyMomentTheWindowStaysReadable)
             case Moment::DuringASlide:
                 TmwTest::pressKey(screen.view(), down ? Qt::Key_Down : Qt::Key_Up);
                 down = !down;
-                ASSERT_TRUE(TmwTest::waitUntil(
-                    [&] {
-                        return !screen.viewTransition()->isTransitioning()
-                            || slideProgress(screen) >= step.slideDone;
-                    },
-                    kTimeoutMs));
+                ASSERT_TRUE(TmwTest::waitUntil([&] {
+                    return !screen.viewTransition()->isTransitioning()
+                        || slideProgress(screen) >= step.slideDone;
+                }));
                 // The slide stands still while the window is resized and painted.
                 clock.hold();
                 ASSERT_TRUE(screen.viewTransition()->isTransitioning());
@@ -505,7 +497,7 @@ TEST_F(ReaderWindowEndToEndTest, ResizedAtAnyMomentTheWindowStaysReadable)
                     resized = true;
                 };
                 screen.refreshChapter();
-                ASSERT_TRUE(TmwTest::waitUntil([&] { return resized; }, kTimeoutMs));
+                ASSERT_TRUE(TmwTest::waitUntil([&] { return resized; }));
                 break;
             }
             }
@@ -517,8 +509,7 @@ TEST_F(ReaderWindowEndToEndTest, ResizedAtAnyMomentTheWindowStaysReadable)
             ASSERT_TRUE(pageKeysWork(screen, readerWindow));
             // Turning pages keeps the layout.
             ASSERT_TRUE(TmwTest::waitUntil(
-                [&] { return !shownPages(screen)->pageController()->isTransitioning(); },
-                kTimeoutMs));
+                [&] { return !shownPages(screen)->pageController()->isTransitioning(); }));
             expectLaidOutForTheContentArea(screen);
         }
     }

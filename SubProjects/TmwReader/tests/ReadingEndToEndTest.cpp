@@ -19,8 +19,6 @@ using namespace ReaderTest;
 
 namespace {
 
-constexpr int kTimeoutMs = 30000;
-
 // Stands in for the reader window: shows (loads) every chapter a reader asks to have
 // displayed, through the manager's current reader, and remembers the last one loaded.
 class Display
@@ -49,7 +47,7 @@ public:
     // in time.
     ReaderChapterPtr loadedAfter(int count)
     {
-        if (!TmwTest::waitUntil([&] { return m_loadedCount > count; }, kTimeoutMs))
+        if (!TmwTest::waitUntil([&] { return m_loadedCount > count; }))
             return nullptr;
         return m_loaded;
     }
@@ -84,8 +82,7 @@ protected:
     {
         auto manager = PagorinChapterManager::create(book);
         manager->loadBookSources(false);
-        EXPECT_TRUE(
-            TmwTest::waitUntil([&] { return manager->bookSourceReader() != nullptr; }, kTimeoutMs));
+        EXPECT_TRUE(TmwTest::waitUntil([&] { return manager->bookSourceReader() != nullptr; }));
         return manager;
     }
 
@@ -149,7 +146,7 @@ TEST_F(ReadingEndToEndTest, OpenRestoreAndSwitchSource)
     reopened->setBookSourceReader(zarazo);
     ASSERT_EQ(reopened->bookSourceReader(), zarazo);
     zarazo->loadReaderChapterList(false);
-    ASSERT_TRUE(TmwTest::waitUntil([&] { return zarazo->chapters().size() == 12; }, kTimeoutMs));
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return zarazo->chapters().size() == 12; }));
     const int loadsBefore = again.count();
     zarazo->requestChapter(7);
     const ReaderChapterPtr eighth = again.loadedAfter(loadsBefore);
@@ -198,8 +195,6 @@ TEST_F(ReadingEndToEndTest, FailedChapterStillSavesThePositionAndStaysUnloaded)
 TEST_F(ReadingEndToEndTest, StoredPositionSurvivesAFailingSourcesRequest)
 {
     const auto service = startService();
-    // The stalled request ends soon; the healthy ones still have room on a loaded machine.
-    http->setTransferTimeout(3000);
     const BookPtr salt = book("tw-salt-cartographer", "The Salt Cartographer", "Dov Hallström");
     forgetRecord(salt->id());
     const QString sources = QStringLiteral("/aggregation-source/by-book");
@@ -210,13 +205,18 @@ TEST_F(ReadingEndToEndTest, StoredPositionSurvivesAFailingSourcesRequest)
     PagorinChapterManagerPtr manager;
     std::unique_ptr<Display> display;
     // Closes the book (a manager still open would save its own place) and opens it
-    // again, up to the first chapter shown.
-    const auto reopen = [&] {
+    // again, up to the first chapter shown. A stalled sources request is ended as its
+    // timeout would end it: a short timeout would end healthy requests of a slow machine.
+    const auto reopen = [&](bool sourcesStall = false) {
         display.reset();
         manager.reset();
         manager = PagorinChapterManager::create(salt);
         display = std::make_unique<Display>(manager);
         manager->loadBookSources(false);
+        if (sourcesStall) {
+            EXPECT_TRUE(
+                TmwTest::waitUntil([&] { return TmwTest::endStalledRequests(sources) > 0; }));
+        }
         EXPECT_TRUE(display->loadedAfter(0));
     };
     // Reads the chapter at `index` of the current reader to its end.
@@ -231,14 +231,14 @@ TEST_F(ReadingEndToEndTest, StoredPositionSurvivesAFailingSourcesRequest)
     reopen();
     ASSERT_TRUE(std::dynamic_pointer_cast<EasouBookSourceReader>(manager->bookSourceReader()));
     ASSERT_TRUE(readChapter(37));
-    ASSERT_TRUE(TmwTest::waitUntil([&] { return storedAt("easou", 37); }, kTimeoutMs));
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return storedAt("easou", 37); }));
 
     // Whatever way the request fails, the book opens on the fallback and reading on
     // there keeps the stored place.
     for (const char *mode : {"/_reset", "/_fail/500", "/_fail/200", "/_html/502", "/_stall"}) {
         SCOPED_TRACE(mode);
         service->setPathPrefix(sources, QString::fromLatin1(mode));
-        reopen();
+        reopen(QLatin1String(mode) == QLatin1String("/_stall"));
         ASSERT_TRUE(manager->bookSourceReader());
         EXPECT_EQ(manager->bookSourceReader()->source()->source(), "sogou") << "the fallback";
         EXPECT_EQ(manager->bookSourceReader()->chapterIndex(), 0);

@@ -122,8 +122,7 @@ void doubleClickRow(QListView *view, int row)
     ASSERT_TRUE(rowView);
     // The list lays its rows out on a later turn; then each row view covers its row.
     const QModelIndex index = view->model()->index(row, 0);
-    ASSERT_TRUE(
-        TmwTest::waitUntil([&] { return rowView->geometry() == view->visualRect(index); }, 5000));
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return rowView->geometry() == view->visualRect(index); }));
     const QPoint centre = rowView->geometry().center();
     ASSERT_EQ(view->indexAt(centre), index);
     ASSERT_EQ(view->viewport()->childAt(centre), nullptr) << "the row takes no clicks";

@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 30000;
-
 class ShelfCoversTest : public ShelfOnBookService<::testing::Test>
 {
 protected:
@@ -49,19 +47,17 @@ TEST_F(ShelfCoversTest, CoversLoadThroughTheCacheAndTheTileStaysWithoutOne)
     EXPECT_TRUE(view->searchField()->isClearButtonEnabled());
     emit view->searchField()->returnPressed();
     ASSERT_TRUE(TmwTest::waitUntil(
-        [&] { return controller->resultModel()->rowCount() == service.bookCount(); }, kTimeoutMs));
+        [&] { return controller->resultModel()->rowCount() == service.bookCount(); }));
 
     const QStringList withCovers {QStringLiteral("tw-lantern-ferry"),
                                   QStringLiteral("tw-salt-cartographer"),
                                   QStringLiteral("tw-quiet-orbit")};
     for (const QString &id : withCovers)
         ASSERT_TRUE(cover(id)) << id.toStdString();
-    ASSERT_TRUE(TmwTest::waitUntil(
-        [&] {
-            return std::all_of(withCovers.begin(), withCovers.end(),
-                               [&](const QString &id) { return !cover(id)->image().isNull(); });
-        },
-        kTimeoutMs));
+    ASSERT_TRUE(TmwTest::waitUntil([&] {
+        return std::all_of(withCovers.begin(), withCovers.end(),
+                           [&](const QString &id) { return !cover(id)->image().isNull(); });
+    }));
     for (const QString &id : withCovers) {
         EXPECT_TRUE(cover(id)->url().endsWith(QStringLiteral(".jpg"))) << id.toStdString();
         EXPECT_FALSE(BookCacher::instance().bookImage(id).isNull())
@@ -72,7 +68,7 @@ TEST_F(ShelfCoversTest, CoversLoadThroughTheCacheAndTheTileStaysWithoutOne)
     QxImageView *failed = cover(QStringLiteral("tw-glass-orchard"));
     ASSERT_TRUE(none && failed);
     EXPECT_TRUE(none->url().isEmpty());
-    ASSERT_TRUE(TmwTest::waitUntil([&] { return !failed->downloading(); }, kTimeoutMs));
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return !failed->downloading(); }));
     TmwTest::spinFor(200);
     EXPECT_TRUE(none->image().isNull());
     EXPECT_TRUE(failed->image().isNull());
@@ -94,5 +90,5 @@ TEST_F(ShelfCoversTest, CoversLoadThroughTheCacheAndTheTileStaysWithoutOne)
     ASSERT_EQ(view->mode(), ShelfView::Mode::Shelf);
     ASSERT_TRUE(cover(QStringLiteral("tw-quiet-orbit")));
     EXPECT_TRUE(TmwTest::waitUntil(
-        [&] { return !cover(QStringLiteral("tw-quiet-orbit"))->image().isNull(); }, kTimeoutMs));
+        [&] { return !cover(QStringLiteral("tw-quiet-orbit"))->image().isNull(); }));
 }

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 20000;
-
 // One way a search ends: the service answers the search as if its path carried the
 // prefix (none: as it is).
 struct SearchEnd
@@ -57,12 +55,9 @@ protected:
 
     bool answered(int rows) const
     {
-        return TmwTest::waitUntil(
-            [&] {
-                return !view->spinner()->isAnimating()
-                    && controller->resultModel()->rowCount() == rows;
-            },
-            kTimeoutMs);
+        return TmwTest::waitUntil([&] {
+            return !view->spinner()->isAnimating() && controller->resultModel()->rowCount() == rows;
+        });
     }
 };
 

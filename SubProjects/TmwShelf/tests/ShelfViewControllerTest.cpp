@@ -295,12 +295,11 @@ TEST_F(ShelfViewControllerTest, AShelfHeldByAnotherProgramAtStartShowsOnceItIsLe
             [&](const Notification &) { listedAtOpen = titles(shelf->shelfModel()); },
             heldConnection);
         holder.reset();
-        ASSERT_TRUE(TmwTest::waitUntil([&] { return listedAtOpen.has_value(); }, 10000));
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return listedAtOpen.has_value(); }));
         // Observers are told in the order they asked: the shelf's came first.
         EXPECT_EQ(*listedAtOpen, stored + QStringList {added})
             << "not filled yet when storage told that the file opened";
-        ASSERT_TRUE(
-            TmwTest::waitUntil([&] { return shelf->shelfModel()->rowCount() == 3; }, 10000));
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return shelf->shelfModel()->rowCount() == 3; }));
         EXPECT_EQ(resets, resetsBeforeOpen + 1);
 
         if (resultsShown) {

@@ -188,7 +188,7 @@ TEST_F(BookServiceTest, ServesOverLoopback)
     QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(
         service.baseUrl()
         + "/chapter/http%3A%2F%2Fbook.tomewick.test%2Ftw-quiet-orbit%2Fmix%2F2%3Ffrom%3Dtoc")));
-    ASSERT_TRUE(TmwTest::waitUntil([reply] { return reply->isFinished(); }, 10000));
+    ASSERT_TRUE(TmwTest::waitUntil([reply] { return reply->isFinished(); }));
     const QJsonObject object = QJsonDocument::fromJson(reply->readAll()).object();
     EXPECT_EQ(object["chapter"]["body"].toString(),
               BookServiceSample::chapterText("tw-quiet-orbit", "zarazo", 2));
@@ -215,7 +215,7 @@ TEST_F(BookServiceTest, FailurePrefixesShapeTheTransferOverLoopback)
             outcome.body += reply->readAll();
             ++outcome.reads;
         });
-        EXPECT_TRUE(TmwTest::waitUntil([reply] { return reply->isFinished(); }, 10000))
+        EXPECT_TRUE(TmwTest::waitUntil([reply] { return reply->isFinished(); }))
             << path.toStdString();
         outcome.body += reply->readAll();
         outcome.error = reply->error();
@@ -258,6 +258,6 @@ TEST_F(BookServiceTest, FailurePrefixesShapeTheTransferOverLoopback)
     EXPECT_FALSE(stalled->isFinished());
     EXPECT_EQ(stalled->bytesAvailable(), 0);
     service.stop();
-    EXPECT_TRUE(TmwTest::waitUntil([stalled] { return stalled->isFinished(); }, 10000));
+    EXPECT_TRUE(TmwTest::waitUntil([stalled] { return stalled->isFinished(); }));
     delete stalled;
 }

@@ -37,7 +37,7 @@ protected:
     {
         bool done = false;
         start([&done] { done = true; });
-        ASSERT_TRUE(TmwTest::waitUntil([&done] { return done; }, 10000));
+        ASSERT_TRUE(TmwTest::waitUntil([&done] { return done; }));
     }
 
     BookService books {BookService::Options {}};
