@@ -1,5 +1,7 @@
 #include "support/LoopbackServer.h"
 
+#include "book-service/HeldRequests.h"
+
 #include <httplib.h>
 
 #include <chrono>
@@ -11,6 +13,7 @@ LoopbackServer::LoopbackServer()
 {
     // One request per connection: stopping never waits on an idle keep-alive peer.
     m_server->set_keep_alive_max_count(1);
+    HeldRequests::threadPerConnection(*m_server);
     m_server->Get(".*", [this](const httplib::Request &req, httplib::Response &res) {
         LoggedRequest logged;
         logged.method = QString::fromStdString(req.method);
@@ -29,12 +32,20 @@ LoopbackServer::LoopbackServer()
             res.set_content("{\"ok\":false}", "application/json");
             return;
         }
-        const auto waitUntil = std::chrono::steady_clock::now()
-            + std::chrono::milliseconds(reply->stall ? 3600 * 1000 : reply->delayMs);
-        while (!m_stopping && std::chrono::steady_clock::now() < waitUntil)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (reply->stall)
-            return; // the client has given up or the server is stopping
+        const HeldRequests::Client client(req);
+        const auto now = std::chrono::steady_clock::now();
+        ++m_holding;
+        const HeldRequests::HoldEnd held
+            = HeldRequests::hold(reply->stall ? now + HeldRequests::StallLimit
+                                              : now + std::chrono::milliseconds(reply->delayMs),
+                                 m_stopping, &client);
+        --m_holding;
+        if (reply->stall || held == HeldRequests::HoldEnd::ClientGone) {
+            // The client has given up, the server is stopping or the stall reached its
+            // limit: no reply.
+            client.hangUp();
+            return;
+        }
         res.status = reply->status;
         for (const auto &[name, value] : reply->headers)
             res.set_header(name.toStdString(), value.toStdString());

@@ -20,10 +20,12 @@ class Server;
 
 namespace TmwTest {
 
-// One canned reply. delayMs > 0 answers late; stall = true never answers until the
-// server stops (for timeout tests). announcedSize > 0 announces a body of that many
-// bytes, sends the headers and `body`, then one byte at a time until the client hangs
-// up (or the server stops): the client never gets the whole body.
+// One canned reply. delayMs > 0 answers late (or not at all once the client has gone);
+// stall = true never answers (for timeout tests): its connection closes once the client
+// has gone, the server stops, or after HeldRequests::StallLimit. announcedSize > 0
+// announces a body of that many bytes, sends the headers and `body`, then one byte at a
+// time until the client hangs up (or the server stops): the client never gets the whole
+// body.
 struct Reply
 {
     int status = 200;
@@ -84,6 +86,8 @@ public:
     void clearRequests();
     // Replies with an announced size whose client hung up before the whole body.
     int hangUps() const;
+    // Requests held back now by a stall or a delay.
+    int holding() const { return m_holding; }
 
 private:
     std::optional<Reply> replyFor(const LoggedRequest &request) const;
@@ -97,6 +101,7 @@ private:
     Handler m_handler;
     std::vector<LoggedRequest> m_requests;
     std::atomic<int> m_hangUps {0};
+    std::atomic<int> m_holding {0};
 };
 
 } // namespace TmwTest

@@ -1,5 +1,6 @@
 #include "book-service/BookService.h"
 
+#include "book-service/HeldRequests.h"
 #include "book-service/SampleText.h"
 
 #include <QFile>
@@ -142,7 +143,8 @@ QString BookService::withPathPrefix(const QString &path) const
 }
 
 BookService::Reply BookService::handle(const QString &rawPath,
-                                       const QMultiHash<QString, QString> &query) const
+                                       const QMultiHash<QString, QString> &query,
+                                       const HeldRequests::Client *client) const
 {
     QString path = withPathPrefix(rawPath);
     int delayMs = m_options.delayMs;
@@ -178,9 +180,18 @@ BookService::Reply BookService::handle(const QString &rawPath,
         }
         path = "/" + parts.mid(taken).join('/');
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
-    while (!m_stopping && (stall || std::chrono::steady_clock::now() < deadline))
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto now = std::chrono::steady_clock::now();
+    ++m_holding;
+    const HeldRequests::HoldEnd held = HeldRequests::hold(
+        stall ? now + HeldRequests::StallLimit : now + std::chrono::milliseconds(delayMs),
+        m_stopping, client);
+    --m_holding;
+    if (held == HeldRequests::HoldEnd::ClientGone
+        || (stall && held == HeldRequests::HoldEnd::Reached)) {
+        Reply unanswered;
+        unanswered.delivery = Delivery::None;
+        return unanswered;
+    }
 
     Reply reply;
     if (htmlStatus)
@@ -497,15 +508,21 @@ int BookService::start(int port)
     m_server = std::make_unique<httplib::Server>();
     // One request per connection: stop() then never waits on an idle keep-alive peer.
     m_server->set_keep_alive_max_count(1);
+    HeldRequests::threadPerConnection(*m_server);
     m_server->Get(".*", [this](const httplib::Request &request, httplib::Response &response) {
         QMultiHash<QString, QString> query;
         for (const auto &[key, value] : request.params)
             query.insert(QString::fromStdString(key), QString::fromStdString(value));
-        const Reply reply = handle(QString::fromStdString(request.path), query);
+        // Shared with a dripped body's provider, which runs after this handler.
+        const auto client = std::make_shared<const HeldRequests::Client>(request);
+        const Reply reply = handle(QString::fromStdString(request.path), query, client.get());
         response.status = reply.status;
         const std::string type = reply.contentType.toStdString();
         auto body = std::make_shared<std::string>(reply.body.toStdString());
         switch (reply.delivery) {
+        case Delivery::None:
+            client->hangUp();
+            break;
         case Delivery::Whole:
             response.set_content(*body, type.c_str());
             break;
@@ -520,12 +537,13 @@ int BookService::start(int port)
             ++m_dripping;
             response.set_content_provider(
                 body->size(), type.c_str(),
-                [this, body, pause = reply.dripMs](size_t offset, size_t, httplib::DataSink &sink) {
+                [this, body, client, pause = reply.dripMs](size_t offset, size_t,
+                                                           httplib::DataSink &sink) {
                     const auto next
                         = std::chrono::steady_clock::now() + std::chrono::milliseconds(pause);
-                    while (!m_stopping && std::chrono::steady_clock::now() < next)
-                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                    return !m_stopping && sink.write(body->data() + offset, 1);
+                    return HeldRequests::hold(next, m_stopping, client.get())
+                        == HeldRequests::HoldEnd::Reached
+                        && sink.write(body->data() + offset, 1);
                 },
                 // Ended short of the body while the service runs: the client hung up.
                 // Counted here, for the server may see the closed connection before the

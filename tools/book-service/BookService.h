@@ -16,6 +16,9 @@
 namespace httplib {
 class Server;
 }
+namespace HeldRequests {
+class Client;
+}
 
 // A small book service on 127.0.0.1 serving the sample catalogue of data/books.json
 // (and the catalogue side of data/catalogue.json) in the reply formats of the main service and of
@@ -26,9 +29,12 @@ class Server;
 // status with a failure body ("ok" false and every site's failure key); "/_slow/<ms>"
 // answers after a delay; "/_html/<status>" answers an HTML error page; "/_status/<status>"
 // answers the request's own reply with that status; "/_stall" never answers (until the
-// service stops); "/_reset" sends the headers, then closes the connection; "/_drip/<ms>"
-// sends the body one byte every <ms>. setPathPrefix() puts a prefix on every request of
-// one endpoint; the options fail every chapter text or delay every request.
+// service stops; its connection closes unanswered once its client has gone or after
+// HeldRequests::StallLimit); "/_reset" sends the headers, then closes the connection;
+// "/_drip/<ms>" sends the body one byte every <ms>. A stall, a delay or a drip ends
+// when its client goes away, and no number of them keeps other requests waiting.
+// setPathPrefix() puts a prefix on every request of one endpoint; the options fail
+// every chapter text or delay every request.
 class BookService
 {
 public:
@@ -40,8 +46,9 @@ public:
     };
 
     // How a reply's bytes leave: all at once, not at all after the headers (the
-    // connection is closed), or one byte at a time.
-    enum class Delivery { Whole, Reset, Drip };
+    // connection is closed), one byte at a time, or not at all (the connection closes
+    // unanswered: its client has gone, or a stall reached its limit).
+    enum class Delivery { Whole, Reset, Drip, None };
 
     struct Reply
     {
@@ -60,8 +67,10 @@ public:
     // Reads the catalogue; false with a reason on a missing or malformed file.
     bool load(QString *error = nullptr);
 
-    // Answers one GET: decoded path plus decoded query parameters.
-    Reply handle(const QString &path, const QMultiHash<QString, QString> &query) const;
+    // Answers one GET: decoded path plus decoded query parameters. A stall or a delay
+    // ends early when the client (if given) goes away.
+    Reply handle(const QString &path, const QMultiHash<QString, QString> &query,
+                 const HeldRequests::Client *client = nullptr) const;
 
     // Every request for the endpoint (its decoded path, no query) is answered as if
     // it carried the prefix (e.g. "/_reset" or "/_fail/500"); an empty prefix ends it.
@@ -75,6 +84,8 @@ public:
     QString baseUrl() const;
 
     int bookCount() const { return static_cast<int>(m_books.size()); }
+    // Requests held back now by a stall or a delay.
+    int holding() const { return m_holding; }
     // Dripped replies under way: their requests have reached the service.
     int dripping() const { return m_dripping; }
     // Dripped replies whose client hung up before the whole body.
@@ -110,6 +121,7 @@ private:
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
     std::atomic<bool> m_stopping {false};
+    mutable std::atomic<int> m_holding {0};
     std::atomic<int> m_dripping {0};
     std::atomic<int> m_hangUps {0};
     int m_port = -1;

@@ -222,23 +222,27 @@ TEST_P(DroppedTransfersEndToEndTest, WhatFollowsArrivesAndTheLeftTransfersHangUp
         break;
     }
     case Leave::ForBooksWhoseSourcesStall:
-        // Headers, then nothing: each request holds its connection until its 30 s timeout.
+        // Headers, then nothing for a minute: each book's sources request holds its
+        // connection until the next book cuts it.
         service->setPathPrefix(kSourcesPath, QStringLiteral("/_drip/60000"));
         for (int opened = 1; opened <= kRunningTexts; ++opened) {
             window->readBook(book(QStringLiteral("tw-stalled-%1").arg(opened),
                                   QStringLiteral("Stalled %1").arg(opened)));
-            // The left chapter texts have hung up: what drips is the sources requests.
+            // The left chapter texts and the earlier books' sources requests have hung up:
+            // what drips is this book's sources request.
             ASSERT_TRUE(TmwTest::waitUntil([&] {
-                return service->hangUps() == kRunningTexts && service->dripping() == opened;
+                return service->hangUps() == kRunningTexts + opened - 1 && service->dripping() == 1;
             })) << "sources requests at the service: "
-                << service->dripping();
+                << service->dripping() << ", hang-ups: " << service->hangUps();
         }
         service->setPathPrefix(kSourcesPath, QString());
         window->readBook(emptyHarbour());
         break;
     }
 
-    expectTextAndHangUps(left);
+    // The left texts, and each stalled book's sources request once the next book opened.
+    const int sourcesCut = GetParam().leave == Leave::ForBooksWhoseSourcesStall ? kRunningTexts : 0;
+    expectTextAndHangUps(left, kRunningTexts + sourcesCut);
     expectCutLines(log, GetParam().cuts);
     if (GetParam().leave == Leave::ByClosingThenReopening)
         EXPECT_EQ(currentReader(), left) << "the book reads on where it was";

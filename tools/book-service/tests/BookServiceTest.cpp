@@ -1,6 +1,7 @@
 #include "book-service/BookService.h"
 #include "book-service/SampleText.h"
 
+#include "support/LoopbackServer.h"
 #include "support/TestSupport.h"
 
 #include <QJsonDocument>
@@ -9,7 +10,51 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 namespace {
+
+// Long enough for a machine many times slower than usual; the waits end as soon as what
+// they wait for has happened.
+constexpr int GenerousWaitMs = 60000;
+
+// Sends more held requests (`heldUrl`) than the servers' former pool had threads, each on
+// a connection of its own, waits until `held` counts them all, lets their clients go (or
+// not), then shows that a healthy request is still answered.
+void expectAnswerPastHeldRequests(const QString &heldUrl, const std::function<int()> &held,
+                                  bool clientsLeave, const QString &healthyUrl)
+{
+    constexpr int Count = 12;
+    // A manager each: one opens at most six connections to a host.
+    std::vector<std::unique_ptr<QNetworkAccessManager>> managers;
+    std::vector<std::unique_ptr<QNetworkReply>> replies;
+    for (int i = 0; i < Count; ++i) {
+        managers.push_back(std::make_unique<QNetworkAccessManager>());
+        replies.emplace_back(managers.back()->get(QNetworkRequest(QUrl(heldUrl))));
+    }
+    EXPECT_TRUE(TmwTest::waitUntil([&] { return held() == Count; }, GenerousWaitMs))
+        << held() << " held at once";
+    if (clientsLeave) {
+        for (const auto &reply : replies)
+            reply->abort();
+        EXPECT_TRUE(TmwTest::waitUntil([&] { return held() == 0; }, GenerousWaitMs))
+            << held() << " still held after their clients left";
+    }
+    QNetworkAccessManager manager;
+    const std::unique_ptr<QNetworkReply> healthy(manager.get(QNetworkRequest(QUrl(healthyUrl))));
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return healthy->isFinished(); }, GenerousWaitMs));
+    EXPECT_EQ(healthy->error(), QNetworkReply::NoError);
+    EXPECT_EQ(healthy->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    EXPECT_FALSE(healthy->readAll().isEmpty());
+    if (!clientsLeave) {
+        for (const auto &reply : replies) {
+            EXPECT_FALSE(reply->isFinished());
+            EXPECT_EQ(reply->bytesAvailable(), 0);
+        }
+    }
+}
 
 QJsonDocument parse(const BookService::Reply &reply)
 {
@@ -260,4 +305,58 @@ TEST_F(BookServiceTest, FailurePrefixesShapeTheTransferOverLoopback)
     service.stop();
     EXPECT_TRUE(TmwTest::waitUntil([stalled] { return stalled->isFinished(); }));
     delete stalled;
+}
+
+// Regression: a stalled request kept one of the service's eight threads until the service
+// stopped, even after its client had gone, so after eight of them no request was answered.
+TEST_F(BookServiceTest, HeldRequestsKeepNoOtherRequestWaiting)
+{
+    const QString book = QStringLiteral("/book/tw-lantern-ferry");
+    struct Row
+    {
+        const char *name;
+        QString prefix;
+        int (BookService::*held)() const;
+        bool clientsLeave;
+    };
+    const Row rows[] = {
+        {"stalls whose clients leave", "/_stall", &BookService::holding, true},
+        {"delays whose clients leave", "/_slow/60000", &BookService::holding, true},
+        {"drips whose clients leave", "/_drip/60000", &BookService::dripping, true},
+        {"stalls whose clients stay", "/_stall", &BookService::holding, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        BookService held {BookService::Options {}};
+        ASSERT_TRUE(held.load());
+        ASSERT_GT(held.start(0), 0);
+        expectAnswerPastHeldRequests(
+            held.baseUrl() + row.prefix + book, [&] { return (held.*row.held)(); },
+            row.clientsLeave, held.baseUrl() + book);
+        // The clients have gone: nothing is held any longer, with the service still running.
+        EXPECT_TRUE(TmwTest::waitUntil([&] { return (held.*row.held)() == 0; }, GenerousWaitMs));
+        held.stop();
+    }
+}
+
+// Regression: the test server had the same fault as the book service's stalls.
+TEST(LoopbackServerTest, HeldRequestsKeepNoOtherRequestWaiting)
+{
+    TmwTest::Reply stall;
+    stall.stall = true;
+    TmwTest::Reply late = TmwTest::Reply::json("{}");
+    late.delayMs = 600000;
+    for (const bool clientsLeave : {true, false}) {
+        for (const TmwTest::Reply &reply : {stall, late}) {
+            SCOPED_TRACE(std::string(reply.stall ? "stalls" : "delays")
+                         + (clientsLeave ? " whose clients leave" : " whose clients stay"));
+            TmwTest::LoopbackServer server;
+            server.setReply(QStringLiteral("/held"), reply);
+            server.setReply(QStringLiteral("/healthy"), TmwTest::Reply::json("{\"ok\":true}"));
+            expectAnswerPastHeldRequests(
+                server.baseUrl() + "/held", [&] { return server.holding(); }, clientsLeave,
+                server.baseUrl() + "/healthy");
+            EXPECT_TRUE(TmwTest::waitUntil([&] { return server.holding() == 0; }, GenerousWaitMs));
+        }
+    }
 }
