@@ -723,11 +723,13 @@ struct ReopeningRow
     friend void PrintTo(const ReopeningRow &row, std::ostream *out) { *out << row.name; }
 };
 
-class SitesAcrossOpeningsEndToEndTest :
-    public ChooserAcrossBooks,
-    public ::testing::WithParamInterface<ReopeningRow>
+// The chooser across books, for a table of rows.
+template<class Row>
+class ChooserAcrossBooksFor : public ChooserAcrossBooks, public ::testing::WithParamInterface<Row>
 {
 };
+
+using SitesAcrossOpeningsEndToEndTest = ChooserAcrossBooksFor<ReopeningRow>;
 
 } // namespace
 
@@ -1018,11 +1020,7 @@ const EmptyListRow kEmptyLists[] = {
      QString()},
 };
 
-class ChooserOnAnEmptyListEndToEndTest :
-    public ChooserAcrossBooks,
-    public ::testing::WithParamInterface<EmptyListRow>
-{
-};
+using ChooserOnAnEmptyListEndToEndTest = ChooserAcrossBooksFor<EmptyListRow>;
 
 } // namespace
 
