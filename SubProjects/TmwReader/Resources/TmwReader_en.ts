@@ -71,6 +71,11 @@
         <source>This source's chapter list could not be loaded.</source>
         <translation>This source's chapter list could not be loaded.</translation>
     </message>
+    <message id="ReaderNoticeChapterListUnaskable">
+        <extracomment>The current source's chapter list cannot be asked for: the source's id on its site lacks a part, so no request is made (a reload makes none either).</extracomment>
+        <source>This source's chapter list cannot be asked for: its id on the site is incomplete.</source>
+        <translation>This source's chapter list cannot be asked for: its id on the site is incomplete.</translation>
+    </message>
     <message id="ReaderNoticeChapterFailed">
         <extracomment>The shown chapter's text failed to load.</extracomment>
         <source>This chapter could not be loaded.</source>
@@ -80,6 +85,11 @@
         <extracomment>Second line of the reader's notice: what the reader can do.</extracomment>
         <source>Choose another source from the list button, or reload.</source>
         <translation>Choose another source from the list button, or reload.</translation>
+    </message>
+    <message id="ReaderNoticeOtherSource">
+        <extracomment>Second line of the reader's notice when reloading cannot help: what the reader can do.</extracomment>
+        <source>Choose another source from the list button.</source>
+        <translation>Choose another source from the list button.</translation>
     </message>
     <message id="ReaderSaveHeld">
         <extracomment>Told once when a reading position cannot be saved because another program is using the data file.</extracomment>
@@ -105,6 +115,11 @@
         <extracomment>The chooser's chapter list: the listed source's chapter list could not be loaded.</extracomment>
         <source>The chapter list could not be loaded. Refresh to try again.</source>
         <translation>The chapter list could not be loaded. Refresh to try again.</translation>
+    </message>
+    <message id="ChooserSourcesFailed">
+        <extracomment>The chooser's source list: the book's sources could not be loaded, so only the program's own sources are listed.</extracomment>
+        <source>The book's sources could not be loaded. Refresh to try again.</source>
+        <translation>The book's sources could not be loaded. Refresh to try again.</translation>
     </message>
     <message id="ReaderSaveFailed">
         <extracomment>Told once when a reading position cannot be saved; %1 is the storage's own reason.</extracomment>

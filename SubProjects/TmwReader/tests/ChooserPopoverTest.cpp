@@ -316,10 +316,11 @@ TEST(ChapterListPopover, OpensOnceClosesOnceAndShowsTheLastPanelAgain)
     EXPECT_EQ(closes, 2);
 }
 
-// Regression: a chooser left on the sources or the sites of one book opened on them after
-// another; the sites, emptied for the new book, listed nothing, said nothing, had no title,
-// and their refresh asked for nothing when the new book was not read in smart mode.
-TEST(ChapterListPopover, AfterAnotherBookItOpensOnTheListTheBookIsReadWith)
+// Regression: a chooser left on the sites of one book opened on them after another; the
+// sites, emptied for the new book, listed nothing, said nothing, had no title, and their
+// refresh asked for nothing when the new book was not read in smart mode. Then one left on
+// the sources, which follow the new book, left them for the chapter list.
+TEST(ChapterListPopover, AfterAnotherBookTheSourcesStayAndTheSitesOpenOnWhatTheBookIsReadWith)
 {
     QPushButton anchor(QStringLiteral("≡"));
     ASSERT_TRUE(TmwTest::showOffscreen(&anchor, QSize(40, 30)));
@@ -373,6 +374,17 @@ TEST(ChapterListPopover, AfterAnotherBookItOpensOnTheListTheBookIsReadWith)
             ASSERT_TRUE(chooser.isOpened());
 
             PagorinChapterListTitleView *title = nullptr;
+            if (!leftOnSites) {
+                PagorinSourceListViewController *sources = content->sourceListController().get();
+                ASSERT_TRUE(settlesOn(sources));
+                EXPECT_EQ(sources->chapterManager(), manager);
+                EXPECT_EQ(sources->titleView()->title(), QStringLiteral("Quiet Orbit"));
+                EXPECT_EQ(sources->tableView()->model()->rowCount(), 2);
+                // Its refresh asks the book service: the end-to-end tests show it.
+                chooser.close();
+                plain->dropPending();
+                continue;
+            }
             if (readInSmartMode) {
                 ASSERT_TRUE(settlesOn(sites));
                 EXPECT_EQ(sites->secondaryBookSourceReader(), mode);

@@ -5,7 +5,8 @@
 // source list that could not be loaded says so, a panel's first view shows where its
 // list stands, however it was reached, the sites panel lists the smart mode of the
 // book's present opening, also when the book is opened again after another, and a chooser
-// left on a book's sources or sites opens after another book on what that book is read with.
+// left on a book's sources stays on them after another book, one left on its sites opens
+// on what that book is read with, and an empty chapter list says what the page says of it.
 #include "ChooserTesting.h"
 #include "LocalBookService.h"
 #include "ReaderDatabase.h"
@@ -29,6 +30,8 @@
 #include <TmwReader/Manager/ReaderNotifications.h>
 #include <TmwReader/Reader/PagorinChapterPageViewManager.h>
 #include <TmwReader/Reader/PagorinChapterViewTransition.h>
+#include <TmwReader/Reader/PagorinContentView.h>
+#include <TmwReader/Reader/PagorinContentViewController.h>
 #include <TmwReader/Reader/PagorinTitleControlView.h>
 #include <TmwReader/Reader/PagorinTitleView.h>
 #include <TmwReader/Reader/PagorinTitleViewController.h>
@@ -228,6 +231,8 @@ using SmartModePanelEndToEndTest = OnBookService<::testing::TestWithParam<SmartL
 
 const QString kSiteListFailed
     = QStringLiteral("The list of sites could not be loaded. Refresh to try again.");
+// What the page says of such a source too.
+const QString kNoChapters = QStringLiteral("This source has no chapters.");
 
 BookPtr emptyHarbour()
 {
@@ -237,7 +242,7 @@ BookPtr emptyHarbour()
 } // namespace
 
 // Regression: a smart-mode source list that could not be loaded left the panel blank,
-// without a word.
+// without a word; so did one that named no site, of which the page says "no chapters".
 TEST_P(SmartModePanelEndToEndTest, AnEmptyPanelSaysWhetherItsListFailed)
 {
     const SmartListRow &row = GetParam();
@@ -267,7 +272,8 @@ TEST_P(SmartModePanelEndToEndTest, AnEmptyPanelSaysWhetherItsListFailed)
         EXPECT_GE(label.height(), table->emptyState()->noticeLabel()->heightForWidth(label.width()))
             << "no line of it clipped";
         EXPECT_FALSE(
-            TmwTest::grabToPng(panel.view(), QStringLiteral("chooser-site-list-failed")).isEmpty());
+            TmwTest::grabToPng(panel.view(), QStringLiteral("chooser-site-list-%1").arg(row.name))
+                .isEmpty());
     }
 
     // A panel shown while the list is asked for again turns the spinner, not the last failure.
@@ -280,7 +286,8 @@ TEST_P(SmartModePanelEndToEndTest, AnEmptyPanelSaysWhetherItsListFailed)
     EXPECT_TRUE(laterTable->emptyState()->loadingIndicator()->isAnimating());
     EXPECT_FALSE(laterTable->emptyState()->noticeLabel()->isVisibleTo(shownLater.view()));
 
-    // The host is healthy again: a refresh lists what the service has, and the notice goes.
+    // The host is healthy again: a refresh lists what the service has, and no failure is
+    // told (of no site, what the page says).
     service->setPathPrefix(kSmartListPath, QString());
     answered = false;
     panel.refreshSecondaryBookSources();
@@ -288,7 +295,9 @@ TEST_P(SmartModePanelEndToEndTest, AnEmptyPanelSaysWhetherItsListFailed)
         << "nothing stale while it loads";
     ASSERT_TRUE(TmwTest::waitUntil([&] { return answered; }));
     EXPECT_EQ(panel.tableView()->model()->rowCount(), container->bookSourceReaders().size());
-    EXPECT_FALSE(table->emptyState()->noticeLabel()->isVisibleTo(panel.view()));
+    const bool noSite = container->bookSourceReaders().isEmpty();
+    EXPECT_EQ(table->emptyState()->noticeLabel()->isVisibleTo(panel.view()), noSite);
+    EXPECT_EQ(table->emptyState()->noticeLabel()->text(), noSite ? kNoChapters : QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -299,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
         SmartListRow {"HtmlPage", QStringLiteral("/_html/200"), lanternFerry, kSiteListFailed},
         SmartListRow {"ErrorStatusWithAnEmptyList", QStringLiteral("/_status/500"), emptyHarbour,
                       kSiteListFailed},
-        SmartListRow {"NoSites", QString(), emptyHarbour, QString()}),
+        SmartListRow {"NoSites", QString(), emptyHarbour, kNoChapters}),
     [](const ::testing::TestParamInfo<SmartListRow> &info) {
         return std::string(info.param.name);
     });
@@ -466,6 +475,8 @@ ShownList bookSourcesBeforeAReader()
 
 const QString kChapterListFailed
     = QStringLiteral("The chapter list could not be loaded. Refresh to try again.");
+const QString kSourcesFailed
+    = QStringLiteral("The book's sources could not be loaded. Refresh to try again.");
 
 struct FirstViewRow
 {
@@ -514,12 +525,14 @@ INSTANTIATE_TEST_SUITE_P(
             "SmartModeChaptersOnTheirWay", kSmartListPath, kTrickle, smartModeChapters, true, {}},
         FirstViewRow {"SmartModeChaptersFailed", kSmartListPath, QStringLiteral("/_reset"),
                       smartModeChapters, false, kSiteListFailed},
-        FirstViewRow {
-            "SmartModeWithoutSites", kSmartListPath, QString(), smartModeWithoutSites, false, {}},
+        FirstViewRow {"SmartModeWithoutSites", kSmartListPath, QString(), smartModeWithoutSites,
+                      false, kNoChapters},
         FirstViewRow {"SitesOnTheirWay", kSmartListPath, kTrickle, smartModeSites, true, {}},
         FirstViewRow {"SitesFailed", kSmartListPath, QStringLiteral("/_fail/500"), smartModeSites,
                       false, kSiteListFailed},
         FirstViewRow {"SourcesOnTheirWay", kSourcesPath, kTrickle, bookSources, true, {}},
+        FirstViewRow {"SourcesFailed", kSourcesPath, QStringLiteral("/_fail/500"), bookSources,
+                      false, kSourcesFailed},
         FirstViewRow {"NoReaderYet", kSourcesPath, kTrickle, bookSourcesBeforeAReader, true, {}}),
     [](const ::testing::TestParamInfo<FirstViewRow> &info) {
         return std::string(info.param.name);
@@ -621,7 +634,8 @@ protected:
     }
 
     // Opens the book with its site list (or the endpoint `path`) answered so, and waits
-    // until the page shows the chapter, says the list failed, or the list trickles in.
+    // until the page shows the chapter, says the list failed (failed sources: until they
+    // have answered), or the list trickles in.
     void open(const BookPtr &book, const SiteListAnswer &answer,
               const QString &path = kSmartListPath)
     {
@@ -632,6 +646,9 @@ protected:
                 return textShows();
             if (answer.prefix == kTrickle)
                 return service->dripping() == 1;
+            // The book opens on the program's own sources meanwhile.
+            if (path == kSourcesPath)
+                return screen().chapterManager()->bookSourcesFailed();
             return screen().loadFailure() == PagorinViewController::LoadFailure::ChapterList;
         });
         ASSERT_TRUE(stands) << book->id().toStdString();
@@ -706,11 +723,13 @@ struct ReopeningRow
     friend void PrintTo(const ReopeningRow &row, std::ostream *out) { *out << row.name; }
 };
 
-class SitesAcrossOpeningsEndToEndTest :
-    public ChooserAcrossBooks,
-    public ::testing::WithParamInterface<ReopeningRow>
+// The chooser across books, for a table of rows.
+template<class Row>
+class ChooserAcrossBooksFor : public ChooserAcrossBooks, public ::testing::WithParamInterface<Row>
 {
 };
+
+using SitesAcrossOpeningsEndToEndTest = ChooserAcrossBooksFor<ReopeningRow>;
 
 } // namespace
 
@@ -798,7 +817,7 @@ const NextBook kOnLeidian {"leidian", "tw-quiet-orbit", "Quiet Orbit"};
 const NextBook kInSmartMode {"zhineng", "tw-salt-cartographer", "The Salt Cartographer"};
 
 enum class Left { OnSites, OnSources };
-enum class Shows { Chapters, Sites };
+enum class Shows { Chapters, Sites, Sources };
 
 struct AfterAnotherBookRow
 {
@@ -816,16 +835,20 @@ struct AfterAnotherBookRow
 const AfterAnotherBookRow kAfterAnotherBook[] = {
     {"LeftOnSitesThenReadOnASite", Left::OnSites, kOnLeidian, Shows::Chapters, kLeidianListPath,
      kListed},
-    {"LeftOnSourcesThenReadOnASite", Left::OnSources, kOnLeidian, Shows::Chapters, kLeidianListPath,
-     kListed},
     {"LeftOnSitesThenSourcesOnTheirWay", Left::OnSites, kOnLeidian, Shows::Chapters, kSourcesPath,
      kTrickling},
     {"LeftOnSitesThenReadInSmartMode", Left::OnSites, kInSmartMode, Shows::Sites, kSmartListPath,
      kListed},
-    {"LeftOnSourcesThenReadInSmartMode", Left::OnSources, kInSmartMode, Shows::Sites,
-     kSmartListPath, kListed},
     {"LeftOnSitesThenItsSitesFailed", Left::OnSites, kInSmartMode, Shows::Sites, kSmartListPath,
      kFailed, kSiteListFailed},
+    {"LeftOnSourcesThenReadOnASite", Left::OnSources, kOnLeidian, Shows::Sources, kSourcesPath,
+     kListed},
+    {"LeftOnSourcesThenReadInSmartMode", Left::OnSources, kInSmartMode, Shows::Sources,
+     kSourcesPath, kListed},
+    {"LeftOnSourcesThenItsSourcesFailed", Left::OnSources, kOnLeidian, Shows::Sources, kSourcesPath,
+     kFailed, kSourcesFailed},
+    {"LeftOnSourcesThenSourcesOnTheirWay", Left::OnSources, kOnLeidian, Shows::Sources,
+     kSourcesPath, kTrickling},
 };
 
 class ChooserAfterAnotherBookEndToEndTest :
@@ -844,16 +867,27 @@ protected:
     {
         if (shows == Shows::Sites)
             return {&sites(), sites().tableView(), sites().titleView(), sitesState()};
+        if (shows == Shows::Sources) {
+            PagorinSourceListViewController &sources = *content().sourceListController();
+            return {&sources, sources.tableView(), sources.titleView(), emptyStateOf(sources)};
+        }
         const auto chapters = content().chapterListController();
         return {chapters.get(), chapters->tableView(), chapters->titleView(),
                 chapters->emptyState()};
     }
 
-    // The panel lists the book on screen as it is read: its smart mode's sites, or the
-    // chapters of its reading source (none while its sources are on their way).
+    // The panel lists the book on screen as it is read: its sources, its smart mode's
+    // sites, or the chapters of its reading source (none while its sources are on their way).
     bool listsTheReadBook(Shows shows) const
     {
-        const BookSourceReaderPtr read = screen().chapterManager()->bookSourceReader();
+        const PagorinChapterManagerPtr manager = screen().chapterManager();
+        if (shows == Shows::Sources) {
+            const auto sources = content().sourceListController();
+            return sources->chapterManager() == manager
+                && sources->titleView()->title() == manager->book()->title()
+                && sources->tableView()->model()->rowCount() == manager->bookSourceReaders().size();
+        }
+        const BookSourceReaderPtr read = manager->bookSourceReader();
         if (shows == Shows::Sites) {
             const auto mode = smartMode();
             return read && read->hasSecondarySources() && mode
@@ -874,7 +908,8 @@ protected:
 
 // Regression: left on the sites of a smart mode, the chooser opened after another book that
 // was not read in smart mode on the sites panel with no rows, no spinner, no words and no
-// title, and its refresh asked for nothing; only the change-source button led out.
+// title, and its refresh asked for nothing; only the change-source button led out. Then,
+// left on the sources, it left them for the chapter list.
 TEST_P(ChooserAfterAnotherBookEndToEndTest, OpensOnTheReadSourcesListAndItsRefreshAsksForIt)
 {
     const AfterAnotherBookRow &row = GetParam();
@@ -905,6 +940,10 @@ TEST_P(ChooserAfterAnotherBookEndToEndTest, OpensOnTheReadSourcesListAndItsRefre
         << "\", spinner " << on.state->loadingIndicator()->isAnimating() << ", notice \""
         << on.state->noticeLabel()->text().toStdString() << "\"";
     EXPECT_EQ(on.state->noticeLabel()->text(), row.notice);
+    if (!row.notice.isEmpty() && on.table->model()->rowCount() > 0) {
+        EXPECT_LE(on.state->noticeLabel()->geometry().bottom(), on.table->viewport()->y())
+            << "the notice stands above the rows";
+    }
     EXPECT_FALSE(on.title->title().isEmpty());
     EXPECT_FALSE(TmwTest::grabToPng(chooser()->popover(),
                                     QStringLiteral("chooser-after-another-book-%1").arg(row.name))
@@ -936,5 +975,114 @@ TEST_P(ChooserAfterAnotherBookEndToEndTest, OpensOnTheReadSourcesListAndItsRefre
 INSTANTIATE_TEST_SUITE_P(Books, ChooserAfterAnotherBookEndToEndTest,
                          ::testing::ValuesIn(kAfterAnotherBook),
                          [](const ::testing::TestParamInfo<AfterAnotherBookRow> &info) {
+                             return std::string(info.param.name);
+                         });
+
+namespace {
+
+const QString kSogouListPath = QStringLiteral("/http_interface/getDirData.php");
+
+struct EmptyListRow
+{
+    const char *name;
+    NextBook book; // opened with the source its stored place names
+    LoadFailure failure; // what the page shows
+    QString words; // the page's first line, and all the chooser's chapter panel says
+    QString wayOn; // the page's second line
+    QString path; // the list a refresh asks for; "" for none: it cannot be asked for
+
+    friend void PrintTo(const EmptyListRow &row, std::ostream *out) { *out << row.name; }
+};
+
+const QString kUnaskable = QStringLiteral(
+    "This source's chapter list cannot be asked for: its id on the site is incomplete.");
+
+// Empty Harbour: the program's Sogou reader finds nothing, and its smart mode names no
+// site. Glass Orchard: its Easou source id has no ":", so no list request can be made.
+const EmptyListRow kEmptyLists[] = {
+    {"NoChaptersOnSogou",
+     {"sogou", "tw-empty-harbour", "Empty Harbour"},
+     LoadFailure::NoChapters,
+     kNoChapters,
+     QStringLiteral("Choose another source from the list button, or reload."),
+     kSogouListPath},
+    {"NoSiteInSmartMode",
+     {"zhineng", "tw-empty-harbour", "Empty Harbour"},
+     LoadFailure::NoChapters,
+     kNoChapters,
+     QStringLiteral("Choose another source from the list button, or reload."),
+     kSmartListPath},
+    {"EasouIdThatCannotAsk",
+     {"easou", "tw-glass-orchard", "Glass Orchard"},
+     LoadFailure::UnaskableChapterList,
+     kUnaskable,
+     QStringLiteral("Choose another source from the list button."),
+     QString()},
+};
+
+using ChooserOnAnEmptyListEndToEndTest = ChooserAcrossBooksFor<EmptyListRow>;
+
+} // namespace
+
+// Regression: the page said "This source has no chapters." while the chooser's chapter
+// panel was blank; of an Easou source that cannot ask for its list, the panel said
+// "Refresh to try again" and the page "or reload", and neither asked for anything.
+TEST_P(ChooserOnAnEmptyListEndToEndTest, ThePanelSaysWhatThePageSays)
+{
+    const EmptyListRow &row = GetParam();
+    window->readBook(storedOn(QString::fromLatin1(row.book.source),
+                              QString::fromLatin1(row.book.id),
+                              QString::fromLatin1(row.book.title)));
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return screen().loadFailure() == row.failure; }))
+        << "shown: " << int(screen().loadFailure());
+    EXPECT_EQ(screen().contentController()->contentView()->notice(), row.words + "\n" + row.wayOn);
+
+    QTest::mouseClick(screen().titleController()->titleView()->controlView()->chapterListButton(),
+                      Qt::LeftButton);
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return chooser()->isOpened(); }));
+    const auto chapters = content().chapterListController();
+    ASSERT_TRUE(settlesOn(chapters.get()));
+    ASSERT_EQ(chapters->bookSourceReader(), screen().chapterManager()->bookSourceReader());
+    PagorinListEmptyState *state = chapters->emptyState();
+    QLabel *notice = state->noticeLabel();
+    const auto saysTheWords = [&] {
+        return chapters->model()->rowCount() == 0 && !state->loadingIndicator()->isAnimating()
+            && notice->isVisibleTo(chapters->view()) && notice->text() == row.words;
+    };
+    EXPECT_TRUE(saysTheWords()) << "notice \"" << notice->text().toStdString() << "\"";
+    EXPECT_TRUE(chapters->tableView()->rect().contains(notice->geometry()));
+    EXPECT_FALSE(TmwTest::grabToPng(chooser()->popover(),
+                                    QStringLiteral("chooser-empty-list-%1").arg(row.name))
+                     .isEmpty());
+
+    PagorinRefreshButton *refresh = chapters->titleView()->refreshButton();
+    if (row.path.isEmpty()) {
+        // Nothing to ask for: the refresh asks nothing (as the reader logs), and the words,
+        // which promise no refresh, stand.
+        const TmwTest::LogCapture log(LogLevel::Warning);
+        QTest::mouseClick(refresh->refreshButton(), Qt::LeftButton);
+        EXPECT_EQ(log.count(LogLevel::Warning, QStringLiteral("chapter list not requested")), 1);
+        EXPECT_TRUE(saysTheWords());
+        EXPECT_EQ(service->dripping(), 0);
+        chooser()->close();
+        return;
+    }
+    // An empty list is asked for again: the spinner turns in place of the words...
+    service->setPathPrefix(row.path, kTrickle);
+    QTest::mouseClick(refresh->refreshButton(), Qt::LeftButton);
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return service->dripping() == 1; }));
+    EXPECT_TRUE(state->loadingIndicator()->isAnimating());
+    EXPECT_FALSE(notice->isVisibleTo(chapters->view()));
+    // ...and, answered empty again, the words come back.
+    service->setPathPrefix(row.path, QString());
+    QTest::mouseClick(refresh->refreshButton(), Qt::LeftButton);
+    EXPECT_TRUE(TmwTest::waitUntil(saysTheWords))
+        << "notice \"" << notice->text().toStdString() << "\"";
+    chooser()->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, ChooserOnAnEmptyListEndToEndTest,
+                         ::testing::ValuesIn(kEmptyLists),
+                         [](const ::testing::TestParamInfo<EmptyListRow> &info) {
                              return std::string(info.param.name);
                          });

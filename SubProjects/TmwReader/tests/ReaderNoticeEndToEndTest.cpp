@@ -46,6 +46,10 @@ const QString kNoChapters = QStringLiteral("This source has no chapters.");
 const QString kListFailed = QStringLiteral("This source's chapter list could not be loaded.");
 const QString kChapterFailed = QStringLiteral("This chapter could not be loaded.");
 const QString kWayOn = QStringLiteral("Choose another source from the list button, or reload.");
+// Of a list that cannot be asked for, which no reload asks for either.
+const QString kUnaskable = QStringLiteral(
+    "This source's chapter list cannot be asked for: its id on the site is incomplete.");
+const QString kOtherSource = QStringLiteral("Choose another source from the list button.");
 const QString kPlaceKept
     = QStringLiteral("Sources not loaded: your place is kept. Reload to retry.");
 
@@ -158,9 +162,9 @@ protected:
     }
 
     // The notice is up with the failure's text, alone: no spinner, no page numbers.
-    void expectNotice(const QString &what) const
+    void expectNotice(const QString &what, const QString &wayOn = kWayOn) const
     {
-        EXPECT_EQ(content()->notice(), what + "\n" + kWayOn);
+        EXPECT_EQ(content()->notice(), what + "\n" + wayOn);
         ASSERT_TRUE(content()->noticeLabel());
         EXPECT_TRUE(content()->noticeLabel()->isVisible());
         EXPECT_FALSE(spinning());
@@ -242,7 +246,7 @@ TEST_F(ReaderNoticeEndToEndTest, AFailedChapterListSaysSo)
         {"Sogou list's connection resets", onSogou, sogouList, "/_reset", LoadFailure::ChapterList},
         {"Sogou list stalls", onSogou, sogouList, "/_stall", LoadFailure::ChapterList},
         {"Easou id without \":\"", [] { return glassOrchard(QStringLiteral("easou")); }, QString(),
-         QString(), LoadFailure::ChapterList,
+         QString(), LoadFailure::UnaskableChapterList,
          "\"e99887766\" is not \"gid:nid\"; chapter list not requested"},
         {"smart mode's source list answers 500", smartMode, smartList, "/_fail/500",
          LoadFailure::ChapterList},
@@ -269,7 +273,10 @@ TEST_F(ReaderNoticeEndToEndTest, AFailedChapterListSaysSo)
                 TmwTest::waitUntil([&] { return TmwTest::endStalledRequests(c.path) > 0; }));
         }
         ASSERT_TRUE(waitForFailure(c.failure)) << "shown: " << int(screen().loadFailure());
-        expectNotice(c.failure == LoadFailure::ChapterList ? kListFailed : kNoChapters);
+        if (c.failure == LoadFailure::UnaskableChapterList)
+            expectNotice(kUnaskable, kOtherSource);
+        else
+            expectNotice(c.failure == LoadFailure::ChapterList ? kListFailed : kNoChapters);
         if (!c.warning.isEmpty()) {
             EXPECT_EQ(capture.count(LogLevel::Warning, c.warning), 1);
         }

@@ -126,12 +126,22 @@ void PagorinChapterListViewController::showLoadingState()
         return;
     }
     const bool rows = m_bookSourceReader && !m_bookSourceReader->chapters().isEmpty();
-    m_emptyState->showLoad(*m_titleView, m_loading, rows, rows ? QString() : failureNotice());
+    m_emptyState->showLoad(*m_titleView, m_loading, rows, rows ? QString() : emptyNotice());
 }
 
-QString PagorinChapterListViewController::failureNotice() const
+QString PagorinChapterListViewController::emptyNotice() const
 {
-    if (!m_bookSourceReader || !m_bookSourceReader->chapterListFailed()) {
+    if (!m_bookSourceReader) {
+        return {};
+    }
+    // These two in the page's words, which promise no refresh: one would ask nothing.
+    if (!m_bookSourceReader->canAskForChapterList()) {
+        return qtTrId("ReaderNoticeChapterListUnaskable");
+    }
+    if (m_bookSourceReader->chapterListEmpty()) {
+        return qtTrId("ReaderNoticeNoChapters");
+    }
+    if (!m_bookSourceReader->chapterListFailed()) {
         return {};
     }
     // Without sites a smart mode's list is its site list.

@@ -24,8 +24,9 @@ struct Notification;
 // manager's current reader and requests the selected chapter; the listed reader's list
 // notices (a listed smart mode's site-list notices too) drive the spinner, the reload and
 // the selection of its current chapter. Listed, a reader's list shows as it stands: on
-// its way, could not be loaded, or its rows. Before the manager has chosen a reader, the
-// book's sources are the list: their load turns the spinner, and the refresh asks for them.
+// its way, could not be loaded (or asked for), empty, or its rows. Before the manager has chosen a
+// reader, the book's sources are the list: their load turns the spinner, and the refresh asks for
+// them.
 class PagorinChapterListViewController final : public ViewController
 {
     Q_OBJECT
@@ -76,9 +77,11 @@ private:
     void secondarySourcesDidChanged(const Notification &notification);
     int selectedRow() const;
     // The list load's spinner where PagorinListEmptyState::showLoad() puts it, or the
-    // notice of a list that could not be loaded.
+    // notice of an empty list.
     void showLoadingState();
-    QString failureNotice() const;
+    // What an empty list says: it could not be loaded or asked for, or the source has no
+    // chapters; nothing before it answered.
+    QString emptyNotice() const;
 
     WeakDelegate<PagorinChapterListViewControllerDelegate> m_delegate;
     QPointer<QListView> m_tableView;

@@ -13,15 +13,22 @@ namespace {
 constexpr int kTop = 40;
 constexpr int kMargin = 16;
 constexpr int kSpinnerSide = 24;
+// Above and below a notice over listed rows.
+constexpr int kBandPadding = 10;
 
 } // namespace
 
-PagorinListEmptyState::PagorinListEmptyState(QAbstractScrollArea *list)
+PagorinListEmptyState::PagorinListEmptyState(QAbstractScrollArea *list,
+                                             std::function<void(int top)> makeRoom)
     : QObject(list)
+    , m_list(list)
     , m_viewport(list->viewport())
+    , m_makeRoom(std::move(makeRoom))
 {
     m_loadingIndicator = new Spinner(m_viewport);
-    m_noticeLabel = Qx::label(m_viewport, 15);
+    // The list's child, not its viewport's: above listed rows it stands in the room made
+    // outside the viewport.
+    m_noticeLabel = Qx::label(list, 15);
     // A style sheet: the lists' own style sheets would override a palette colour.
     m_noticeLabel->setStyleSheet(QStringLiteral("color: #808080;"));
     m_noticeLabel->setWordWrap(true);
@@ -42,7 +49,8 @@ void PagorinListEmptyState::showLoad(PagorinChapterListTitleView &title, bool lo
         m_loadingIndicator->startAnimation();
     else
         m_loadingIndicator->stopAnimation();
-    const QString shown = loading || listed ? QString() : notice;
+    const QString shown = loading || (listed && !m_makeRoom) ? QString() : notice;
+    m_overRows = listed && !shown.isEmpty();
     m_noticeLabel->setText(shown);
     m_noticeLabel->setVisible(!shown.isEmpty());
     place();
@@ -57,13 +65,19 @@ bool PagorinListEmptyState::eventFilter(QObject *watched, QEvent *event)
 
 void PagorinListEmptyState::place()
 {
-    if (!m_viewport)
+    if (!m_viewport || !m_list)
         return;
     const QRect area = m_viewport->rect();
     m_loadingIndicator->setGeometry(area.center().x() - kSpinnerSide / 2, kTop, kSpinnerSide,
                                     kSpinnerSide);
     // As high as its wrapped lines need: never clipped.
-    const int width = std::max(0, area.width() - 2 * kMargin);
-    m_noticeLabel->setGeometry(kMargin, kTop, width,
-                               std::max(0, m_noticeLabel->heightForWidth(width)));
+    const int width = std::max(0, m_list->width() - 2 * kMargin);
+    const int height = std::max(0, m_noticeLabel->heightForWidth(width));
+    const int room = m_overRows ? height + 2 * kBandPadding : 0;
+    if (m_makeRoom && room != m_room) {
+        m_room = room;
+        m_makeRoom(room);
+    }
+    const int top = m_overRows ? kBandPadding : m_viewport->geometry().top() + kTop;
+    m_noticeLabel->setGeometry(kMargin, top, width, height);
 }

@@ -52,13 +52,19 @@ bool PagorinSecondarySourceListViewController::isListNotice(const Notification &
     return ReaderNotices::isFromEqual(notification, m_secondaryBookSourceReader.get());
 }
 
-QString PagorinSecondarySourceListViewController::failureNotice() const
+QString PagorinSecondarySourceListViewController::listStatus() const
 {
-    // Without sites the container answers whether its source list failed.
-    if (!m_secondaryBookSourceReader || !m_secondaryBookSourceReader->chapterListFailed()) {
+    // Without sites the container answers for its source list (with sites, for the selected
+    // site's chapter list).
+    const auto &container = m_secondaryBookSourceReader;
+    if (!container || !container->bookSourceReaders().isEmpty()) {
         return {};
     }
-    return qtTrId("ChooserSiteListFailed");
+    if (container->chapterListEmpty()) {
+        // As the page says of the smart mode without a site.
+        return qtTrId("ReaderNoticeNoChapters");
+    }
+    return container->chapterListFailed() ? qtTrId("ChooserSiteListFailed") : QString();
 }
 
 bool PagorinSecondarySourceListViewController::isListLoading() const

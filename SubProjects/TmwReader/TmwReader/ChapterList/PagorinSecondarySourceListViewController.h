@@ -41,7 +41,7 @@ protected:
     std::optional<Listing> listing() const override;
     QString listTitle() const override;
     bool isListNotice(const Notification &notification) const override;
-    QString failureNotice() const override;
+    QString listStatus() const override;
     bool isListLoading() const override;
     // Takes the notice's container when the panel has none yet.
     void adoptList(const Notification &notification) override;

@@ -87,7 +87,7 @@ void PagorinSourceListPanel::reloadData()
                             listed ? listed->marked : nullptr);
 }
 
-QString PagorinSourceListPanel::failureNotice() const
+QString PagorinSourceListPanel::listStatus() const
 {
     return {};
 }
@@ -134,8 +134,7 @@ void PagorinSourceListPanel::showLoadingState()
     }
     const std::optional<Listing> listed = listing();
     const bool rows = listed && !listed->readers.isEmpty();
-    m_tableView->emptyState()->showLoad(*m_titleView, m_loading, rows,
-                                        rows ? QString() : failureNotice());
+    m_tableView->emptyState()->showLoad(*m_titleView, m_loading, rows, listStatus());
 }
 
 void PagorinSourceListPanel::didChanged(const Notification &notification)

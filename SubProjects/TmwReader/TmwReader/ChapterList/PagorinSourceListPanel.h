@@ -19,10 +19,10 @@ struct Notification;
 // the listed reader marked, a refresh button, and the list's will-load, did-load and
 // changed notices. While the list loads, the spinner takes the refresh button's place
 // only over listed rows: with nothing listed it turns in the table and the refresh button
-// stays, to end a list that trickles and ask again. A list that could not be loaded says
-// so in the table. A subclass is the list provider: it says which readers are listed
-// under which title, which notices are its own, whether the list failed, and what its
-// buttons and a double click do.
+// stays, to end a list that trickles and ask again. A list that could not be loaded (or,
+// of a source, came back empty) says so in the table, above any rows it still lists. A subclass is
+// the list provider: it says which readers are listed under which title, which notices are its own,
+// whether the list failed, and what its buttons and a double click do.
 class PagorinSourceListPanel : public ViewController
 {
     Q_OBJECT
@@ -65,8 +65,10 @@ protected:
     virtual std::optional<Listing> listing() const = 0;
     virtual QString listTitle() const = 0;
     virtual bool isListNotice(const Notification &notification) const = 0;
-    // The notice for an empty list that could not be loaded; empty when it did not fail.
-    virtual QString failureNotice() const;
+    // What the panel says of its list while it is not loading, over its rows or its empty
+    // table: that it could not be loaded, or that the listed source has none; empty for
+    // nothing to say.
+    virtual QString listStatus() const;
     // Whether the list's load is on its way already as the panel shows it (a will-load
     // notice it did not see); none by default.
     virtual bool isListLoading() const;

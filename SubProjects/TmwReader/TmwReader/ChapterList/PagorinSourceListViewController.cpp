@@ -46,6 +46,13 @@ bool PagorinSourceListViewController::isListLoading() const
     return m_chapterManager && m_chapterManager->isLoadingBookSources();
 }
 
+QString PagorinSourceListViewController::listStatus() const
+{
+    return m_chapterManager && m_chapterManager->bookSourcesFailed()
+        ? qtTrId("ChooserSourcesFailed")
+        : QString();
+}
+
 bool PagorinSourceListViewController::isListNotice(const Notification &notification) const
 {
     // Managers are told apart by identity: another book's manager never counts.

@@ -37,6 +37,8 @@ protected:
     QString listTitle() const override;
     bool isListNotice(const Notification &notification) const override;
     bool isListLoading() const override;
+    // The book's sources could not be loaded (the program's own readers are listed).
+    QString listStatus() const override;
     bool isSelectionNotice(const Notification &notification) const override;
     void refreshList() override { refreshBookSources(); }
     void reportSelected(const BookSourceReaderPtr &reader) override;

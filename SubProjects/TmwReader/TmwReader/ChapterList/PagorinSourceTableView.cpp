@@ -69,7 +69,8 @@ PagorinSourceTableView::PagorinSourceTableView(bool showsIcons, Qt::PenStyle gri
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setFrameShape(QFrame::NoFrame);
 
-    m_emptyState = new PagorinListEmptyState(this);
+    m_emptyState
+        = new PagorinListEmptyState(this, [this](int top) { setViewportMargins(0, top, 0, 0); });
 }
 
 PagorinSourceTableView::~PagorinSourceTableView() = default;

@@ -34,7 +34,7 @@ public:
     // The selected row's reader; null when nothing is selected.
     BookSourceReaderPtr selectedReader() const;
 
-    // What the table shows over its empty rows.
+    // What the table shows over its empty rows, and above listed rows.
     PagorinListEmptyState *emptyState() const { return m_emptyState; }
 
 private:

@@ -59,9 +59,9 @@ void PagorinTitleSourceChapterPopoverController::chapterManager(
     // same book's too) can no longer be read, and the panel takes the new one's first notice.
     if (manager != m_chapterListController->chapterManager()) {
         m_secondarySourceListController->setSecondaryBookSourceReader(nullptr);
-        // The chapter list follows the new book's reading by itself; the other panels
-        // would go on showing what is no longer read (the emptied sites, nothing at all).
-        m_leftOnBookBefore = m_visible != m_chapterListController.get();
+        // The chapter list and the sources follow the new book by themselves; the emptied
+        // sites would go on showing a smart mode no longer read.
+        m_leftOnBookBefore = m_visible == m_secondarySourceListController.get();
     }
     m_sourceListController->setChapterManager(manager);
     m_chapterListController->setChapterManager(manager);

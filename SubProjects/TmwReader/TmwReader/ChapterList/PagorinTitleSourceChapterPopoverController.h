@@ -57,12 +57,12 @@ public:
     ViewController *visibleController() const;
 
     // A newly opened book: the source list and the chapter list take its manager, the
-    // secondary-source list lets go of the smart mode it listed. A chooser left on the
-    // sources or sites of the book before opens on the new book's list (willOpen()), at
-    // once while it shows.
+    // secondary-source list lets go of the smart mode it listed. The panel on screen stays,
+    // but for a chooser left on the sites of the book before: it opens on the new book's
+    // list (willOpen()), at once while it shows.
     void chapterManager(const std::shared_ptr<PagorinChapterManager> &manager);
-    // The chooser opens: left on the sources or sites of a book before, it shows the sites
-    // of the smart mode the book is read in, else the chapter list (the reading source's
+    // The chooser opens: left on the sites of a book before, it shows the sites of the
+    // smart mode the book is read in, else the chapter list (the reading source's
     // chapters, or the book's sources on their way).
     void willOpen();
 
@@ -92,6 +92,6 @@ private:
     std::shared_ptr<PagorinSecondarySourceListViewController> m_secondarySourceListController;
     std::shared_ptr<PagorinChapterListViewController> m_chapterListController;
     ViewController *m_visible = nullptr;
-    // The panel on screen lists the sources or sites of a book no longer read.
+    // The panel on screen lists the sites of a book no longer read.
     bool m_leftOnBookBefore = false;
 };

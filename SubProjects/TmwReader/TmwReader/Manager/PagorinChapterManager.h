@@ -87,6 +87,9 @@ public:
     void refreshBookSources();
     // Whether a sources request is on its way (no cut ended it).
     bool isLoadingBookSources() const { return m_sourcesRequests.underWay(); }
+    // Whether the latest sources answer was a failed request's: the readers listed are the
+    // program's own (and those of an answer before).
+    bool bookSourcesFailed() const { return m_sourcesFailed; }
     // Ends the sources request and every reader's running transfers at once, without
     // notices: a cut sources request's answer changes nothing. For a book nobody reads:
     // its stalled or trickling transfers would hold the host's connections (six a host,

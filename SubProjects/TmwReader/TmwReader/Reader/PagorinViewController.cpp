@@ -552,10 +552,9 @@ void PagorinViewController::chapterListDidLoaded(const Notification &notificatio
     if (loaded->chapters().isEmpty()) {
         // The pages still up belong to another source or book: nothing of this one shows.
         removeViewManager();
-        showLoadFailure(loaded->chapterListFailed() ? LoadFailure::ChapterList
-                                                    : LoadFailure::NoChapters);
-    } else if (m_loadFailure == LoadFailure::ChapterList
-               || m_loadFailure == LoadFailure::NoChapters) {
+        showLoadFailure(listFailure(*loaded));
+    } else if (m_loadFailure == LoadFailure::ChapterList || m_loadFailure == LoadFailure::NoChapters
+               || m_loadFailure == LoadFailure::UnaskableChapterList) {
         clearLoadFailure();
     }
 }
@@ -573,8 +572,15 @@ void PagorinViewController::secondaryBookSourcesDidLoaded(const Notification &no
     // the smart mode's failed (or empty) list.
     m_chapterListFailed = true;
     removeViewManager();
-    showLoadFailure(container->chapterListFailed() ? LoadFailure::ChapterList
-                                                   : LoadFailure::NoChapters);
+    showLoadFailure(listFailure(*container));
+}
+
+PagorinViewController::LoadFailure
+PagorinViewController::listFailure(const BookSourceReader &reader)
+{
+    if (!reader.canAskForChapterList())
+        return LoadFailure::UnaskableChapterList;
+    return reader.chapterListFailed() ? LoadFailure::ChapterList : LoadFailure::NoChapters;
 }
 
 QString PagorinViewController::loadFailureText(LoadFailure failure)
@@ -587,6 +593,9 @@ QString PagorinViewController::loadFailureText(LoadFailure failure)
             + qtTrId("ReaderNoticeWayOn");
     case LoadFailure::NoChapters:
         return qtTrId("ReaderNoticeNoChapters") + QLatin1Char('\n') + qtTrId("ReaderNoticeWayOn");
+    case LoadFailure::UnaskableChapterList:
+        return qtTrId("ReaderNoticeChapterListUnaskable") + QLatin1Char('\n')
+            + qtTrId("ReaderNoticeOtherSource");
     case LoadFailure::ChapterText:
         return qtTrId("ReaderNoticeChapterFailed") + QLatin1Char('\n')
             + qtTrId("ReaderNoticeWayOn");

@@ -140,8 +140,15 @@ public:
     static bool isBrowsableUrl(const QString &url);
 
     // What the screen reports as failed; None while the pages are what they should be.
-    // ChapterList: the list could not be loaded; NoChapters: it came back empty.
-    enum class LoadFailure { None = 0, ChapterList = 1, ChapterText = 2, NoChapters = 3 };
+    // ChapterList: the list could not be loaded; NoChapters: it came back empty;
+    // UnaskableChapterList: the source cannot ask for it (a reload asks nothing either).
+    enum class LoadFailure {
+        None = 0,
+        ChapterList = 1,
+        ChapterText = 2,
+        NoChapters = 3,
+        UnaskableChapterList = 4
+    };
     LoadFailure loadFailure() const { return m_loadFailure; }
     // The notice's text for a failure: what failed, then the way on (translated).
     static QString loadFailureText(LoadFailure failure);
@@ -190,6 +197,8 @@ private:
                              quint64 generation);
     // Takes a page-view manager's pages off the screen and stops it reporting here.
     static void detachViewManager(const std::shared_ptr<PagorinChapterViewManager> &manager);
+    // What an empty list that answered tells: failed, empty, or never asked for.
+    static LoadFailure listFailure(const BookSourceReader &reader);
     // Stops the spinner, empties the footer and puts up the failure's notice.
     void showLoadFailure(LoadFailure failure);
     // Takes the notice down; the footer shows the numbers of the pages on screen again

@@ -571,6 +571,7 @@ void AbstractBookSourceReader::chapterListLoaded(const QList<ReaderChapterPtr> &
     }
     m_listInFlight = false;
     m_chapterListFailed = failed;
+    m_chapterListEmpty = !failed && answer.isEmpty();
     TMW_LOG_DEBUG(
         QStringLiteral("found chapter-count:%1, version:%2").arg(answer.size()).arg(version));
     chapterListCallback(answer);

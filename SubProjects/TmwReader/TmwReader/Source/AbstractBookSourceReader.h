@@ -127,6 +127,7 @@ public:
     void loadReaderChapterList(bool force) override;
     void reloadChapterList() override;
     bool chapterListFailed() const override { return m_chapterListFailed; }
+    bool chapterListEmpty() const override { return m_chapterListEmpty; }
     bool isChapterListUnderWay() const override { return m_listInFlight; }
     // Applies the newest list answer.
     virtual void chapterListCallback(const QList<ReaderChapterPtr> &answer);
@@ -211,6 +212,8 @@ private:
     bool m_listInFlight = false;
     // The newest list load that answered could not load the list.
     bool m_chapterListFailed = false;
+    // The newest list load that answered brought no chapters, and did not fail.
+    bool m_chapterListEmpty = false;
     // What cancelTransfers() cut, for resumeTransfers(): the list load, the current
     // chapter's text, any text.
     bool m_listCut = false;

@@ -203,6 +203,7 @@ void BookSecondarySourceReader::loadSecondaryBookSources(bool force)
         if (!self->m_sourcesRequests.answered(token))
             return;
         self->m_sourceListFailed = failed;
+        self->m_sourceListAnswered = true;
         self->noticeSecondaryBookSourcesDidLoaded();
         self->requestChapterListFromRecord();
     });
@@ -396,6 +397,12 @@ bool BookSecondarySourceReader::chapterListFailed() const
 {
     return bookSourceReaders().isEmpty() ? m_sourceListFailed
                                          : bookSourceReader()->chapterListFailed();
+}
+
+bool BookSecondarySourceReader::chapterListEmpty() const
+{
+    return bookSourceReaders().isEmpty() ? m_sourceListAnswered && !m_sourceListFailed
+                                         : bookSourceReader()->chapterListEmpty();
 }
 
 bool BookSecondarySourceReader::isChapterListUnderWay() const

@@ -145,6 +145,8 @@ public:
     void reloadChapterList() override;
     // Without site readers, whether the last source list that answered failed.
     bool chapterListFailed() const override;
+    // Without site readers, whether the last source list that answered named no site.
+    bool chapterListEmpty() const override;
     // Without site readers, whether the source list is on its way.
     bool isChapterListUnderWay() const override;
     void requestChapter(qint64 index) override;
@@ -180,6 +182,8 @@ private:
     CuttableRequests m_sourcesRequests;
     // The last source list that answered could not be loaded.
     bool m_sourceListFailed = false;
+    // A source list has answered (failed or not).
+    bool m_sourceListAnswered = false;
     const char *m_className;
 };
 

@@ -62,6 +62,12 @@ public:
     // Whether the last list load that answered could not load the list (as opposed to a
     // list that came back empty).
     virtual bool chapterListFailed() const { return false; }
+    // Whether the last list load that answered came back empty without failing: the
+    // source has no chapters.
+    virtual bool chapterListEmpty() const { return false; }
+    // Whether the reader can ask for its list at all (a source whose id names no book on
+    // its site cannot: each load fails at once, asking nothing).
+    virtual bool canAskForChapterList() const { return true; }
     // Whether a list load is on its way (asked for, not answered, not cut).
     virtual bool isChapterListUnderWay() const { return false; }
     // Makes the chapter at index current and asks the window to display it.

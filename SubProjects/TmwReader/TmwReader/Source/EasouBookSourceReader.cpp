@@ -38,9 +38,14 @@ ReaderChapterPtr EasouBookSourceReader::createReaderChapter(qint64 index,
     return EasouReaderChapter::create(index, chapter);
 }
 
+bool EasouBookSourceReader::canAskForChapterList() const
+{
+    return !m_apiEasouBookRequest.gid().isEmpty() && !m_apiEasouBookRequest.nid().isEmpty();
+}
+
 bool EasouBookSourceReader::hasBookIds(const char *what) const
 {
-    if (!m_apiEasouBookRequest.gid().isEmpty() && !m_apiEasouBookRequest.nid().isEmpty())
+    if (canAskForChapterList())
         return true;
     // The site answers an empty gid or nid with an error page: not worth a request.
     const BookSourcePtr record = source();

@@ -26,8 +26,10 @@ public:
         m_apiEasouBookRequest = request;
     }
     // Without both a gid and a nid nothing is requested: a warning, and the callback
-    // runs at once with nothing.
+    // runs at once with nothing, failed.
     void apiLoadChapterList(ChapterListCompletion callback) override;
+    // Only with both a gid and a nid.
+    bool canAskForChapterList() const override;
     // A chapter that is not an Easou chapter, or a book without both ids, is not
     // requested: a warning, and the callback runs once.
     void apiLoadChapter(const ReaderChapterPtr &chapter, ChapterCompletion callback) override;
