@@ -663,7 +663,7 @@ TEST_P(ChapterManagerKeptReloadTest, AReloadsAnswersStoreNothingInEitherOrderAnd
     // A failed reply's listed sources are still read: the book opens on this Easou one.
     manager->loadBookSources(false);
     service->answerSources(service->last(Kind::BookSources), {listed("e1", "easou")}, false);
-    ASSERT_TRUE(TmwTest::waitUntil([&] { return manager->bookSourceReader() != nullptr; }, 30000));
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return manager->bookSourceReader() != nullptr; }));
     const BookSourceReaderPtr fallback = manager->bookSourceReader();
     ASSERT_EQ(kindOf(fallback), "easou");
     ASSERT_TRUE(manager->keepsStoredPlace());

@@ -24,9 +24,9 @@ struct Notification;
 // manager's current reader and requests the selected chapter; the listed reader's list
 // notices (a listed smart mode's site-list notices too) drive the spinner, the reload and
 // the selection of its current chapter. Listed, a reader's list shows as it stands: on
-// its way, could not be loaded (or asked for), empty, or its rows. Before the manager has chosen a
-// reader, the book's sources are the list: their load turns the spinner, and the refresh asks for
-// them.
+// its way, could not be loaded (or asked for), empty, or its rows. Before the manager has
+// chosen a reader, the book's sources are the list: their load turns the spinner, and the
+// refresh asks for them.
 class PagorinChapterListViewController final : public ViewController
 {
     Q_OBJECT

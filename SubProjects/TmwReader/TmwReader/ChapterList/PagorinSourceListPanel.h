@@ -20,9 +20,10 @@ struct Notification;
 // changed notices. While the list loads, the spinner takes the refresh button's place
 // only over listed rows: with nothing listed it turns in the table and the refresh button
 // stays, to end a list that trickles and ask again. A list that could not be loaded (or,
-// of a source, came back empty) says so in the table, above any rows it still lists. A subclass is
-// the list provider: it says which readers are listed under which title, which notices are its own,
-// whether the list failed, and what its buttons and a double click do.
+// of a source, came back empty) says so in the table, above any rows it still lists. A
+// subclass is the list provider: it says which readers are listed under which title,
+// which notices are its own, whether the list failed, and what its buttons and a double
+// click do.
 class PagorinSourceListPanel : public ViewController
 {
     Q_OBJECT
