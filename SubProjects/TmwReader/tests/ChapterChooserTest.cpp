@@ -172,14 +172,23 @@ TEST(ChooserTitleRow, CentresTheTitleBetweenTheButtons)
     EXPECT_FALSE(full->refreshButton()->progressIndicator()->isVisible());
 }
 
-TEST_F(ChapterListFixture, AdoptsTheCurrentReaderOnlyWhenNoneIsListedAndFollowsItsListNotices)
+TEST_F(ChapterListFixture, ListsEachReaderMadeCurrentAndFollowsTheListedOnesListNotices)
 {
     EXPECT_EQ(panel->titleView()->title(), qtTrId("BookSource_none"));
     manager->setBookSourceReader(a);
     ASSERT_EQ(panel->bookSourceReader(), a);
     EXPECT_EQ(panel->titleView()->title(), a->name());
     manager->setBookSourceReader(b);
-    EXPECT_EQ(panel->bookSourceReader(), a) << "a listed reader stays";
+    EXPECT_EQ(panel->bookSourceReader(), b) << "the reader now read is listed";
+    EXPECT_EQ(panel->titleView()->title(), b->name());
+    // Another manager's change moves nothing.
+    const auto other = PagorinChapterManager::create(book(QStringLiteral("other")));
+    const auto otherReader = listReader(QStringLiteral("o"));
+    other->setBookSourceReaders({otherReader});
+    other->setBookSourceReader(otherReader);
+    EXPECT_EQ(panel->bookSourceReader(), b);
+    // Browsed, as when a source is picked in the chooser: listed while b is read.
+    panel->setBookSourceReader(a);
 
     a->setChapterIndex(1500);
     a->loadReaderChapterList(false);

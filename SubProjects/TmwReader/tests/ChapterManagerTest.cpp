@@ -262,10 +262,91 @@ TEST_F(ChapterManagerTest, ListedSourceWithoutIdLeavesOwnReadersAlone)
     answerSources({listed("", "easou")});
 
     EXPECT_EQ(own->source()->source(), "sogou");
-    EXPECT_EQ(manager->bookSourceReaders().at(1)->source()->source(), "zarazo");
-    EXPECT_EQ(kindsOf(manager->bookSourceReaders()),
-              QStringList {"sogou"} + defaults + QStringList {"easou"});
+    EXPECT_EQ(manager->bookSourceReaders().at(2)->source()->source(), "zarazo");
+    EXPECT_EQ(kindsOf(manager->bookSourceReaders()), QStringList({"easou", "sogou"}) + defaults);
 }
+
+namespace {
+
+struct HealedAnswerCase
+{
+    const char *name;
+    bool pickOwnSogou; // the program's Sogou reader picked while the sources failed
+    QList<QString> answered; // the kinds of the healed answer, in its order
+    QString read; // the kind read after it
+    QStringList listed; // the kinds listed after it
+    bool ownSogouListed;
+
+    friend void PrintTo(const HealedAnswerCase &c, std::ostream *out) { *out << c.name; }
+};
+
+class ChapterManagerHealedAnswerTest :
+    public ChapterManagerTest,
+    public ::testing::WithParamInterface<HealedAnswerCase>
+{
+};
+
+} // namespace
+
+// Regression: an answer after a failed one listed the book's sources below the program's
+// own readers, and a Sogou source of the book beside the program's Sogou reader.
+TEST_P(ChapterManagerHealedAnswerTest, ListsAsAFirstAnswerWithOneSogouReader)
+{
+    const HealedAnswerCase &c = GetParam();
+    storePlaceAt57("easou");
+    manager->loadBookSources(false);
+    service->answerSources(service->last(Kind::BookSources), {}, false);
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return manager->bookSourceReader() != nullptr; }));
+    const BookSourceReaderPtr own = manager->bookSourceReader();
+    ASSERT_EQ(kindsOf(manager->bookSourceReaders()), QStringList {"sogou"} + defaults);
+    if (c.pickOwnSogou)
+        manager->setBookSourceReader(own);
+
+    QList<BookSourcePtr> sources;
+    for (const QString &kind : c.answered)
+        sources.append(listed(kind.left(1) + "1", kind));
+    manager->refreshBookSources();
+    answerSources(sources);
+
+    EXPECT_EQ(kindOf(manager->bookSourceReader()), c.read);
+    EXPECT_EQ(kindsOf(manager->bookSourceReaders()), c.listed + defaults);
+    EXPECT_EQ(manager->bookSourceReaders().contains(own), c.ownSogouListed);
+    EXPECT_EQ(manager->bookSourceReader() == own, c.read == "sogou");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ChapterManagerHealedAnswerTest,
+    ::testing::Values(
+        // The place's source answers: the book goes there and the book's Sogou is listed.
+        HealedAnswerCase {"ToTheStoredPlace",
+                          false,
+                          {"easou", "sogou", "leidian"},
+                          "easou",
+                          {"easou", "sogou", "leidian"},
+                          false},
+        // The program's Sogou is read (the place kept on it, or picked): it stays the one.
+        HealedAnswerCase {"WithoutThePlacesSource",
+                          false,
+                          {"leidian", "sogou"},
+                          "sogou",
+                          {"leidian", "sogou"},
+                          true},
+        HealedAnswerCase {"OwnSogouPicked",
+                          true,
+                          {"easou", "sogou", "leidian"},
+                          "sogou",
+                          {"easou", "leidian", "sogou"},
+                          true},
+        // Without a Sogou source, the program's stays below the book's sources.
+        HealedAnswerCase {"NoSogouSource",
+                          false,
+                          {"easou", "leidian"},
+                          "easou",
+                          {"easou", "leidian", "sogou"},
+                          true}),
+    [](const ::testing::TestParamInfo<HealedAnswerCase> &info) {
+        return std::string(info.param.name);
+    });
 
 struct RestoreCase
 {

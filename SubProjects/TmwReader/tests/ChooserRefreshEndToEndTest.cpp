@@ -6,7 +6,8 @@
 // list stands, however it was reached, the sites panel lists the smart mode of the
 // book's present opening, also when the book is opened again after another, and a chooser
 // left on a book's sources stays on them after another book, one left on its sites opens
-// on what that book is read with, and an empty chapter list says what the page says of it.
+// on what that book is read with, an empty chapter list says what the page says of it, and
+// after a reload took the book to its stored place the chooser lists the source read.
 #include "ChooserTesting.h"
 #include "LocalBookService.h"
 #include "ReaderDatabase.h"
@@ -25,6 +26,7 @@
 #include <TmwReader/ChapterList/PagorinSecondarySourceListViewController.h>
 #include <TmwReader/ChapterList/PagorinSourceListViewController.h>
 #include <TmwReader/ChapterList/PagorinSourceTableView.h>
+#include <TmwReader/ChapterList/PagorinSourceView.h>
 #include <TmwReader/ChapterList/PagorinTitleSourceChapterPopoverController.h>
 #include <TmwReader/Manager/PagorinChapterManager.h>
 #include <TmwReader/Manager/ReaderNotifications.h>
@@ -1026,7 +1028,8 @@ using ChooserOnAnEmptyListEndToEndTest = ChooserAcrossBooksFor<EmptyListRow>;
 
 // Regression: the page said "This source has no chapters." while the chooser's chapter
 // panel was blank; of an Easou source that cannot ask for its list, the panel said
-// "Refresh to try again" and the page "or reload", and neither asked for anything.
+// "Refresh to try again" and the page "or reload", and neither asked for anything; then its
+// refresh button stayed, though it could ask nothing.
 TEST_P(ChooserOnAnEmptyListEndToEndTest, ThePanelSaysWhatThePageSays)
 {
     const EmptyListRow &row = GetParam();
@@ -1056,12 +1059,14 @@ TEST_P(ChooserOnAnEmptyListEndToEndTest, ThePanelSaysWhatThePageSays)
                      .isEmpty());
 
     PagorinRefreshButton *refresh = chapters->titleView()->refreshButton();
+    EXPECT_EQ(refresh->refreshButton()->isEnabled(), !row.path.isEmpty());
     if (row.path.isEmpty()) {
-        // Nothing to ask for: the refresh asks nothing (as the reader logs), and the words,
-        // which promise no refresh, stand.
+        // Nothing to ask for: the refresh button, which could ask nothing, is disabled (a
+        // click asks nothing, as the reader would log), and the words, which promise no
+        // refresh, stand.
         const TmwTest::LogCapture log(LogLevel::Warning);
         QTest::mouseClick(refresh->refreshButton(), Qt::LeftButton);
-        EXPECT_EQ(log.count(LogLevel::Warning, QStringLiteral("chapter list not requested")), 1);
+        EXPECT_EQ(log.count(LogLevel::Warning, QStringLiteral("chapter list not requested")), 0);
         EXPECT_TRUE(saysTheWords());
         EXPECT_EQ(service->dripping(), 0);
         chooser()->close();
@@ -1084,5 +1089,134 @@ TEST_P(ChooserOnAnEmptyListEndToEndTest, ThePanelSaysWhatThePageSays)
 INSTANTIATE_TEST_SUITE_P(Sources, ChooserOnAnEmptyListEndToEndTest,
                          ::testing::ValuesIn(kEmptyLists),
                          [](const ::testing::TestParamInfo<EmptyListRow> &info) {
+                             return std::string(info.param.name);
+                         });
+
+namespace {
+
+// Whether the chooser was opened before the reload that took the book to its place.
+struct HealedReloadRow
+{
+    const char *name;
+    bool openedBefore;
+
+    friend void PrintTo(const HealedReloadRow &row, std::ostream *out) { *out << row.name; }
+};
+
+using ChooserAfterAHealedReloadEndToEndTest = ChooserAcrossBooksFor<HealedReloadRow>;
+
+// The kinds of the listed readers' sources, in their order.
+QStringList sourceKinds(const QList<BookSourceReaderPtr> &readers)
+{
+    QStringList kinds;
+    for (const BookSourceReaderPtr &reader : readers)
+        kinds.append(reader->source() ? reader->source()->source() : QString());
+    return kinds;
+}
+
+} // namespace
+
+// Regression: opened while its sources failed, the book read the program's Sogou reader;
+// once the service healed, the reload took it to its stored place on Easou, but the
+// chooser's chapter panel went on listing Sogou (a double click there read Sogou and stored
+// it as the place), and the sources panel listed the book's sources below the program's
+// readers, Sogou twice, with the current one out of view.
+TEST_P(ChooserAfterAHealedReloadEndToEndTest, ListsTheSourceReadWithItsChapter)
+{
+    const HealedReloadRow &row = GetParam();
+    BookReadRecord place;
+    place.setId(QStringLiteral("tw-lantern-ferry"));
+    place.setSource(QStringLiteral("easou"));
+    place.setChapterIndex(7);
+    storeRecord(place);
+    // How a first answer lists the book's sources (no restore: it reads nothing).
+    const auto healthy = PagorinChapterManager::create(lanternFerry());
+    healthy->setIsLoadReadRecord(true);
+    healthy->loadBookSources(false);
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return !healthy->bookSourceReaders().isEmpty(); }));
+
+    // With its author: the program's Sogou reader finds it by title and author.
+    const BookPtr ferry = book(QStringLiteral("tw-lantern-ferry"),
+                               QStringLiteral("The Lantern Ferry"), QStringLiteral("Mira Okonjo"));
+    ASSERT_NO_FATAL_FAILURE(open(ferry, kFailed, kSourcesPath));
+    const PagorinChapterManagerPtr manager = screen().chapterManager();
+    ASSERT_TRUE(TmwTest::waitUntil([&] { return textShows() && manager->keepsStoredPlace(); }))
+        << "text " << textShows() << ", kept " << manager->keepsStoredPlace() << ", failure "
+        << int(screen().loadFailure());
+    ASSERT_EQ(manager->bookSourceReader()->source()->source(), QStringLiteral("sogou"));
+    const auto chapters = content().chapterListController();
+    const auto openChooser = [&] {
+        QTest::mouseClick(
+            screen().titleController()->titleView()->controlView()->chapterListButton(),
+            Qt::LeftButton);
+        ASSERT_TRUE(TmwTest::waitUntil([&] { return chooser()->isOpened(); }));
+        ASSERT_TRUE(settlesOn(chapters.get()));
+    };
+    if (row.openedBefore) {
+        ASSERT_NO_FATAL_FAILURE(openChooser());
+        ASSERT_EQ(chapters->bookSourceReader(), manager->bookSourceReader());
+    }
+
+    service->setPathPrefix(kSourcesPath, QString());
+    screen().refreshChapter();
+    const auto atThePlace = [&] {
+        const BookSourceReaderPtr read = manager->bookSourceReader();
+        return read && read->source()->source() == QStringLiteral("easou") && read->currentChapter()
+            && read->currentChapter()->index() == 7 && textShows();
+    };
+    ASSERT_TRUE(TmwTest::waitUntil(atThePlace));
+    if (!row.openedBefore) {
+        ASSERT_NO_FATAL_FAILURE(openChooser());
+    }
+
+    // The chapter panel lists Easou, its chapter selected and in view.
+    const BookSourceReaderPtr read = manager->bookSourceReader();
+    QListView *table = chapters->tableView();
+    const auto selected = [&] {
+        const QModelIndexList rows = table->selectionModel()->selectedRows();
+        return rows.isEmpty() ? -1 : rows.first().row();
+    };
+    EXPECT_TRUE(TmwTest::waitUntil([&] {
+        return chapters->bookSourceReader() == read && selected() == 7
+            && chapters->model()->rowCount() == read->chapters().size()
+            && table->viewport()->rect().contains(table->visualRect(table->model()->index(7, 0)));
+    })) << "listed "
+        << (chapters->bookSourceReader() ? chapters->bookSourceReader()->name() : "").toStdString()
+        << ", selected row " << selected();
+    EXPECT_EQ(chapters->titleView()->title(), read->name());
+    EXPECT_FALSE(TmwTest::grabToPng(chooser()->popover(),
+                                    QStringLiteral("chooser-after-healed-reload-%1").arg(row.name))
+                     .isEmpty());
+
+    // A double click there reads Easou and stores it.
+    ASSERT_NO_FATAL_FAILURE(doubleClickRow(table, 9));
+    EXPECT_TRUE(TmwTest::waitUntil([&] {
+        const std::optional<BookReadRecord> stored
+            = storedRecord(QStringLiteral("tw-lantern-ferry"));
+        return manager->bookSourceReader() == read && read->currentChapter()
+            && read->currentChapter()->index() == 9 && stored
+            && stored->source() == QStringLiteral("easou") && stored->chapterIndex() == 9;
+    }));
+
+    // The sources as a first answer lists them, no source twice, the one read marked in view.
+    QTest::mouseClick(chapters->titleView()->sourceButton(), Qt::LeftButton);
+    PagorinSourceListViewController &sources = *content().sourceListController();
+    ASSERT_TRUE(settlesOn(&sources));
+    EXPECT_EQ(sourceKinds(manager->bookSourceReaders()), sourceKinds(healthy->bookSourceReaders()));
+    const auto *list = static_cast<PagorinSourceTableView *>(sources.tableView());
+    ASSERT_EQ(list->model()->rowCount(), manager->bookSourceReaders().size());
+    const int marked = list->markedRow();
+    ASSERT_GE(marked, 0);
+    EXPECT_EQ(list->rowView(marked)->bookSourceReader(), read);
+    EXPECT_TRUE(
+        list->viewport()->rect().contains(list->visualRect(list->model()->index(marked, 0))))
+        << "the row marked " << PagorinSourceView::selectedText().toStdString() << " shows";
+    chooser()->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Openings, ChooserAfterAHealedReloadEndToEndTest,
+                         ::testing::Values(HealedReloadRow {"ChooserOpenedBefore", true},
+                                           HealedReloadRow {"ChooserOpenedAfter", false}),
+                         [](const ::testing::TestParamInfo<HealedReloadRow> &info) {
                              return std::string(info.param.name);
                          });

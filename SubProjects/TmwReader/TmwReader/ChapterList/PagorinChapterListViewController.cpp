@@ -79,7 +79,7 @@ void PagorinChapterListViewController::loadView()
     m_observer.observe(ChapterDidLoadedNotification,
                        [this](const Notification &n) { chapterDidLoaded(n); });
     m_observer.observe(BookSourceDidChangedNotification,
-                       [this](const Notification &) { sourcesDidChanged(); });
+                       [this](const Notification &n) { sourcesDidChanged(n); });
     m_observer.observe(BookSourcesWillLoadingNotification,
                        [this](const Notification &n) { bookSourcesLoading(n, true); });
     m_observer.observe(BookSourcesDidLoadedNotification,
@@ -127,6 +127,9 @@ void PagorinChapterListViewController::showLoadingState()
     }
     const bool rows = m_bookSourceReader && !m_bookSourceReader->chapters().isEmpty();
     m_emptyState->showLoad(*m_titleView, m_loading, rows, rows ? QString() : emptyNotice());
+    // A list that cannot be asked for has nothing to refresh, as the panel says.
+    m_titleView->refreshButton()->refreshButton()->setEnabled(
+        !m_bookSourceReader || m_bookSourceReader->canAskForChapterList());
 }
 
 QString PagorinChapterListViewController::emptyNotice() const
@@ -243,11 +246,24 @@ void PagorinChapterListViewController::bookSourcesLoading(const Notification &no
     showLoadingState();
 }
 
-void PagorinChapterListViewController::sourcesDidChanged()
+void PagorinChapterListViewController::sourcesDidChanged(const Notification &notification)
 {
-    if (!m_bookSourceReader && m_chapterManager) {
-        setBookSourceReader(m_chapterManager->bookSourceReader());
+    if (!m_chapterManager || !ReaderNotices::isFrom(notification, m_chapterManager.get())) {
+        return;
     }
+    // The restore's choice, a jump to the stored place once the sources answer, or a
+    // chapter picked here: the panel lists what is read, unless it lists it already (or
+    // a site of the smart mode now read, picked here).
+    const BookSourceReaderPtr read = m_chapterManager->bookSourceReader();
+    if (!read || (m_bookSourceReader && read->equals(m_bookSourceReader.get()))) {
+        return;
+    }
+    const auto container = read->secondarySourceContainer();
+    if (m_bookSourceReader && container && container->hasSourceReader(m_bookSourceReader.get())) {
+        return;
+    }
+    setBookSourceReader(read);
+    scrollToSelectedChapter(read->currentChapter());
 }
 
 void PagorinChapterListViewController::secondarySourcesDidChanged(const Notification &notification)

@@ -26,7 +26,8 @@ struct Notification;
 // the selection of its current chapter. Listed, a reader's list shows as it stands: on
 // its way, could not be loaded (or asked for), empty, or its rows. Before the manager has
 // chosen a reader, the book's sources are the list: their load turns the spinner, and the
-// refresh asks for them.
+// refresh asks for them. Whenever the manager's reader changes, the panel lists it. A list
+// that cannot be asked for leaves the refresh button disabled.
 class PagorinChapterListViewController final : public ViewController
 {
     Q_OBJECT
@@ -73,7 +74,7 @@ private:
     void chapterDidLoaded(const Notification &notification);
     // Until a reader is listed, the spinner turns while the book's sources load.
     void bookSourcesLoading(const Notification &notification, bool loading);
-    void sourcesDidChanged();
+    void sourcesDidChanged(const Notification &notification);
     void secondarySourcesDidChanged(const Notification &notification);
     int selectedRow() const;
     // The list load's spinner where PagorinListEmptyState::showLoad() puts it, or the

@@ -96,6 +96,8 @@ void PagorinSourceTableView::reloadData(const QList<BookSourceReaderPtr> &reader
         view->setSelected(isCurrent(reader, current));
         setIndexWidget(m_model->index(row), view.release());
     }
+    m_current = current;
+    scrollToMarked();
 }
 
 void PagorinSourceTableView::updateSelection(const BookSourceReaderPtr &current)
@@ -105,6 +107,32 @@ void PagorinSourceTableView::updateSelection(const BookSourceReaderPtr &current)
             view->setSelected(isCurrent(view->bookSourceReader(), current));
         }
     }
+    m_current = current;
+    scrollToMarked();
+}
+
+int PagorinSourceTableView::markedRow() const
+{
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (isCurrent(m_model->readerAt(row), m_current)) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+void PagorinSourceTableView::scrollToMarked()
+{
+    if (const int row = markedRow(); row >= 0) {
+        scrollTo(m_model->index(row), QAbstractItemView::EnsureVisible);
+    }
+}
+
+void PagorinSourceTableView::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    // Laid out at another size while off screen, the chooser shows it at its own.
+    scrollToMarked();
 }
 
 PagorinSourceView *PagorinSourceTableView::rowView(int row) const

@@ -10,7 +10,9 @@ class PagorinListEmptyState;
 class PagorinSourceView;
 
 // The table of both source lists: 90 px rows, each shown by a PagorinSourceView made
-// anew on every reload, single selection and a horizontal line between rows.
+// anew on every reload, single selection and a horizontal line between rows. The marked
+// row is scrolled into view whenever the marker moves, the rows reload or the table's
+// size changes.
 class PagorinSourceTableView final : public QListView
 {
     Q_OBJECT
@@ -29,6 +31,8 @@ public:
     void reloadData(const QList<BookSourceReaderPtr> &readers, const BookSourceReaderPtr &current);
     // Sets the marker of every row view already made again against `current`.
     void updateSelection(const BookSourceReaderPtr &current);
+    // The row carrying the marker; -1 for none.
+    int markedRow() const;
     // The view made for `row`, without making one; null when there is none.
     PagorinSourceView *rowView(int row) const;
     // The selected row's reader; null when nothing is selected.
@@ -37,10 +41,17 @@ public:
     // What the table shows over its empty rows, and above listed rows.
     PagorinListEmptyState *emptyState() const { return m_emptyState; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     static bool isCurrent(const BookSourceReaderPtr &reader, const BookSourceReaderPtr &current);
 
     const bool m_showsIcons;
     QPointer<PagorinSourceListModel> m_model;
+    // Shows the marked row whole, when there is one.
+    void scrollToMarked();
+
     PagorinListEmptyState *m_emptyState = nullptr; // a child
+    BookSourceReaderPtr m_current;
 };

@@ -15,6 +15,7 @@
 #include <TmwReader/Source/CustomReaderBookSource.h>
 #include <TmwReader/Source/PagorinSourceType.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -32,6 +33,12 @@ BookSecondarySourceReader *containerOf(const BookSourceReaderPtr &reader)
     if (!reader || !reader->hasSecondarySources())
         return nullptr;
     return dynamic_cast<BookSecondarySourceReader *>(reader.get());
+}
+
+// The program's own readers (its Sogou reader, the default ones) carry a record of its own.
+bool isProgramOwn(const BookSourceReaderPtr &reader)
+{
+    return reader && std::dynamic_pointer_cast<CustomReaderBookSource>(reader->source());
 }
 
 // The reader whose chapters a listed reader shows: a container's selected one, else itself.
@@ -203,7 +210,10 @@ void PagorinChapterManager::bookSourcesCallback(const QList<BookSourcePtr> &sour
             m_bookSourceReaders.append(reader);
         }
     }
-    noticeBookSourcesDidLoaded();
+    // An answer after a failed one came after the program's own readers: listed as a
+    // first answer lists them, the book's sources first.
+    std::stable_partition(m_bookSourceReaders.begin(), m_bookSourceReaders.end(),
+                          [](const BookSourceReaderPtr &reader) { return !isProgramOwn(reader); });
     // The failed request listed no reader for the stored position; this answer may.
     if (answered && keptBefore) {
         goToUnrestoredPlace();
@@ -213,6 +223,9 @@ void PagorinChapterManager::bookSourcesCallback(const QList<BookSourcePtr> &sour
         if (m_fallbackReader)
             m_fallbackChapterIndex = m_fallbackReader->chapterIndex();
     }
+    // After the jump: which Sogou reader stays depends on the one read.
+    keepOneSogouReader();
+    noticeBookSourcesDidLoaded();
     requireRequestBookChapterList();
     noticeIfPlaceKeptChanged(keptBefore);
 }
@@ -277,6 +290,29 @@ void PagorinChapterManager::addSogouSourceReader()
     TMW_LOG_DEBUG(QStringLiteral("add sogou book source reader"));
     if (const BookSourceReaderPtr reader = BookSourceReaderFactory::sogouReader(m_book))
         m_bookSourceReaders.append(reader);
+}
+
+void PagorinChapterManager::keepOneSogouReader()
+{
+    BookSourceReaderPtr own;
+    BookSourceReaderPtr books;
+    for (const BookSourceReaderPtr &reader : std::as_const(m_bookSourceReaders)) {
+        const BookSourcePtr source = reader ? reader->source() : nullptr;
+        if (!source || !pagorinSourceTypeEquals(PagorinSourceType::SOGOU, source->source()))
+            continue;
+        if (isProgramOwn(reader))
+            own = reader;
+        else if (!books)
+            books = reader;
+    }
+    if (!own || !books)
+        return;
+    // The program's own stands in for a Sogou source the book did not list; once the book
+    // lists one, the program's goes, unless it is the one being read (a place read there
+    // is a Sogou place either way).
+    const BookSourceReaderPtr dropped = own == m_bookSourceReader ? books : own;
+    TMW_LOG_DEBUG(QStringLiteral("one sogou reader listed; dropped ") + describe(dropped));
+    m_bookSourceReaders.removeOne(dropped);
 }
 
 QList<BookSourceReaderPtr> PagorinChapterManager::defaultBookSourceReaders() const

@@ -60,6 +60,8 @@ public:
     // transfers of the reader left behind end (BookSourceReader::cancelTransfers()).
     void setBookSourceReader(const BookSourceReaderPtr &reader);
 
+    // The book's sources first, then the program's own readers (its Sogou reader only
+    // while no source of the book is a Sogou one, or while it is the one read).
     QList<BookSourceReaderPtr> bookSourceReaders() const { return m_bookSourceReaders; }
     void setBookSourceReaders(const QList<BookSourceReaderPtr> &readers)
     {
@@ -143,6 +145,8 @@ private:
     void noticeIfPlaceKeptChanged(bool before);
     BookSourceReaderPtr findSourceReader(const BookSource &source) const;
     void addSogouSourceReader();
+    // Lists one Sogou reader when the book's sources list one beside the program's own.
+    void keepOneSogouReader();
     struct ReadRecordLookup;
     // Starts reading the book's stored position on a background queue.
     static std::shared_ptr<ReadRecordLookup> lookUpReadRecord(const QString &bookId);
