@@ -1199,6 +1199,9 @@ TEST_P(ChooserAfterAHealedReloadEndToEndTest, ListsTheSourceReadWithItsChapter)
     }));
 
     // The sources as a first answer lists them, no source twice, the one read marked in view.
+    if (!chooser()->isOpened()) {
+        ASSERT_NO_FATAL_FAILURE(openChooser());
+    }
     QTest::mouseClick(chapters->titleView()->sourceButton(), Qt::LeftButton);
     PagorinSourceListViewController &sources = *content().sourceListController();
     ASSERT_TRUE(settlesOn(&sources));
@@ -1208,9 +1211,14 @@ TEST_P(ChooserAfterAHealedReloadEndToEndTest, ListsTheSourceReadWithItsChapter)
     const int marked = list->markedRow();
     ASSERT_GE(marked, 0);
     EXPECT_EQ(list->rowView(marked)->bookSourceReader(), read);
-    EXPECT_TRUE(
-        list->viewport()->rect().contains(list->visualRect(list->model()->index(marked, 0))))
-        << "the row marked " << PagorinSourceView::selectedText().toStdString() << " shows";
+    const PagorinSourceView *markedView = list->rowView(marked);
+    EXPECT_TRUE(list->viewport()->rect().contains(markedView->geometry()))
+        << "the row marked " << PagorinSourceView::selectedText().toStdString() << " shows whole";
+    EXPECT_TRUE(markedView->rect().contains(markedView->selectStateField()->geometry()));
+    EXPECT_FALSE(
+        TmwTest::grabToPng(chooser()->popover(),
+                           QStringLiteral("chooser-sources-after-healed-reload-%1").arg(row.name))
+            .isEmpty());
     chooser()->close();
 }
 

@@ -131,7 +131,10 @@ void PagorinSourceTableView::scrollToMarked()
 void PagorinSourceTableView::resizeEvent(QResizeEvent *event)
 {
     QListView::resizeEvent(event);
-    // Laid out at another size while off screen, the chooser shows it at its own.
+    // Rows are as wide as the viewport, but a list whose width changes (laid out off
+    // screen at another width, or a scroll bar coming) moves its row views only when its
+    // height changes too.
+    updateEditorGeometries();
     scrollToMarked();
 }
 
