@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 
 using TmwTest::LogCapture;
@@ -215,10 +216,10 @@ TEST(DBServiceInstance, ConcurrentFirstCallersShareOneService)
                     {QStringLiteral("--gtest_filter=") + name});
         // A hung child fails the test instead of hanging it.
         if (!child.waitForFinished(TmwTest::kWaitCapMs)) {
+            const std::string why = child.errorString().toStdString();
             child.kill();
             child.waitForFinished(TmwTest::kWaitCapMs);
-            FAIL() << "the child did not finish: " << child.errorString().toStdString() << "\n"
-                   << child.readAll().toStdString();
+            FAIL() << "the child did not finish: " << why << "\n" << child.readAll().toStdString();
         }
         const QString output = QString::fromUtf8(child.readAll());
         EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
