@@ -4,38 +4,29 @@
 
 #include <QDeadlineTimer>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
+#include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 SocketClient::SocketClient(const QString &host, quint16 port, const QByteArray &target)
 {
-    sockaddr_storage address {};
-    socklen_t length = 0;
-    if (host.contains(':')) {
-        auto *v6 = reinterpret_cast<sockaddr_in6 *>(&address);
-        v6->sin6_family = AF_INET6;
-        v6->sin6_port = htons(port);
-        if (inet_pton(AF_INET6, host.toLatin1().constData(), &v6->sin6_addr) != 1)
-            return;
-        length = sizeof *v6;
-    } else {
-        auto *v4 = reinterpret_cast<sockaddr_in *>(&address);
-        v4->sin_family = AF_INET;
-        v4->sin_port = htons(port);
-        if (inet_pton(AF_INET, host.toLatin1().constData(), &v4->sin_addr) != 1)
-            return;
-        length = sizeof *v4;
-    }
-    m_socket = ::socket(address.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_socket < 0)
+    addrinfo hints {};
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
+    addrinfo *address = nullptr;
+    if (getaddrinfo(host.toLatin1().constData(), QByteArray::number(port).constData(), &hints,
+                    &address)
+        != 0)
         return;
+    m_socket = ::socket(address->ai_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
     // Bounds the connect and the send.
     const timeval cap {TmwTest::kWaitCapMs / 1000, 0};
-    setsockopt(m_socket, SOL_SOCKET, SO_SNDTIMEO, &cap, sizeof cap);
-    if (::connect(m_socket, reinterpret_cast<const sockaddr *>(&address), length) != 0)
+    const bool connected = m_socket >= 0
+        && setsockopt(m_socket, SOL_SOCKET, SO_SNDTIMEO, &cap, sizeof cap) == 0
+        && ::connect(m_socket, address->ai_addr, address->ai_addrlen) == 0;
+    freeaddrinfo(address);
+    if (!connected)
         return;
     const QByteArray request = "GET " + target + " HTTP/1.1\r\nHost: " + host.toLatin1()
         + "\r\nConnection: close\r\n\r\n";
