@@ -154,12 +154,15 @@ BookService::Reply BookService::handle(const QString &rawPath,
     std::optional<int> status;
     std::optional<Delivery> delivery;
     int dripMs = 0;
+    // No hold outlasts a stall.
+    constexpr int HoldLimitMs
+        = std::chrono::duration_cast<std::chrono::milliseconds>(HeldRequests::StallLimit).count();
     // Prefixes may stack: /_slow/200/_fail/500/chapter/...
     for (;;) {
         const QStringList parts = path.split('/');
         qsizetype taken = 3; // "", the prefix and its value
         if (parts.size() > 3 && parts[1] == "_slow") {
-            delayMs += qBound(0, parts[2].toInt(), 60000);
+            delayMs += qBound(0, parts[2].toInt(), HoldLimitMs);
         } else if (parts.size() > 3 && parts[1] == "_fail") {
             failStatus = parts[2].toInt();
         } else if (parts.size() > 3 && parts[1] == "_html") {
@@ -168,7 +171,7 @@ BookService::Reply BookService::handle(const QString &rawPath,
             status = parts[2].toInt();
         } else if (parts.size() > 3 && parts[1] == "_drip") {
             delivery = Delivery::Drip;
-            dripMs = qBound(1, parts[2].toInt(), 60000);
+            dripMs = qBound(1, parts[2].toInt(), HoldLimitMs);
         } else if (parts.size() > 2 && parts[1] == "_reset") {
             delivery = Delivery::Reset;
             taken = 2;
@@ -186,6 +189,8 @@ BookService::Reply BookService::handle(const QString &rawPath,
         stall ? now + HeldRequests::StallLimit : now + std::chrono::milliseconds(delayMs),
         m_stopping, client);
     --m_holding;
+    if (held == HeldRequests::HoldEnd::ClientGone)
+        ++m_letGo;
     if (held == HeldRequests::HoldEnd::ClientGone
         || (stall && held == HeldRequests::HoldEnd::Reached)) {
         Reply unanswered;

@@ -86,6 +86,8 @@ public:
     int bookCount() const { return static_cast<int>(m_books.size()); }
     // Requests held back now by a stall or a delay.
     int holding() const { return m_holding; }
+    // Stalls and delays let go unanswered because their client had gone.
+    int letGo() const { return m_letGo; }
     // Dripped replies under way: their requests have reached the service.
     int dripping() const { return m_dripping; }
     // Dripped replies whose client hung up before the whole body.
@@ -122,6 +124,7 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stopping {false};
     mutable std::atomic<int> m_holding {0};
+    mutable std::atomic<int> m_letGo {0};
     std::atomic<int> m_dripping {0};
     std::atomic<int> m_hangUps {0};
     int m_port = -1;

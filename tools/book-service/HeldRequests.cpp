@@ -14,6 +14,7 @@
 #include <functional>
 #include <list>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -22,45 +23,80 @@ namespace HeldRequests {
 
 namespace {
 
-// httplib's ThreadPool with threads added whenever no idle one is left for a job.
+// httplib's ThreadPool with threads added whenever no idle one is left for a job; those
+// beyond its usual few end once idle for a while.
 class GrowingPool final : public httplib::TaskQueue
 {
 public:
+    explicit GrowingPool(std::chrono::milliseconds idleLimit)
+        : m_idleLimit(idleLimit)
+    { }
+
     void enqueue(std::function<void()> job) override
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_jobs.push_back(std::move(job));
-        if (m_jobs.size() > m_idle) {
-            try {
-                m_threads.emplace_back([this] { work(); });
-            } catch (const std::system_error &) {
-                // No thread to be had: the job waits for a busy one.
+        std::list<std::thread> ended;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ended.splice(ended.end(), m_ended);
+            m_jobs.push_back(std::move(job));
+            if (m_jobs.size() > m_idle) {
+                try {
+                    m_threads.emplace_back([this] { work(); });
+                } catch (const std::system_error &) {
+                    // No thread to be had: the job waits for a busy one.
+                }
             }
+            m_wake.notify_one();
         }
-        m_wake.notify_one();
+        joinAll(ended);
     }
 
     void shutdown() override
     {
+        std::list<std::thread> threads;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_shutdown = true;
+            // From here on no thread moves itself to m_ended.
+            threads.splice(threads.end(), m_threads);
+            threads.splice(threads.end(), m_ended);
         }
         m_wake.notify_all();
-        for (std::thread &thread : m_threads)
-            thread.join();
+        joinAll(threads);
     }
 
 private:
+    // As many as httplib's own pool keeps at least.
+    static constexpr size_t KeptThreads = 8;
+
+    static void joinAll(std::list<std::thread> &threads)
+    {
+        for (std::thread &thread : threads)
+            thread.join();
+    }
+
     void work()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
             ++m_idle;
-            m_wake.wait(lock, [this] { return !m_jobs.empty() || m_shutdown; });
+            const bool woken = m_wake.wait_for(lock, m_idleLimit,
+                                               [this] { return !m_jobs.empty() || m_shutdown; });
             --m_idle;
-            if (m_jobs.empty())
-                return; // shut down
+            if (m_jobs.empty()) {
+                if (m_shutdown)
+                    return;
+                if (!woken && m_threads.size() > KeptThreads) {
+                    // Joined by the next enqueue() or by shutdown(), once this returns.
+                    const auto self = std::find_if(
+                        m_threads.begin(), m_threads.end(), [](const std::thread &thread) {
+                            return thread.get_id() == std::this_thread::get_id();
+                        });
+                    m_ended.splice(m_ended.end(), m_threads, self);
+                    return;
+                }
+                continue;
+            }
             std::function<void()> job = std::move(m_jobs.front());
             m_jobs.pop_front();
             lock.unlock();
@@ -69,10 +105,12 @@ private:
         }
     }
 
+    const std::chrono::milliseconds m_idleLimit;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_jobs;
     std::list<std::thread> m_threads;
+    std::list<std::thread> m_ended; // returned from work() or about to
     size_t m_idle = 0;
     bool m_shutdown = false;
 };
@@ -93,12 +131,14 @@ bool endsAt(int (*name)(int, sockaddr *, socklen_t *), int socket, const std::st
     return address == host && port == std::atoi(service);
 }
 
-// The open socket with the request's two ends: httplib does not hand it to handlers.
-int socketOf(const httplib::Request &request)
+// The open socket with the request's two ends (httplib does not hand it to handlers):
+// -1 when none has them (a reset socket has no peer any more), nothing when the sockets
+// could not be looked at.
+std::optional<int> socketOf(const httplib::Request &request)
 {
     DIR *folder = opendir("/proc/self/fd");
     if (!folder)
-        return -1;
+        return std::nullopt;
     int found = -1;
     while (const dirent *entry = readdir(folder)) {
         char *end = nullptr;
@@ -118,25 +158,20 @@ int socketOf(const httplib::Request &request)
 
 } // namespace
 
-void threadPerConnection(httplib::Server &server)
+void threadPerConnection(httplib::Server &server, std::chrono::milliseconds idleLimit)
 {
-    server.new_task_queue = [] { return new GrowingPool; };
+    server.new_task_queue = [idleLimit] { return new GrowingPool(idleLimit); };
 }
 
 Client::Client(const httplib::Request &request)
-    : m_request(request)
+    : m_socket(socketOf(request).value_or(Unknown))
 { }
-
-int Client::socket() const
-{
-    if (m_socket == -2)
-        m_socket = socketOf(m_request);
-    return m_socket;
-}
 
 bool Client::gone() const
 {
-    if (socket() < 0)
+    if (m_socket == Gone)
+        return true;
+    if (m_socket == Unknown)
         return false;
     // Polls without reading: what the client sent stays for the server.
     pollfd entry {m_socket, POLLRDHUP, 0};
@@ -145,7 +180,7 @@ bool Client::gone() const
 
 void Client::hangUp() const
 {
-    if (socket() >= 0)
+    if (m_socket >= 0)
         shutdown(m_socket, SHUT_RDWR);
 }
 

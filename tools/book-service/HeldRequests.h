@@ -17,14 +17,20 @@ namespace HeldRequests {
 // timeout and any test run, so a stall never looks like an answer.
 inline constexpr std::chrono::minutes StallLimit {10};
 
+// How long a thread the server added for a burst of connections waits for another one.
+inline constexpr std::chrono::seconds IdleThreadLimit {5};
+
 // Gives every connection of `server` a thread of its own (idle ones are reused) in place
 // of the fixed pool, where as many held requests as threads kept every other request
-// waiting. Call before the server listens.
-void threadPerConnection(httplib::Server &server);
+// waiting. Threads beyond the pool's former few end once idle for `idleLimit`. Call
+// before the server listens.
+void threadPerConnection(httplib::Server &server,
+                         std::chrono::milliseconds idleLimit = IdleThreadLimit);
 
 // The connection a request came on, seen from its handler and its content provider
-// (which run while the server still holds the connection open). Looked for on first use
-// only: most requests are never held.
+// (which run while the server still holds the connection open). Make it at the
+// handler's start, before anything is written or waited for: a client that has reset
+// its connection by then can no longer be told from the others, and counts as gone.
 class Client
 {
 public:
@@ -37,10 +43,10 @@ public:
     void hangUp() const;
 
 private:
-    int socket() const;
+    static constexpr int Gone = -1; // reset before it was looked for (no socket found)
+    static constexpr int Unknown = -2; // could not be looked for: never gone
 
-    const httplib::Request &m_request;
-    mutable int m_socket = -2; // -2: not looked for yet; -1: not found
+    int m_socket;
 };
 
 enum class HoldEnd { Reached, ClientGone, Stopping };

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 
 using TmwTest::LogCapture;
@@ -213,7 +214,13 @@ TEST(DBServiceInstance, ConcurrentFirstCallersShareOneService)
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--gtest_filter=") + name});
-        ASSERT_TRUE(child.waitForFinished(-1)) << child.errorString().toStdString();
+        // A hung child fails the test instead of hanging it.
+        if (!child.waitForFinished(TmwTest::kWaitCapMs)) {
+            const std::string why = child.errorString().toStdString();
+            child.kill();
+            child.waitForFinished(TmwTest::kWaitCapMs);
+            FAIL() << "the child did not finish: " << why << "\n" << child.readAll().toStdString();
+        }
         const QString output = QString::fromUtf8(child.readAll());
         EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
         EXPECT_EQ(child.exitCode(), 0) << output.toStdString();

@@ -1,6 +1,8 @@
 #include "book-service/BookService.h"
 #include "book-service/SampleText.h"
 
+#include "SocketClient.h"
+
 #include "support/LoopbackServer.h"
 #include "support/TestSupport.h"
 
@@ -20,27 +22,59 @@ namespace {
 // they wait for has happened.
 constexpr int GenerousWaitMs = 60000;
 
-// Sends more held requests (`heldUrl`) than the servers' former pool had threads, each on
-// a connection of its own, waits until `held` counts them all, lets their clients go (or
-// not), then shows that a healthy request is still answered.
-void expectAnswerPastHeldRequests(const QString &heldUrl, const std::function<int()> &held,
-                                  bool clientsLeave, const QString &healthyUrl)
+enum class Leave {
+    Close, // once held
+    ResetAtOnce, // right after sending: before the service reads the request
+    ResetAfterHeaders, // once held, after reading the reply's headers
+    Stay,
+};
+
+// Sends more held requests (`heldTarget` on 127.0.0.1:`port`) than the servers' former
+// pool had threads, each on a connection of its own, has their clients leave as `leave`
+// says (waiting until `held` counts them all first, unless they reset at once) and
+// `letGo` count them, then shows that a healthy request is still answered.
+void expectAnswerPastHeldRequests(quint16 port, const QByteArray &heldTarget,
+                                  const std::function<int()> &held,
+                                  const std::function<int()> &letGo, Leave leave,
+                                  const QString &healthyUrl)
 {
     constexpr int Count = 12;
+    const QString host = QStringLiteral("127.0.0.1");
+    const QUrl heldUrl(QStringLiteral("http://%1:%2").arg(host).arg(port)
+                       + QString::fromLatin1(heldTarget));
     // A manager each: one opens at most six connections to a host.
     std::vector<std::unique_ptr<QNetworkAccessManager>> managers;
     std::vector<std::unique_ptr<QNetworkReply>> replies;
+    std::vector<std::unique_ptr<SocketClient>> resetting;
     for (int i = 0; i < Count; ++i) {
-        managers.push_back(std::make_unique<QNetworkAccessManager>());
-        replies.emplace_back(managers.back()->get(QNetworkRequest(QUrl(heldUrl))));
+        if (leave == Leave::Close || leave == Leave::Stay) {
+            managers.push_back(std::make_unique<QNetworkAccessManager>());
+            replies.emplace_back(managers.back()->get(QNetworkRequest(heldUrl)));
+            continue;
+        }
+        resetting.push_back(std::make_unique<SocketClient>(host, port, heldTarget));
+        EXPECT_TRUE(resetting.back()->isSent());
+        if (leave == Leave::ResetAtOnce)
+            resetting.back()->reset();
     }
-    EXPECT_TRUE(TmwTest::waitUntil([&] { return held() == Count; }, GenerousWaitMs))
-        << held() << " held at once";
-    if (clientsLeave) {
+    if (leave != Leave::ResetAtOnce) {
+        EXPECT_TRUE(TmwTest::waitUntil([&] { return held() == Count; }, GenerousWaitMs))
+            << held() << " held at once";
+    }
+    if (leave == Leave::Close) {
         for (const auto &reply : replies)
             reply->abort();
-        EXPECT_TRUE(TmwTest::waitUntil([&] { return held() == 0; }, GenerousWaitMs))
-            << held() << " still held after their clients left";
+    }
+    for (const auto &client : resetting) {
+        if (leave == Leave::ResetAfterHeaders) {
+            EXPECT_TRUE(client->read()) << client->received().toStdString();
+        }
+        client->reset();
+    }
+    if (leave != Leave::Stay) {
+        EXPECT_TRUE(
+            TmwTest::waitUntil([&] { return held() == 0 && letGo() == Count; }, GenerousWaitMs))
+            << held() << " still held after their clients left, " << letGo() << " let go";
     }
     QNetworkAccessManager manager;
     const std::unique_ptr<QNetworkReply> healthy(manager.get(QNetworkRequest(QUrl(healthyUrl))));
@@ -48,7 +82,7 @@ void expectAnswerPastHeldRequests(const QString &heldUrl, const std::function<in
     EXPECT_EQ(healthy->error(), QNetworkReply::NoError);
     EXPECT_EQ(healthy->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
     EXPECT_FALSE(healthy->readAll().isEmpty());
-    if (!clientsLeave) {
+    if (leave == Leave::Stay) {
         for (const auto &reply : replies) {
             EXPECT_FALSE(reply->isFinished());
             EXPECT_EQ(reply->bytesAvailable(), 0);
@@ -309,54 +343,89 @@ TEST_F(BookServiceTest, FailurePrefixesShapeTheTransferOverLoopback)
 
 // Regression: a stalled request kept one of the service's eight threads until the service
 // stopped, even after its client had gone, so after eight of them no request was answered.
+// Regression: a client that reset its connection was never seen to go. Every hold outlasts
+// the waits here, so only the clients' leaving ends them.
 TEST_F(BookServiceTest, HeldRequestsKeepNoOtherRequestWaiting)
 {
-    const QString book = QStringLiteral("/book/tw-lantern-ferry");
+    const QByteArray book = "/book/tw-lantern-ferry";
     struct Row
     {
         const char *name;
-        QString prefix;
+        QByteArray prefix;
         int (BookService::*held)() const;
-        bool clientsLeave;
+        int (BookService::*letGo)() const;
+        Leave leave;
     };
     const Row rows[] = {
-        {"stalls whose clients leave", "/_stall", &BookService::holding, true},
-        {"delays whose clients leave", "/_slow/60000", &BookService::holding, true},
-        {"drips whose clients leave", "/_drip/60000", &BookService::dripping, true},
-        {"stalls whose clients stay", "/_stall", &BookService::holding, false},
+        {"stalls whose clients close", "/_stall", &BookService::holding, &BookService::letGo,
+         Leave::Close},
+        {"delays whose clients close", "/_slow/600000", &BookService::holding, &BookService::letGo,
+         Leave::Close},
+        {"drips whose clients close", "/_drip/600000", &BookService::dripping,
+         &BookService::hangUps, Leave::Close},
+        {"stalls whose clients reset before they are read", "/_stall", &BookService::holding,
+         &BookService::letGo, Leave::ResetAtOnce},
+        {"drips whose clients reset after the headers", "/_drip/600000", &BookService::dripping,
+         &BookService::hangUps, Leave::ResetAfterHeaders},
+        {"stalls whose clients stay", "/_stall", &BookService::holding, &BookService::letGo,
+         Leave::Stay},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         BookService held {BookService::Options {}};
         ASSERT_TRUE(held.load());
-        ASSERT_GT(held.start(0), 0);
+        const int port = held.start(0);
+        ASSERT_GT(port, 0);
         expectAnswerPastHeldRequests(
-            held.baseUrl() + row.prefix + book, [&] { return (held.*row.held)(); },
-            row.clientsLeave, held.baseUrl() + book);
+            static_cast<quint16>(port), row.prefix + book, [&] { return (held.*row.held)(); },
+            [&] { return (held.*row.letGo)(); }, row.leave,
+            held.baseUrl() + QString::fromLatin1(book));
         // The clients have gone: nothing is held any longer, with the service still running.
         EXPECT_TRUE(TmwTest::waitUntil([&] { return (held.*row.held)() == 0; }, GenerousWaitMs));
         held.stop();
     }
 }
 
-// Regression: the test server had the same fault as the book service's stalls.
+// Regression: the test server had the same faults as the book service's stalls.
 TEST(LoopbackServerTest, HeldRequestsKeepNoOtherRequestWaiting)
 {
     TmwTest::Reply stall;
     stall.stall = true;
     TmwTest::Reply late = TmwTest::Reply::json("{}");
     late.delayMs = 600000;
-    for (const bool clientsLeave : {true, false}) {
-        for (const TmwTest::Reply &reply : {stall, late}) {
-            SCOPED_TRACE(std::string(reply.stall ? "stalls" : "delays")
-                         + (clientsLeave ? " whose clients leave" : " whose clients stay"));
-            TmwTest::LoopbackServer server;
-            server.setReply(QStringLiteral("/held"), reply);
-            server.setReply(QStringLiteral("/healthy"), TmwTest::Reply::json("{\"ok\":true}"));
-            expectAnswerPastHeldRequests(
-                server.baseUrl() + "/held", [&] { return server.holding(); }, clientsLeave,
-                server.baseUrl() + "/healthy");
-            EXPECT_TRUE(TmwTest::waitUntil([&] { return server.holding() == 0; }, GenerousWaitMs));
-        }
+    TmwTest::Reply trickle = TmwTest::Reply::json("{}");
+    trickle.announcedSize = 1000;
+    struct Row
+    {
+        const char *name;
+        TmwTest::Reply reply;
+        Leave leave;
+    };
+    const Row rows[] = {
+        {"stalls whose clients close", stall, Leave::Close},
+        {"delays whose clients close", late, Leave::Close},
+        {"stalls whose clients reset before they are read", stall, Leave::ResetAtOnce},
+        {"delays whose clients reset before they are read", late, Leave::ResetAtOnce},
+        {"trickles whose clients reset after the headers", trickle, Leave::ResetAfterHeaders},
+        {"stalls whose clients stay", stall, Leave::Stay},
+        {"delays whose clients stay", late, Leave::Stay},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        TmwTest::LoopbackServer server;
+        server.setReply(QStringLiteral("/held"), row.reply);
+        server.setReply(QStringLiteral("/healthy"), TmwTest::Reply::json("{\"ok\":true}"));
+        const bool trickles = row.reply.announcedSize > 0;
+        // A trickle is held until its client hangs up.
+        const auto held = [&] {
+            return trickles ? server.requestCount(QStringLiteral("/held")) - server.hangUps()
+                            : server.holding();
+        };
+        const auto letGo = [&] {
+            return trickles ? server.hangUps() : server.requestCount(QStringLiteral("/held"));
+        };
+        expectAnswerPastHeldRequests(server.port(), "/held", held, letGo, row.leave,
+                                     server.baseUrl() + "/healthy");
+        EXPECT_TRUE(TmwTest::waitUntil([&] { return held() == 0; }, GenerousWaitMs));
     }
 }
