@@ -146,7 +146,18 @@ BookService::Reply BookService::handle(const QString &rawPath,
                                        const QMultiHash<QString, QString> &query,
                                        const HeldRequests::Client *client) const
 {
-    QString path = withPathPrefix(rawPath);
+    return answer(withPathPrefix(rawPath), query, client);
+}
+
+bool BookService::mayHold(const QString &prefixedPath) const
+{
+    // Every hold (a stall, a delay, a drip) is a prefix or the service's own delay.
+    return m_options.delayMs > 0 || prefixedPath.startsWith(QLatin1String("/_"));
+}
+
+BookService::Reply BookService::answer(QString path, const QMultiHash<QString, QString> &query,
+                                       const HeldRequests::Client *client) const
+{
     int delayMs = m_options.delayMs;
     bool stall = false;
     std::optional<int> failStatus;
@@ -518,15 +529,21 @@ int BookService::start(int port)
         QMultiHash<QString, QString> query;
         for (const auto &[key, value] : request.params)
             query.insert(QString::fromStdString(key), QString::fromStdString(value));
+        // Once per request: a prefix set meanwhile does not change what this one is.
+        const QString path = withPathPrefix(QString::fromStdString(request.path));
+        // Looked for before anything is held or written (see HeldRequests::Client), and
+        // only for requests that may be held: the look goes through every open socket.
         // Shared with a dripped body's provider, which runs after this handler.
-        const auto client = std::make_shared<const HeldRequests::Client>(request);
-        const Reply reply = handle(QString::fromStdString(request.path), query, client.get());
+        const auto client
+            = mayHold(path) ? std::make_shared<const HeldRequests::Client>(request) : nullptr;
+        const Reply reply = answer(path, query, client.get());
         response.status = reply.status;
         const std::string type = reply.contentType.toStdString();
         auto body = std::make_shared<std::string>(reply.body.toStdString());
         switch (reply.delivery) {
         case Delivery::None:
-            client->hangUp();
+            if (client)
+                client->hangUp();
             break;
         case Delivery::Whole:
             response.set_content(*body, type.c_str());

@@ -94,6 +94,11 @@ public:
     int hangUps() const { return m_hangUps; }
 
 private:
+    // handle() for a path with its endpoint's prefix already added.
+    Reply answer(QString path, const QMultiHash<QString, QString> &query,
+                 const HeldRequests::Client *client) const;
+    // Whether a request for the prefixed path may be held or dripped.
+    bool mayHold(const QString &prefixedPath) const;
     struct SourceRef;
     std::optional<QJsonObject> findBook(const QString &id) const;
     std::optional<QJsonObject> findBookBySource(const QString &kind, const QString &sourceId) const;
