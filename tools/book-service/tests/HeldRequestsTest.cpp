@@ -174,6 +174,8 @@ TEST_P(HeldRequestsTest, HeldUntilTheClientLeaves)
     const QString host = QString::fromLatin1(std::get<0>(GetParam()));
     const LeaveCase &c = std::get<1>(GetParam());
     HoldingServer server(host);
+    if (server.port() <= 0 && host.contains(u':'))
+        GTEST_SKIP() << "this machine has no IPv6 loopback to listen on";
     ASSERT_GT(server.port(), 0) << "listening on " << host.toStdString();
 
     std::vector<std::unique_ptr<SocketClient>> clients;
