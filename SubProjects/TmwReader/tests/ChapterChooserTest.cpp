@@ -220,6 +220,24 @@ TEST_F(ChapterListFixture, ListsEachReaderMadeCurrentAndFollowsTheListedOnesList
     EXPECT_EQ(panel->model()->rowCount(), 0);
 }
 
+// Regression: browsing the program's Sogou reader as the book's sources answered with a
+// Sogou source of their own, the panel went on listing a reader the book no longer had.
+TEST_F(ChapterListFixture, AReaderTheSourcesNoLongerListGivesWayToTheOneRead)
+{
+    manager->setBookSourceReader(b);
+    panel->setBookSourceReader(a); // browsed, as from the sources panel
+    manager->noticeBookSourcesWillLoading();
+    manager->noticeBookSourcesDidLoaded();
+    EXPECT_EQ(panel->bookSourceReader(), a) << "a listed reader stays";
+
+    manager->setBookSourceReaders({b});
+    manager->noticeBookSourcesWillLoading();
+    EXPECT_EQ(panel->bookSourceReader(), a) << "until the answer";
+    manager->noticeBookSourcesDidLoaded();
+    EXPECT_EQ(panel->bookSourceReader(), b);
+    EXPECT_EQ(panel->titleView()->title(), b->name());
+}
+
 TEST_F(ChapterListFixture, DoubleClickMakesTheListedReaderCurrentAndRequestsTheSelectedRow)
 {
     std::vector<qint64> requested;

@@ -239,7 +239,17 @@ void PagorinChapterListViewController::chapterDidLoaded(const Notification &noti
 void PagorinChapterListViewController::bookSourcesLoading(const Notification &notification,
                                                           bool loading)
 {
-    if (m_bookSourceReader || !ReaderNotices::isFrom(notification, m_chapterManager.get())) {
+    if (!ReaderNotices::isFrom(notification, m_chapterManager.get())) {
+        return;
+    }
+    if (m_bookSourceReader) {
+        // A reader the sources' answer no longer lists (the program's Sogou reader, once the
+        // book lists its own) can no longer be read from here: the one read is listed.
+        const BookSourceReaderPtr read = m_chapterManager->bookSourceReader();
+        if (!loading && read && !m_chapterManager->hasSourceReader(m_bookSourceReader.get())) {
+            setBookSourceReader(read);
+            scrollToSelectedChapter(read->currentChapter());
+        }
         return;
     }
     m_loading = loading;

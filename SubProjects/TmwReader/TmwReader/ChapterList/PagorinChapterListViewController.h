@@ -72,7 +72,8 @@ private:
     void chapterListWillLoading(const Notification &notification);
     void chapterListDidLoaded(const Notification &notification);
     void chapterDidLoaded(const Notification &notification);
-    // Until a reader is listed, the spinner turns while the book's sources load.
+    // Until a reader is listed, the spinner turns while the book's sources load; once they
+    // have, a listed reader they no longer hold gives way to the one read.
     void bookSourcesLoading(const Notification &notification, bool loading);
     void sourcesDidChanged(const Notification &notification);
     void secondarySourcesDidChanged(const Notification &notification);
