@@ -245,10 +245,8 @@ void PagorinChapterListViewController::bookSourcesLoading(const Notification &no
     if (m_bookSourceReader) {
         // A reader the sources' answer no longer lists (the program's Sogou reader, once the
         // book lists its own) can no longer be read from here: the one read is listed.
-        const BookSourceReaderPtr read = m_chapterManager->bookSourceReader();
-        if (!loading && read && !m_chapterManager->hasSourceReader(m_bookSourceReader.get())) {
-            setBookSourceReader(read);
-            scrollToSelectedChapter(read->currentChapter());
+        if (!loading && !m_chapterManager->hasSourceReader(m_bookSourceReader.get())) {
+            listReaderRead();
         }
         return;
     }
@@ -270,6 +268,15 @@ void PagorinChapterListViewController::sourcesDidChanged(const Notification &not
     }
     const auto container = read->secondarySourceContainer();
     if (m_bookSourceReader && container && container->hasSourceReader(m_bookSourceReader.get())) {
+        return;
+    }
+    listReaderRead();
+}
+
+void PagorinChapterListViewController::listReaderRead()
+{
+    const BookSourceReaderPtr read = m_chapterManager->bookSourceReader();
+    if (!read) {
         return;
     }
     setBookSourceReader(read);

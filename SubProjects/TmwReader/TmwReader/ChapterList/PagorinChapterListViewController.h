@@ -76,6 +76,8 @@ private:
     // have, a listed reader they no longer hold gives way to the one read.
     void bookSourcesLoading(const Notification &notification, bool loading);
     void sourcesDidChanged(const Notification &notification);
+    // Lists the manager's reader, its current chapter selected; nothing without one.
+    void listReaderRead();
     void secondarySourcesDidChanged(const Notification &notification);
     int selectedRow() const;
     // The list load's spinner where PagorinListEmptyState::showLoad() puts it, or the

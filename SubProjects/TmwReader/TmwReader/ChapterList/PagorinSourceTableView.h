@@ -46,12 +46,11 @@ protected:
 
 private:
     static bool isCurrent(const BookSourceReaderPtr &reader, const BookSourceReaderPtr &current);
-
-    const bool m_showsIcons;
-    QPointer<PagorinSourceListModel> m_model;
     // Shows the marked row whole, when there is one.
     void scrollToMarked();
 
+    const bool m_showsIcons;
+    QPointer<PagorinSourceListModel> m_model;
     PagorinListEmptyState *m_emptyState = nullptr; // a child
-    BookSourceReaderPtr m_current;
+    BookSourceReaderPtr m_current; // the reader whose row carries the marker
 };

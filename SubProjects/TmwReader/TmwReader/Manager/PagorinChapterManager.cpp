@@ -41,6 +41,13 @@ bool isProgramOwn(const BookSourceReaderPtr &reader)
     return reader && std::dynamic_pointer_cast<CustomReaderBookSource>(reader->source());
 }
 
+// A reader of the Sogou site: one of the book's sources or the program's own.
+bool isSogou(const BookSourceReaderPtr &reader)
+{
+    const BookSourcePtr source = reader ? reader->source() : nullptr;
+    return source && pagorinSourceTypeEquals(PagorinSourceType::SOGOU, source->source());
+}
+
 // The reader whose chapters a listed reader shows: a container's selected one, else itself.
 BookSourceReaderPtr shownReader(const BookSourceReaderPtr &reader)
 {
@@ -282,11 +289,8 @@ BookSourceReaderPtr PagorinChapterManager::findSourceReader(const BookSource &so
 
 void PagorinChapterManager::addSogouSourceReader()
 {
-    for (const BookSourceReaderPtr &reader : m_bookSourceReaders) {
-        const BookSourcePtr source = reader ? reader->source() : nullptr;
-        if (source && pagorinSourceTypeEquals(PagorinSourceType::SOGOU, source->source()))
-            return;
-    }
+    if (std::any_of(m_bookSourceReaders.cbegin(), m_bookSourceReaders.cend(), isSogou))
+        return;
     TMW_LOG_DEBUG(QStringLiteral("add sogou book source reader"));
     if (const BookSourceReaderPtr reader = BookSourceReaderFactory::sogouReader(m_book))
         m_bookSourceReaders.append(reader);
@@ -297,8 +301,7 @@ void PagorinChapterManager::keepOneSogouReader()
     BookSourceReaderPtr own;
     BookSourceReaderPtr books;
     for (const BookSourceReaderPtr &reader : std::as_const(m_bookSourceReaders)) {
-        const BookSourcePtr source = reader ? reader->source() : nullptr;
-        if (!source || !pagorinSourceTypeEquals(PagorinSourceType::SOGOU, source->source()))
+        if (!isSogou(reader))
             continue;
         if (isProgramOwn(reader))
             own = reader;
